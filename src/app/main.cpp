@@ -1,0 +1,10 @@
+#include "app/p_form.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  vandrel::PForm window;
+  window.show();
+  return app.exec();
+}

@@ -1,0 +1,119 @@
+#include "app/settings.h"
+
+#include <QDir>
+
+namespace vandrel {
+
+namespace {
+
+const QString kSetClick = QStringLiteral("setclick.dat");
+const QString kHtml = QStringLiteral("html.dat");
+const QString kViewIt = QStringLiteral("viewit.dat");
+const QString kPiman = QStringLiteral("piman.dat");
+const QString kSetDir = QStringLiteral("setdir.dat");
+const QString kSetScrn = QStringLiteral("setscrn.dat");
+
+// Fields that hold numbers are trimmed on reading.
+bool is_number_field(int index) {
+  return index == 11 || index == 14 || index == 15 || index == 18;
+}
+
+}  // namespace
+
+std::array<QString*, HtmlSettings::kFieldCount> HtmlSettings::fields() {
+  return {&namecheck, &nailcheck,  &piccheck,  &desccheck,  &linkcheck,
+          &webtitle,  &text_color, &bg_color,  &link_color, &vl_color,
+          &centercheck, &font_size, &top_par,  &framecheck, &num_row,
+          &bordersize, &bot_par,   &bot_Author, &font_body};
+}
+
+std::array<const QString*, HtmlSettings::kFieldCount> HtmlSettings::fields() const {
+  auto mutable_fields = const_cast<HtmlSettings*>(this)->fields();
+  std::array<const QString*, kFieldCount> out;
+  for (int i = 0; i < kFieldCount; ++i) out[i] = mutable_fields[i];
+  return out;
+}
+
+SettingsFiles::SettingsFiles(QString dir) : dir_(std::move(dir)) {}
+
+QString SettingsFiles::path(const QString& file_name) const {
+  return dir_.isEmpty() ? file_name : QDir(dir_).filePath(file_name);
+}
+
+QStringList SettingsFiles::lines_of(const QString& file_name) const {
+  return read_lines(path(file_name)).value_or(QStringList());
+}
+
+int SettingsFiles::read_click_mode() const {
+  const QStringList lines = lines_of(kSetClick);
+  bool ok = false;
+  const int mode = lines.isEmpty() ? 0 : lines.first().trimmed().toInt(&ok);
+  return ok && mode >= 1 && mode <= 4 ? mode : 2;
+}
+
+WriteResult SettingsFiles::write_click_mode(int mode) const {
+  return replace_file_lines(path(kSetClick), {u' ' + QString::number(mode)});
+}
+
+HtmlSettings SettingsFiles::read_html() const {
+  HtmlSettings html;
+  const QStringList lines = lines_of(kHtml);
+  auto fields = html.fields();
+  for (int i = 0; i < HtmlSettings::kFieldCount && i < lines.size(); ++i)
+    *fields[i] = is_number_field(i) ? lines[i].trimmed() : lines[i];
+  return html;
+}
+
+ViewerSettings SettingsFiles::read_viewer() const {
+  ViewerSettings viewer;
+  const QStringList flags = lines_of(kViewIt);
+  QString* targets[] = {&viewer.bmpshow, &viewer.gifshow, &viewer.jpgshow};
+  for (int i = 0; i < 3 && i < flags.size(); ++i) *targets[i] = flags[i].trimmed();
+  const QStringList piman = lines_of(kPiman);
+  if (!piman.isEmpty()) viewer.browser = piman.first();
+  return viewer;
+}
+
+WriteResult SettingsFiles::write_browser(const QString& browser) const {
+  return replace_file_lines(path(kPiman), {browser});
+}
+
+WriteResult SettingsFiles::save_options(const HtmlSettings& html,
+                                        const ViewerSettings& viewer) const {
+  QStringList lines;
+  for (const QString* field : html.fields()) lines.append(*field);
+  const WriteResult result = replace_file_lines(path(kHtml), lines);
+  if (!result) return result;
+  return replace_file_lines(path(kViewIt), {viewer.bmpshow, viewer.gifshow, viewer.jpgshow});
+}
+
+QString SettingsFiles::open_remembered_directory() const {
+  append_line(path(kSetDir), kNoDirectory);
+  const QStringList lines = lines_of(kSetDir);
+  return lines.isEmpty() || lines.first().isEmpty() ? kNoDirectory : lines.first();
+}
+
+WriteResult SettingsFiles::write_last_directory(const QString& dir) const {
+  return replace_file_lines(path(kSetDir), {dir});
+}
+
+QString SettingsFiles::append_and_read_layout() const {
+  append_line(path(kSetScrn), kScreen640);
+  const QStringList lines = lines_of(kSetScrn);
+  return lines.isEmpty() ? kScreen640 : lines.first().trimmed();
+}
+
+WriteResult SettingsFiles::write_layout(const QString& screen_size) const {
+  return replace_file_lines(path(kSetScrn), {screen_size});
+}
+
+Settings load_settings(const SettingsFiles& files) {
+  Settings settings;
+  settings.click_mode = files.read_click_mode();
+  settings.screen_size = kScreen640;
+  settings.html = files.read_html();
+  settings.viewer = files.read_viewer();
+  return settings;
+}
+
+}  // namespace vandrel

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/text_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace vandrel {
+
+// How the HTML pages are laid out; the fields in the line order of html.dat.
+// A flag is on when its text is exactly "1".
+struct HtmlSettings {
+  QString namecheck = QStringLiteral("0");
+  QString nailcheck = QStringLiteral("1");
+  QString piccheck = QStringLiteral("0");
+  QString desccheck = QStringLiteral("1");
+  QString linkcheck = QStringLiteral("1");
+  QString webtitle = QStringLiteral("My Pictures");
+  QString text_color = QStringLiteral("#000000");
+  QString bg_color = QStringLiteral("#FFFFFF");
+  QString link_color = QStringLiteral("#0000FF");
+  QString vl_color = QStringLiteral("#800080");
+  QString centercheck = QStringLiteral("1");
+  QString font_size = QStringLiteral("3");
+  QString top_par;
+  QString framecheck = QStringLiteral("0");
+  QString num_row = QStringLiteral("5");
+  QString bordersize = QStringLiteral("3");
+  QString bot_par;
+  QString bot_Author;
+  QString font_body = QStringLiteral("2");
+
+  static constexpr int kFieldCount = 19;
+  // The fields in file order, for reading and writing html.dat.
+  std::array<QString*, kFieldCount> fields();
+  std::array<const QString*, kFieldCount> fields() const;
+
+  bool operator==(const HtmlSettings&) const = default;
+};
+
+// Which picture types the program shows itself, and the external viewer.
+struct ViewerSettings {
+  QString bmpshow = QStringLiteral("1");
+  QString gifshow = QStringLiteral("1");
+  QString jpgshow = QStringLiteral("1");
+  QString browser = QStringLiteral("-");  // "-": no viewer set up
+
+  bool operator==(const ViewerSettings&) const = default;
+};
+
+inline bool flag_on(const QString& flag) { return flag == u"1"; }
+
+inline const QString kScreen640 = QStringLiteral("640x480");
+inline const QString kScreen800 = QStringLiteral("800x600");
+inline const QString kNoDirectory = QStringLiteral("-");
+
+// What the main window holds for the run.
+struct Settings {
+  int click_mode = 2;  // 1 Edit, 2 View, 3 Add to List, 4 Forward
+  QString screen_size = kScreen640;
+  HtmlSettings html;
+  ViewerSettings viewer;
+};
+
+// The six settings files of one directory (the working directory in the
+// program). Every file is read by whole lines; values are kept as typed.
+class SettingsFiles {
+ public:
+  explicit SettingsFiles(QString dir);
+
+  QString path(const QString& file_name) const;
+
+  // setclick.dat: a number 1..4 (blanks around it allowed), else 2.
+  int read_click_mode() const;
+  WriteResult write_click_mode(int mode) const;
+
+  // html.dat, viewit.dat, piman.dat: missing or short files give defaults.
+  HtmlSettings read_html() const;
+  ViewerSettings read_viewer() const;
+  WriteResult write_browser(const QString& browser) const;
+
+  // html.dat and viewit.dat from memory. Stops at the first failure.
+  WriteResult save_options(const HtmlSettings& html, const ViewerSettings& viewer) const;
+
+  // setdir.dat, as the open-a-directory dialog uses it: each opening appends
+  // "-" and then reads the first line ("-" when nothing is remembered).
+  QString open_remembered_directory() const;
+  WriteResult write_last_directory(const QString& dir) const;
+
+  // setscrn.dat: each directory load appends "640x480", then reads the
+  // first line, trimmed; the layout commands replace the file.
+  QString append_and_read_layout() const;
+  WriteResult write_layout(const QString& screen_size) const;
+
+ private:
+  QStringList lines_of(const QString& file_name) const;
+
+  QString dir_;
+};
+
+// The settings read at start: click mode, screen size, HTML and viewer.
+Settings load_settings(const SettingsFiles& files);
+
+}  // namespace vandrel

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace vandrel {
+
+// The in-memory table of the directory being viewed: two parallel tables of
+// names and descriptions (cells 1 to 1000, cell 0 unused), the current index
+// and the directory text. The end of the entries is the first empty name.
+class Catalogue {
+ public:
+  static constexpr int kLastCell = 1000;
+  static inline const QString kDeletedMarker = QStringLiteral("*DELETED*");
+  static inline const QString kDefaultDescription = QStringLiteral("Enter Description Here");
+
+  // Cells outside 1..1000 read as empty and are never written.
+  QString file_name(int cell) const;
+  QString file_desc(int cell) const;
+  void set_file_name(int cell, const QString& name);
+  void set_file_desc(int cell, const QString& desc);
+
+  // The number of entries: the walk from cell 1 up to the first empty name.
+  int count() const;
+  bool has_cell(int cell) const { return cell >= 1 && cell <= kLastCell; }
+
+  // Empties cells 1..1000 of both tables.
+  void clear_entries();
+  // Puts a name into the next free cell; false when the table is full.
+  bool append_entry(const QString& name);
+
+  int cur_index() const { return cur_index_; }
+  void set_cur_index(int cell) { cur_index_ = cell; }
+
+  // The directory text: upper case, always ending in "/" once set.
+  const QString& dir_text() const { return dir_text_; }
+  void set_dir_text(const QString& dir);
+
+  // The current name (file_hole): the name of the entry last put on screen.
+  const QString& current_name() const { return current_name_; }
+  void set_current_name(const QString& name) { current_name_ = name; }
+
+  // A directory is being viewed: directory text and current name are set.
+  bool is_viewing() const { return !dir_text_.isEmpty() && !current_name_.isEmpty(); }
+
+  // The path of an entry: directory text followed by its name.
+  QString path_of(int cell) const { return dir_text_ + file_name(cell); }
+  QString description_file_path() const { return dir_text_ + QStringLiteral("DIR.GIL"); }
+
+  // Copies the description box's text into the current entry.
+  void store_current_description(const QString& box_text);
+
+  // Marks the current entry deleted.
+  void mark_current_deleted();
+
+  // Names of images in the directory beyond the table's capacity; the
+  // description file keeps their blocks on save.
+  const QStringList& overflow_names() const { return overflow_names_; }
+  void set_overflow_names(const QStringList& names) { overflow_names_ = names; }
+
+ private:
+  std::array<QString, kLastCell + 1> file_name_;
+  std::array<QString, kLastCell + 1> file_desc_;
+  int cur_index_ = 0;
+  QString dir_text_;
+  QString current_name_;
+  QStringList overflow_names_;
+};
+
+// The image type of a name: its last three characters in upper case.
+QString image_type(const QString& name);
+bool is_image_type(const QString& name);
+
+}  // namespace vandrel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/text_file.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace vandrel {
+
+class Catalogue;
+
+// DIR.GIL, the description file of an image directory: blocks of a name line
+// ("@" and the name in upper case) followed by the description's lines, then
+// the end line "@END,0".
+namespace description_file {
+
+inline const QString kFileName = QStringLiteral("DIR.GIL");
+inline const QString kEndLine = QStringLiteral("@END,0");
+inline const QStringList kLoadBlock = {QStringLiteral("@0"),
+                                       QStringLiteral("This will be deleted."), kEndLine};
+
+// The descriptions of a file's lines by name. A line beginning with "@" is a
+// name line; the lines after it up to the next name line are the
+// description, joined with line breaks. Several blocks of one name are
+// joined in file order with a line break between them.
+QHash<QString, QString> parse(const QStringList& lines);
+
+// The lines of the file that belong to the blocks of the given names, as
+// they stand, in file order.
+QStringList raw_blocks(const QStringList& lines, const QStringList& names);
+
+// The file's content for the catalogue: every entry not marked deleted, in
+// table order, then the carried-over blocks, then the end line.
+QStringList compose(const Catalogue& catalogue, const QStringList& carried_blocks);
+
+}  // namespace description_file
+
+// Appends the load block to the directory's description file, creating it.
+WriteResult append_load_block(const QString& dir_text);
+
+// Gives every entry its description from the file, read once; an entry
+// with none, or with an empty or single-blank one, gets the default text.
+void read_descriptions(Catalogue& catalogue);
+
+// Stores the description box's text into the current entry and replaces
+// the description file atomically. On failure the old file stays whole.
+WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text);
+
+}  // namespace vandrel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace vandrel {
+
+// Finds the entry on disk that a path names, regardless of case.
+//
+// The program shows names and directories in upper case, while Linux file
+// systems keep case. Each component is taken exactly where it exists,
+// otherwise as the entry of its directory that matches ignoring case (the
+// first in code-point order where several do). Components that match nothing
+// are kept as given, so the result is also the path to create a new file at:
+// a file whose name exists in another case is written to that entry.
+QString resolve_path(const QString& path);
+
+// The file name part of the resolved path: the name as it stands on disk.
+QString real_file_name(const QString& path);
+
+}  // namespace vandrel

@@ -1,0 +1,133 @@
+#include "platform/text_file.h"
+
+#include "platform/path_resolver.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace vandrel {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decode_cp1252(const QByteArray& bytes) {
+  QString out;
+  out.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    out.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
+  }
+  return out;
+}
+
+QString with_crlf(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(u'\r', u'\n');
+  t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return t;
+}
+
+QMutex g_open_mutex;
+QSet<QString>& open_paths() {
+  static QSet<QString> paths;
+  return paths;
+}
+
+QString channel_key(const QString& path) {
+  return QFileInfo(resolve_path(path)).absoluteFilePath();
+}
+
+}  // namespace
+
+QString decode_text(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(bytes);
+  if (!utf8.hasError()) return text;
+  return decode_cp1252(bytes);
+}
+
+std::optional<QStringList> read_lines(const QString& path) {
+  QFile file(resolve_path(path));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+
+  const QString text = decode_text(bytes);
+  QStringList lines = text.split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  for (QString& line : lines)
+    if (line.endsWith(u'\r')) line.chop(1);
+  return lines;
+}
+
+WriteResult append_line(const QString& path, const QString& line) {
+  const QString real = resolve_path(path);
+  if (OpenFileGuard::is_open(real)) return {WriteStatus::AlreadyOpen, {}};
+  QFile file(real);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    return {WriteStatus::Failed, file.errorString()};
+  const QByteArray bytes = (with_crlf(line) + QStringLiteral("\r\n")).toUtf8();
+  if (file.write(bytes) != bytes.size() || !file.flush())
+    return {WriteStatus::Failed, file.errorString()};
+  file.close();
+  if (file.error() != QFileDevice::NoError) return {WriteStatus::Failed, file.errorString()};
+  return {};
+}
+
+WriteResult replace_file(const QString& path, const QByteArray& content) {
+  const QString real = resolve_path(path);
+  if (OpenFileGuard::is_open(real)) return {WriteStatus::AlreadyOpen, {}};
+  QSaveFile file(real);
+  if (!file.open(QIODevice::WriteOnly)) return {WriteStatus::Failed, file.errorString()};
+  if (file.write(content) != content.size()) {
+    const QString error = file.errorString();
+    file.cancelWriting();
+    return {WriteStatus::Failed, error};
+  }
+  if (!file.commit()) return {WriteStatus::Failed, file.errorString()};
+  return {};
+}
+
+WriteResult replace_file_lines(const QString& path, const QStringList& lines) {
+  TextBuilder text;
+  for (const QString& line : lines) text.line(line);
+  return replace_file(path, text.bytes());
+}
+
+void TextBuilder::line(const QString& text) {
+  text_ += with_crlf(text);
+  text_ += QStringLiteral("\r\n");
+}
+
+void TextBuilder::piece(const QString& text) { text_ += with_crlf(text); }
+
+OpenFileGuard::OpenFileGuard(const QString& path) : path_(channel_key(path)) {
+  QMutexLocker lock(&g_open_mutex);
+  open_paths().insert(path_);
+}
+
+OpenFileGuard::~OpenFileGuard() {
+  QMutexLocker lock(&g_open_mutex);
+  open_paths().remove(path_);
+}
+
+bool OpenFileGuard::is_open(const QString& path) {
+  QMutexLocker lock(&g_open_mutex);
+  if (open_paths().isEmpty()) return false;
+  return open_paths().contains(channel_key(path));
+}
+
+}  // namespace vandrel

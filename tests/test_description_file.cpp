@@ -1,0 +1,201 @@
+// The catalogue tables and the description file DIR.GIL.
+
+#include "catalogue/catalogue.h"
+#include "catalogue/description_file.h"
+#include "support/test_files.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vandrel;
+using namespace vandrel::testing;
+
+namespace {
+
+Catalogue catalogue_of(const QString& dir, const QStringList& names) {
+  Catalogue c;
+  c.set_dir_text(dir);
+  for (const QString& name : names) c.append_entry(name);
+  c.set_cur_index(1);
+  return c;
+}
+
+QStringList descriptions_of(const Catalogue& c) {
+  QStringList out;
+  for (int k = 1; k <= c.count(); ++k) out.append(c.file_desc(k));
+  return out;
+}
+
+}  // namespace
+
+class TestDescriptionFile : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void catalogue_tables_stop_at_cell_1000();
+  void directory_text_is_upper_case_with_slash();
+  void round_trip_keeps_every_description();
+  void reader_data();
+  void reader();
+  void writer_lines_are_exact();
+  void loads_without_save_pile_up_load_blocks();
+  void lower_case_file_is_replaced_in_place();
+  void failed_save_keeps_old_file();
+  void save_carries_over_blocks_of_images_past_the_table();
+};
+
+void TestDescriptionFile::catalogue_tables_stop_at_cell_1000() {
+  Catalogue c;
+  for (int k = 1; k <= 1000; ++k) QVERIFY(c.append_entry(QStringLiteral("P%1.GIF").arg(k)));
+  QVERIFY(!c.append_entry(QStringLiteral("LAST.GIF")));
+  QCOMPARE(c.count(), 1000);
+  c.set_file_name(1001, QStringLiteral("X.GIF"));
+  c.set_file_desc(0, QStringLiteral("x"));
+  QCOMPARE(c.file_name(1001), QString());
+  QCOMPARE(c.file_desc(0), QString());
+
+  c.set_cur_index(2);
+  c.mark_current_deleted();
+  QCOMPARE(c.file_name(2), Catalogue::kDeletedMarker);
+  QCOMPARE(c.count(), 1000);  // a marker is no empty name
+}
+
+void TestDescriptionFile::directory_text_is_upper_case_with_slash() {
+  Catalogue c;
+  QVERIFY(!c.is_viewing());
+  c.set_dir_text(QStringLiteral("/home/ann/Pics"));
+  QCOMPARE(c.dir_text(), QStringLiteral("/HOME/ANN/PICS/"));
+  QCOMPARE(c.description_file_path(), QStringLiteral("/HOME/ANN/PICS/DIR.GIL"));
+  c.set_dir_text(QStringLiteral("/"));
+  QCOMPARE(c.dir_text(), QStringLiteral("/"));
+  QVERIFY(!c.is_viewing());
+  c.set_current_name(QStringLiteral("A.GIF"));
+  QVERIFY(c.is_viewing());
+}
+
+void TestDescriptionFile::round_trip_keeps_every_description() {
+  QTemporaryDir tmp;
+  const QStringList names = {"A.GIF", "B,C.JPG", "D.BMP", "E.GIF", "F.GIF"};
+  const QStringList descs = {QStringLiteral("Sunset, at the beach"),
+                             QStringLiteral("Summer\n1997\n\nafter the gap"),
+                             QStringLiteral("\"Quoted\" first line\n@home, second line"),
+                             QString(), QStringLiteral("  leading blanks")};
+  Catalogue c = catalogue_of(tmp.path(), names);
+  for (int k = 1; k <= descs.size(); ++k) c.set_file_desc(k, descs[k - 1]);
+  c.set_cur_index(4);
+  QVERIFY(write_descriptions(c, QStringLiteral("typed, not yet stored")));
+
+  QVERIFY(append_load_block(c.dir_text()));
+  Catalogue fresh = catalogue_of(tmp.path(), names);
+  read_descriptions(fresh);
+  QCOMPARE(descriptions_of(fresh),
+           (QStringList{descs[0], descs[1],
+                        QStringLiteral("\"Quoted\" first line\n @home, second line"),
+                        QStringLiteral("typed, not yet stored"), descs[4]}));
+}
+
+void TestDescriptionFile::reader_data() {
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QString>("description");  // of A.GIF
+  QTest::newRow("lines joined with breaks")
+      << QStringList{"@A.GIF", "Summer", "1997", "@END,0"} << "Summer\n1997";
+  QTest::newRow("quote does not hide later name lines")
+      << QStringList{"@B.GIF", "\"open quote", "@A.GIF", "found", "@END,0"} << "found";
+  QTest::newRow("blocks apart are joined in file order")
+      << QStringList{"@A.GIF", "one", "@B.GIF", "b", "@A.GIF", "two", "@END,0"} << "one\ntwo";
+  QTest::newRow("blocks side by side are joined")
+      << QStringList{"@A.GIF", "one", "@A.GIF", "two"} << "one\ntwo";
+  QTest::newRow("empty description") << QStringList{"@A.GIF", "", "@END,0"}
+                                     << "Enter Description Here";
+  QTest::newRow("single blank") << QStringList{"@A.GIF", " ", "@END,0"}
+                                << "Enter Description Here";
+  QTest::newRow("no block") << QStringList{"A.GIF", "@0", "This will be deleted.", "@END,0"}
+                            << "Enter Description Here";
+  QTest::newRow("name must match exactly") << QStringList{"@a.gif", "lower", "@END,0"}
+                                           << "Enter Description Here";
+  QTest::newRow("commas are plain text") << QStringList{"@A.GIF", "x, \"y\", z", "@END,0"}
+                                         << "x, \"y\", z";
+}
+
+void TestDescriptionFile::reader() {
+  QFETCH(QStringList, lines);
+  QFETCH(QString, description);
+  QTemporaryDir tmp;
+  QVERIFY(replace_file_lines(tmp.filePath(QStringLiteral("DIR.GIL")), lines));
+  Catalogue c = catalogue_of(tmp.path(), {"A.GIF", "B.GIF"});
+  read_descriptions(c);
+  QCOMPARE(c.file_desc(1), description);
+}
+
+void TestDescriptionFile::writer_lines_are_exact() {
+  QTemporaryDir tmp;
+  Catalogue c = catalogue_of(tmp.path(), {"A.GIF", "B.JPG", "C.BMP"});
+  c.set_file_desc(1, QStringLiteral("first"));
+  c.set_file_desc(3, QStringLiteral("third\n@not a name"));
+  c.set_cur_index(2);
+  c.mark_current_deleted();
+  QVERIFY(write_descriptions(c, QString()));
+  QCOMPARE(read_bytes(tmp.filePath(QStringLiteral("DIR.GIL"))),
+           QByteArray("@A.GIF\r\nfirst\r\n@C.BMP\r\nthird\r\n @not a name\r\n@END,0\r\n"));
+
+  c.set_cur_index(1);
+  c.mark_current_deleted();
+  c.set_cur_index(3);
+  c.mark_current_deleted();
+  QVERIFY(write_descriptions(c, QString()));
+  QCOMPARE(read_bytes(tmp.filePath(QStringLiteral("DIR.GIL"))), QByteArray("@END,0\r\n"));
+}
+
+void TestDescriptionFile::loads_without_save_pile_up_load_blocks() {
+  QTemporaryDir tmp;
+  Catalogue c;
+  c.set_dir_text(tmp.path());
+  for (int i = 0; i < 3; ++i) QVERIFY(append_load_block(c.dir_text()));
+  const QStringList lines = read_lines(tmp.filePath(QStringLiteral("DIR.GIL"))).value();
+  QCOMPARE(lines.size(), 9);
+  QCOMPARE(lines.mid(6), (QStringList{"@0", "This will be deleted.", "@END,0"}));
+}
+
+void TestDescriptionFile::lower_case_file_is_replaced_in_place() {
+  QTemporaryDir tmp;
+  QVERIFY(write_bytes(tmp.filePath(QStringLiteral("dir.gil")), "@A.GIF\r\nfrom lower\r\n@END,0\r\n"));
+  QVERIFY(write_bytes(tmp.filePath(QStringLiteral("a.gif")), "x"));
+  Catalogue c = catalogue_of(tmp.path(), {"A.GIF"});
+  QVERIFY(append_load_block(c.dir_text()));
+  read_descriptions(c);
+  QCOMPARE(c.file_desc(1), QStringLiteral("from lower"));
+  QVERIFY(write_descriptions(c, QStringLiteral("edited")));
+  QCOMPARE(entries(tmp.path()), (QStringList{"a.gif", "dir.gil"}));
+  QCOMPARE(read_bytes(tmp.filePath(QStringLiteral("dir.gil"))),
+           QByteArray("@A.GIF\r\nedited\r\n@END,0\r\n"));
+}
+
+void TestDescriptionFile::failed_save_keeps_old_file() {
+  QTemporaryDir tmp;
+  const QByteArray old("@A.GIF\r\nkept\r\n@END,0\r\n");
+  QVERIFY(write_bytes(tmp.filePath(QStringLiteral("DIR.GIL")), old));
+  Catalogue c = catalogue_of(tmp.path(), {"A.GIF"});
+  WriteResult result;
+  {
+    ReadOnlyDirectory guard(tmp.path());
+    result = write_descriptions(c, QStringLiteral("lost?"));
+  }
+  QVERIFY(!result.ok());
+  QCOMPARE(read_bytes(tmp.filePath(QStringLiteral("DIR.GIL"))), old);
+}
+
+void TestDescriptionFile::save_carries_over_blocks_of_images_past_the_table() {
+  QTemporaryDir tmp;
+  QVERIFY(replace_file_lines(tmp.filePath(QStringLiteral("DIR.GIL")),
+                             {"@A.GIF", "a", "@Z1.GIF", "z one", "two", "@GONE.GIF", "dropped",
+                              "@END,0", "@0", "This will be deleted.", "@END,0"}));
+  Catalogue c = catalogue_of(tmp.path(), {"A.GIF"});
+  c.set_overflow_names({"Z1.GIF", "Z2.GIF"});
+  read_descriptions(c);
+  QVERIFY(write_descriptions(c, QStringLiteral("a2")));
+  QCOMPARE(read_lines(tmp.filePath(QStringLiteral("DIR.GIL"))).value(),
+           (QStringList{"@A.GIF", "a2", "@Z1.GIF", "z one", "two", "@END,0"}));
+}
+
+QTEST_GUILESS_MAIN(TestDescriptionFile)
+#include "test_description_file.moc"

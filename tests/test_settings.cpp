@@ -1,0 +1,150 @@
+// The six settings files in the working directory.
+
+#include "app/settings.h"
+#include "support/test_files.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vandrel;
+using namespace vandrel::testing;
+
+class TestSettings : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void click_mode_data();
+  void click_mode();
+  void missing_click_file_is_not_written();
+  void save_options_round_trips_any_text();
+  void short_or_missing_files_give_defaults();
+  void viewer_path_is_written_at_once();
+  void remembered_directory();
+  void layout_file_grows_with_each_load();
+  void layout_first_line_data();
+  void layout_first_line();
+};
+
+void TestSettings::click_mode_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<int>("mode");
+  QTest::newRow("blank then digit") << QByteArray(" 3\r\n") << 3;
+  QTest::newRow("lf only") << QByteArray("4\n") << 4;
+  QTest::newRow("out of range") << QByteArray("5\r\n") << 2;
+  QTest::newRow("a word") << QByteArray("Edit\r\n") << 2;
+  QTest::newRow("empty") << QByteArray() << 2;
+}
+
+void TestSettings::click_mode() {
+  QFETCH(QByteArray, content);
+  QFETCH(int, mode);
+  QTemporaryDir tmp;
+  QVERIFY(write_bytes(tmp.filePath(QStringLiteral("setclick.dat")), content));
+  QCOMPARE(load_settings(SettingsFiles(tmp.path())).click_mode, mode);
+}
+
+void TestSettings::missing_click_file_is_not_written() {
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  const Settings s = load_settings(files);
+  QCOMPARE(s.click_mode, 2);
+  QCOMPARE(s.screen_size, kScreen640);
+  QVERIFY(entries(tmp.path()).isEmpty());
+
+  QVERIFY(files.write_click_mode(3));
+  QCOMPARE(read_bytes(files.path(QStringLiteral("setclick.dat"))), QByteArray(" 3\r\n"));
+  QCOMPARE(files.read_click_mode(), 3);
+}
+
+void TestSettings::save_options_round_trips_any_text() {
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  HtmlSettings html;
+  html.webtitle = QStringLiteral("\"Our\" <b>album</b>");
+  html.top_par = QStringLiteral("Welcome, friends");
+  html.bot_par = QStringLiteral("  indented");
+  html.num_row = QStringLiteral(" 3 ");
+  ViewerSettings viewer;
+  viewer.bmpshow = viewer.gifshow = viewer.jpgshow = QString();
+  QVERIFY(files.save_options(html, viewer));
+
+  QCOMPARE(read_lines(files.path(QStringLiteral("html.dat")))->size(), 19);
+  QCOMPARE(read_bytes(files.path(QStringLiteral("viewit.dat"))), QByteArray("\r\n\r\n\r\n"));
+
+  const Settings back = load_settings(files);
+  html.num_row = QStringLiteral("3");  // numbers come back trimmed
+  QCOMPARE(back.html, html);
+  QCOMPARE(back.viewer.bmpshow, QString());
+  QCOMPARE(back.viewer.jpgshow, QString());
+}
+
+void TestSettings::short_or_missing_files_give_defaults() {
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  QVERIFY(write_bytes(files.path(QStringLiteral("html.dat")), "1\r\n0\r\n0\r\n"));
+  QVERIFY(write_bytes(files.path(QStringLiteral("viewit.dat")), "1\r\n"));
+  const Settings s = load_settings(files);
+  const HtmlSettings defaults;
+  QCOMPARE(s.html.namecheck, QStringLiteral("1"));
+  QCOMPARE(s.html.nailcheck, QStringLiteral("0"));
+  QCOMPARE(s.html.desccheck, defaults.desccheck);
+  QCOMPARE(s.html.font_body, defaults.font_body);
+  QCOMPARE(s.viewer, ViewerSettings());
+  QVERIFY(flag_on(s.viewer.gifshow));
+  QCOMPARE(s.viewer.browser, QStringLiteral("-"));
+}
+
+void TestSettings::viewer_path_is_written_at_once() {
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  const QString viewer = QStringLiteral("/opt/My Viewer, new/view");
+  QVERIFY(files.write_browser(viewer));
+  QCOMPARE(read_lines(files.path(QStringLiteral("piman.dat"))).value(), QStringList{viewer});
+  QCOMPARE(load_settings(files).viewer.browser, viewer);
+}
+
+void TestSettings::remembered_directory() {
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  for (int i = 0; i < 3; ++i) QCOMPARE(files.open_remembered_directory(), QStringLiteral("-"));
+  QCOMPARE(read_lines(files.path(QStringLiteral("setdir.dat"))).value(),
+           (QStringList{"-", "-", "-"}));
+
+  const QString dir = QStringLiteral("/home/ann/Trips, 1997/");
+  QVERIFY(files.write_last_directory(dir));
+  QCOMPARE(read_lines(files.path(QStringLiteral("setdir.dat"))).value(), QStringList{dir});
+  QCOMPARE(files.open_remembered_directory(), dir);
+  QCOMPARE(read_lines(files.path(QStringLiteral("setdir.dat"))).value(),
+           (QStringList{dir, "-"}));
+}
+
+void TestSettings::layout_file_grows_with_each_load() {
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  QCOMPARE(files.append_and_read_layout(), kScreen640);  // missing file is created
+  QVERIFY(files.write_layout(kScreen800));
+  QCOMPARE(files.append_and_read_layout(), kScreen800);
+  QCOMPARE(files.append_and_read_layout(), kScreen800);
+  QCOMPARE(read_lines(files.path(QStringLiteral("setscrn.dat"))).value(),
+           (QStringList{"800x600", "640x480", "640x480"}));
+}
+
+void TestSettings::layout_first_line_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("layout");
+  QTest::newRow("blanks around") << QByteArray("  800x600  \r\n") << "800x600";
+  QTest::newRow("other text kept") << QByteArray("1024\r\n") << "1024";
+  QTest::newRow("empty file") << QByteArray() << "640x480";
+}
+
+void TestSettings::layout_first_line() {
+  QFETCH(QByteArray, content);
+  QFETCH(QString, layout);
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  QVERIFY(write_bytes(files.path(QStringLiteral("setscrn.dat")), content));
+  QCOMPARE(files.append_and_read_layout(), layout);
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"
