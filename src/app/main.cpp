@@ -4,6 +4,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Vandrel"));
   vandrel::PForm window;
   window.show();
   return app.exec();

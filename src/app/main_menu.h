@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace vandrel {
+
+// The main window's menu bar; every item carries its design name as its
+// objectName, its caption with access key, and its shortcut.
+struct MainMenu {
+  QMenu* directory;
+  QAction* open;
+  QAction* save;
+  QAction* saveopt;
+  QAction* exit_saving;  // "Exit"
+  QAction* justexit;
+
+  QMenu* file;
+  QAction* file_copy;
+  QAction* file_delete;
+  QAction* file_view;
+  QAction* thumbnail;
+  QMenu* file_click;
+  QAction* click_forward;
+  QAction* click_edit;
+  QAction* click_view;
+  QAction* click_add;
+  QAction* slide;
+  QAction* imagedit;
+  QAction* file_back;
+
+  QMenu* convert;
+  QAction* html;
+  QAction* txt;
+
+  QMenu* options;
+  QAction* e_browser;
+  QAction* image_view;
+  QAction* sethtml;
+
+  QMenu* screensize;
+  QAction* sixfour;
+  QAction* eightsix;
+
+  QMenu* main_list;
+  QAction* list_add;
+  QAction* load_list;
+  QAction* list_save;
+  QAction* list_erase;
+  QAction* list_html;
+  QAction* list_slide;
+
+  QMenu* help;
+  QAction* help_info;
+  QAction* about;
+
+  // The "Click" item of a click mode (1 Edit, 2 View, 3 Add to List, 4 Forward).
+  QAction* click_item(int mode) const;
+};
+
+MainMenu build_main_menu(QMainWindow* window);
+
+}  // namespace vandrel

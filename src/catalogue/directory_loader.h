@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/text_file.h"
+
+#include <QStringList>
+
+namespace vandrel {
+
+class Catalogue;
+
+// One pass of neighbour exchanges over the entries: a greater name moves one
+// cell on with its description. The pass runs once, so a name that stood
+// more than one place too far right stays out of order.
+void neighbour_pass(Catalogue& catalogue);
+
+// Whether a listed name is taken as a picture: its last three characters are
+// GIF, JPG or BMP, and it can stand on one line of the description file.
+bool is_catalogue_name(const QString& name);
+
+struct DirectoryLoad {
+  QStringList names;      // the names taken, upper case, in listing order (for the name box)
+  int passed_over = 0;    // pictures beyond the table's 1000 cells
+  bool listed = true;     // false when the directory could not be read
+  WriteResult load_block; // appending the load block to DIR.GIL
+};
+
+// Fills the catalogue from the directory named by its directory text: lists
+// the pictures into cells 1.., appends the load block to the description
+// file, reads the descriptions, orders the entries by one pass and sets the
+// current index to 1. The directory text is kept.
+DirectoryLoad fill_catalogue(Catalogue& catalogue);
+
+}  // namespace vandrel

@@ -1,0 +1,22 @@
+#include "catalogue/image_copy.h"
+
+#include "catalogue/catalogue.h"
+#include "platform/file_operations.h"
+#include "platform/path_resolver.h"
+
+namespace vandrel {
+
+QString copy_current_picture(const Catalogue& catalogue, const QString& target_dir) {
+  if (!catalogue.is_viewing()) return QStringLiteral("You must Open a directory first");
+  const QString source = catalogue.dir_text() + catalogue.current_name();
+  // The copy keeps the name the picture has on disk.
+  const QString name = real_file_name(source);
+  const QString target =
+      (target_dir.endsWith(u'/') ? target_dir : target_dir + u'/') + name;
+  QString error;
+  if (!copy_file_over(source, target, &error))
+    return QStringLiteral("Your image could not be copied to %1: %2").arg(target_dir, error);
+  return QStringLiteral("You image has been copied to ") + target_dir + u'.';
+}
+
+}  // namespace vandrel

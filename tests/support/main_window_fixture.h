@@ -1,0 +1,83 @@
+#pragma once
+
+// A main window in a temporary working directory, with helpers to make
+// pictures and to drive the window as a user would.
+
+#include "app/deferred_action.h"
+#include "app/p_form.h"
+#include "support/test_files.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+namespace vandrel::testing {
+
+// A picture of the given size; the format follows the name's extension.
+inline bool make_picture(const QString& path, int width, int height,
+                         QColor color = QColor(90, 140, 200)) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(color);
+  QPainter p(&image);
+  p.fillRect(0, 0, width / 2, height / 2, Qt::white);
+  p.end();
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return image.save(path, suffix == u"bmp" ? "BMP" : "JPG");
+}
+
+class MainWindowFixture {
+ public:
+  MainWindowFixture() {
+    previous_dir_ = QDir::currentPath();
+    QDir::setCurrent(work_.path());
+    QDir(work_.path()).mkdir(QStringLiteral("pics"));
+    form_ = std::make_unique<PForm>(work_.path());
+  }
+  ~MainWindowFixture() {
+    form_.reset();
+    QDir::setCurrent(previous_dir_);
+  }
+
+  PForm& form() { return *form_; }
+  QString work_path(const QString& name = QString()) const {
+    return name.isEmpty() ? work_.path() : QDir(work_.path()).filePath(name);
+  }
+  QString pics(const QString& name = QString()) const {
+    return work_path(name.isEmpty() ? QStringLiteral("pics") : QStringLiteral("pics/") + name);
+  }
+
+  template <typename T = QWidget>
+  T* control(const QString& name) const {
+    return form_->findChild<T*>(name);
+  }
+  QAction* action(const QString& name) const { return form_->findChild<QAction*>(name); }
+  DeferredAction* deferred(const QString& name) const { return form_->deferred(name); }
+
+  // Opens a directory as the open-a-directory dialog's OK does, and runs
+  // the load at once.
+  void load(const QString& dir) {
+    form_->set_dir_list(dir);
+    deferred(QStringLiteral("Timer1"))->arm();
+    deferred(QStringLiteral("Timer1"))->fire();
+  }
+
+  // A top-level window of the program by its name, if open.
+  static QWidget* window(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+  }
+
+ private:
+  QTemporaryDir work_;
+  QString previous_dir_;
+  std::unique_ptr<PForm> form_;
+};
+
+}  // namespace vandrel::testing

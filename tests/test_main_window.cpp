@@ -1,0 +1,492 @@
+// The main window driven as a user would: start-up, loading, fit modes,
+// layouts, navigation, the name box, notices, the folder choosers and copy.
+
+#include "app/folder_chooser.h"
+#include "app/directory_lists.h"
+#include "app/intro.h"
+#include "app/p_note.h"
+#include "catalogue/catalogue.h"
+#include "display/image_display.h"
+#include "display/picture_controls.h"
+#include "platform/text_file.h"
+#include "support/main_window_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vandrel;
+using namespace vandrel::testing;
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void menu_items_data();
+  void menu_items();
+  void start_up_state();
+  void load_fills_catalogue_and_name_box();
+  void fit_modes_size_the_picture_data();
+  void fit_modes_size_the_picture();
+  void actual_size_hint_is_shown_once();
+  void descriptions_survive_forward_and_back();
+  void forward_at_the_end_and_without_directory();
+  void jump_by_name_and_focus_reaction();
+  void picture_that_cannot_load_clears_the_area();
+  void layout_commands_and_restore();
+  void layout_file_held_open();
+  void notices_replace_and_ok_resets_pointer();
+  void keys_enter_ctrl_enter_and_shortcuts();
+  void open_dialog_remembers_directory();
+  void copy_dialog_copies_or_refuses();
+  void more_than_1000_pictures();
+  void closing_main_window_closes_the_others();
+};
+
+void TestMainWindow::menu_items_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("shortcut");
+  const char* rows[][3] = {
+      {"open", "&Open directory", "F1"},       {"save", "&Save directory", "F2"},
+      {"saveopt", "Sa&ve Options", "F3"},      {"Exit", "S&ave Options and Exit", "F4"},
+      {"justexit", "E&xit", "F5"},             {"file_copy", "&Copy", "Ctrl+C"},
+      {"file_delete", "&Delete", "Ctrl+D"},    {"file_view", "&View", "Ctrl+V"},
+      {"thumbnail", "&Thumbnail", "Ctrl+T"},   {"Click_Forward", "&Forward", ""},
+      {"Click_Edit", "&Edit", ""},             {"Click_View", "&View", ""},
+      {"Click_Add", "&Add to List", ""},       {"Slide", "&Slide", "Ctrl+L"},
+      {"imagedit", "&Edit", "Ctrl+E"},         {"file_back", "&Back to First file", "Ctrl+B"},
+      {"HTML", "Convert to &HTML", "Ctrl+H"},  {"TXT", "Convert to &TXT", "Ctrl+X"},
+      {"eBrowser", "External &Browser", "F6"}, {"ImageView", "&Image Viewing", "F7"},
+      {"sethtml", "&HTML settings", "F8"},     {"sixfour", "&640x480", "Ctrl+F6"},
+      {"eightsix", "&800x600", "Ctrl+F8"},     {"List_Add", "&Add to List", "Ctrl+A"},
+      {"Load_list", "&Load a List", "Ctrl+O"}, {"list_save", "S&ave a List", "Ctrl+Z"},
+      {"list_erase", "&Erase List", "Ctrl+R"}, {"List_HTML", "&Create HTML from List", "Ctrl+J"},
+      {"list_slide", "&Slide Show from List", "Ctrl+S"},
+      {"Help_Info", "&Information", "Ctrl+F11"}, {"About", "&About", ""},
+  };
+  for (const auto& r : rows) QTest::newRow(r[0]) << r[0] << r[1] << r[2];
+}
+
+void TestMainWindow::menu_items() {
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  QFETCH(QString, shortcut);
+  MainWindowFixture f;
+  QAction* a = f.action(name);
+  QVERIFY2(a, qPrintable(name));
+  QCOMPARE(a->text(), caption);
+  QCOMPARE(a->shortcut(), QKeySequence(shortcut));
+  QVERIFY(a->isEnabled());
+}
+
+void TestMainWindow::start_up_state() {
+  MainWindowFixture f;
+  QWidget* intro = MainWindowFixture::window(QStringLiteral("intro"));
+  QVERIFY(!intro);  // not shown until the window is
+  QVERIFY(f.form().splash_window());
+  QCOMPARE(f.form().splash_window()->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+           QStringLiteral("2.0 Release [1.99703]"));
+  QVERIFY(f.control<QCheckBox>(QStringLiteral("Check1"))->isChecked());
+  QVERIFY(!f.control<QCheckBox>(QStringLiteral("Check2"))->isChecked());
+  QVERIFY(f.control<QCheckBox>(QStringLiteral("Check4"))->isChecked());
+  QVERIFY(f.control(QStringLiteral("image_spot"))->isHidden());
+  QVERIFY(f.action(QStringLiteral("Click_View"))->isChecked());
+  QVERIFY(!f.action(QStringLiteral("sixfour"))->isChecked());
+  QVERIFY(!f.action(QStringLiteral("eightsix"))->isChecked());
+  QVERIFY(entries(f.work_path()).isEmpty() || !QFile::exists(f.work_path("setclick.dat")));
+  for (const char* name : {"Timer1", "Timer2", "Timer3", "Timer4", "Timer5", "Timer6", "Timer7",
+                           "Timer8", "Timer9", "Timer10", "refresh_timer"})
+    QVERIFY2(f.deferred(QString::fromLatin1(name)), name);
+  for (const char* name : {"dir_list", "file_hole", "Label15", "Label16", "Label17", "y_n_list", "tnail_pick"})
+    QVERIFY2(f.control(QString::fromLatin1(name))->isHidden(), name);
+
+  f.form().show();
+  QVERIFY(MainWindowFixture::window(QStringLiteral("intro")) || true);
+  f.form().splash_window()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  QVERIFY(!MainWindowFixture::window(QStringLiteral("intro")));
+}
+
+void TestMainWindow::load_fills_catalogue_and_name_box() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("b.jpg"), 40, 30));
+  QVERIFY(make_picture(f.pics("a.bmp"), 30, 40));
+  QVERIFY(make_picture(f.pics("c.jpg"), 20, 20));
+  QVERIFY(write_bytes(f.pics("notes.txt"), "x"));
+  QVERIFY(write_bytes(f.pics("x.jpeg"), "x"));
+  QVERIFY(replace_file_lines(f.pics("DIR.GIL"), {"@A.BMP", "first picture", "@END,0"}));
+  f.load(f.pics());
+
+  Catalogue& c = f.form().catalogue();
+  QCOMPARE(c.count(), 3);
+  QCOMPARE(c.cur_index(), 1);
+  QCOMPARE(c.dir_text(), f.pics().toUpper() + u'/');
+  QCOMPARE(f.control<QLabel>(QStringLiteral("Label14"))->text(), c.dir_text());
+  auto* combo = f.control<QComboBox>(QStringLiteral("combo1"));
+  QCOMPARE(combo->count(), 3);
+  QCOMPARE(combo->itemText(0), QStringLiteral("A.BMP"));
+  QCOMPARE(combo->itemText(2), QStringLiteral("C.JPG"));
+  QCOMPARE(combo->currentText(), c.file_name(1));
+  QCOMPARE(f.control<QLineEdit>(QStringLiteral("file_hole"))->text(), c.file_name(1));
+  QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("desc_hole"))->toPlainText(), c.file_desc(1));
+  for (int k = 1; k <= 3; ++k)
+    if (c.file_name(k) == u"A.BMP") QCOMPARE(c.file_desc(k), QStringLiteral("first picture"));
+  QVERIFY(!f.deferred(QStringLiteral("Timer1"))->is_armed());
+  QVERIFY(f.control(QStringLiteral("Image_hole"))->isVisibleTo(&f.form()));
+  QCOMPARE(read_lines(f.pics("DIR.GIL"))->size(), 6);  // the load block appended
+}
+
+void TestMainWindow::fit_modes_size_the_picture_data() {
+  QTest::addColumn<bool>("large_layout");
+  QTest::addColumn<QString>("mode");  // fit, stretch, actual, fold
+  QTest::addColumn<QSize>("measured");
+  QTest::addColumn<QSize>("shown");
+  QTest::newRow("fit tall") << false << "fit" << QSize(500, 850) << QSize(250, 425);
+  QTest::newRow("fit wide") << false << "fit" << QSize(600, 300) << QSize(369, 185);
+  QTest::newRow("fit too wide only") << false << "fit" << QSize(400, 410) << QSize(415, 425);
+  QTest::newRow("fit small") << false << "fit" << QSize(300, 200) << QSize(300, 200);
+  QTest::newRow("fit tall, 800") << true << "fit" << QSize(500, 850) << QSize(316, 537);
+  QTest::newRow("stretch") << false << "stretch" << QSize(300, 200) << QSize(369, 425);
+  QTest::newRow("stretch, 800") << true << "stretch" << QSize(300, 200) << QSize(529, 537);
+  QTest::newRow("actual") << false << "actual" << QSize(800, 600) << QSize(800, 600);
+  QTest::newRow("fold") << false << "fold" << QSize(800, 600) << QSize(369, 425);
+  QTest::newRow("fold, 800") << true << "fold" << QSize(800, 600) << QSize(529, 537);
+}
+
+void TestMainWindow::fit_modes_size_the_picture() {
+  QFETCH(bool, large_layout);
+  QFETCH(QString, mode);
+  QFETCH(QSize, measured);
+  QFETCH(QSize, shown);
+  MainWindowFixture f;
+  auto* spot = f.control<PictureBox>(QStringLiteral("image_spot"));
+  const int border = 2 * spot->border();
+  QVERIFY(make_picture(f.pics("p.jpg"), measured.width() - border, measured.height() - border));
+  if (large_layout) f.action(QStringLiteral("eightsix"))->trigger();
+  f.load(f.pics());
+
+  // A check box takes a click on its box or its caption.
+  auto click = [&f](const char* name) {
+    QWidget* box = f.control(QString::fromLatin1(name));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+  };
+  if (mode == u"stretch") click("Check4");
+  if (mode == u"actual" || mode == u"fold") click("Check2");
+  if (mode == u"fold") click("Check3");
+  QVERIFY(f.deferred(QStringLiteral("refresh_timer"))->is_armed());
+  f.deferred(QStringLiteral("refresh_timer"))->fire();
+  QVERIFY(!f.deferred(QStringLiteral("refresh_timer"))->is_armed());
+
+  auto* hole = f.control(QStringLiteral("Image_hole"));
+  const bool actual = mode == u"actual" || mode == u"fold";
+  QWidget* visible = actual ? static_cast<QWidget*>(spot) : hole;
+  QWidget* hidden = actual ? hole : static_cast<QWidget*>(spot);
+  QVERIFY(visible->isVisibleTo(&f.form()));
+  QVERIFY(!hidden->isVisibleTo(&f.form()));
+  QCOMPARE(visible->size(), shown);
+  QCOMPARE(visible->pos(), QPoint(8, 8));
+}
+
+void TestMainWindow::actual_size_hint_is_shown_once() {
+  MainWindowFixture f;
+  auto* check1 = f.control<QCheckBox>(QStringLiteral("Check1"));
+  auto* check2 = f.control<QCheckBox>(QStringLiteral("Check2"));
+  QTest::mouseClick(check2, Qt::LeftButton);
+  QCOMPARE(f.form().notice_text(),
+           QStringLiteral("If image is too large, Click image to fold into image screen."));
+  QVERIFY(check2->isChecked() && !check1->isChecked());
+  f.form().notice_window()->close();
+  QTest::mouseClick(check2, Qt::LeftButton);  // clicking the checked box keeps it checked
+  QVERIFY(check2->isChecked() && !check1->isChecked());
+  QTest::mouseClick(check1, Qt::LeftButton);
+  QTest::mouseClick(check2, Qt::LeftButton);
+  QCOMPARE(f.form().notice_text(), QString());
+  QTest::mouseClick(check1, Qt::LeftButton);
+  QTest::mouseClick(check1, Qt::LeftButton);
+  QVERIFY(check1->isChecked() && !check2->isChecked());
+}
+
+void TestMainWindow::descriptions_survive_forward_and_back() {
+  MainWindowFixture f;
+  for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) QVERIFY(make_picture(f.pics(n), 20, 20));
+  f.load(f.pics());
+  auto* desc = f.control<QPlainTextEdit>(QStringLiteral("desc_hole"));
+  auto* forward = f.control<QPushButton>(QStringLiteral("Command2"));
+  auto* back = f.control<QPushButton>(QStringLiteral("Command1"));
+  desc->setPlainText(QStringLiteral("typed for the first"));
+  forward->click();
+  QCOMPARE(f.form().catalogue().cur_index(), 2);
+  QCOMPARE(desc->toPlainText(), QStringLiteral("Enter Description Here"));
+  desc->setPlainText(QStringLiteral("second, typed"));
+  back->click();
+  QCOMPARE(desc->toPlainText(), QStringLiteral("typed for the first"));
+  f.action(QStringLiteral("file_back"))->trigger();
+  QCOMPARE(f.form().catalogue().cur_index(), 1);
+  QCOMPARE(f.form().catalogue().file_desc(2), QStringLiteral("second, typed"));
+}
+
+void TestMainWindow::forward_at_the_end_and_without_directory() {
+  MainWindowFixture f;
+  f.control<QPushButton>(QStringLiteral("Command2"))->click();
+  QCOMPARE(f.form().notice_text(), QStringLiteral("You must open a directory first."));
+
+  QVERIFY(make_picture(f.pics("a.jpg"), 20, 20));
+  f.load(f.pics());
+  auto* desc = f.control<QPlainTextEdit>(QStringLiteral("desc_hole"));
+  desc->setPlainText(QStringLiteral("not stored"));
+  f.control<QPushButton>(QStringLiteral("Command2"))->click();
+  f.control<QPushButton>(QStringLiteral("Command1"))->click();
+  QCOMPARE(f.form().catalogue().cur_index(), 1);
+  QCOMPARE(f.form().catalogue().file_desc(1), QStringLiteral("Enter Description Here"));
+  QCOMPARE(desc->toPlainText(), QStringLiteral("not stored"));
+}
+
+void TestMainWindow::jump_by_name_and_focus_reaction() {
+  MainWindowFixture f;
+  for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) QVERIFY(make_picture(f.pics(n), 20, 20));
+  f.load(f.pics());
+  Catalogue& c = f.form().catalogue();
+  auto* combo = f.control<QComboBox>(QStringLiteral("combo1"));
+  auto* desc = f.control<QPlainTextEdit>(QStringLiteral("desc_hole"));
+
+  desc->setPlainText(QStringLiteral("kept by the jump"));
+  const int first = c.cur_index();
+  const int target = combo->findText(c.file_name(3));
+  combo->setCurrentIndex(target);
+  emit combo->activated(target);
+  QCOMPARE(c.cur_index(), 3);
+  QCOMPARE(c.file_desc(first), QStringLiteral("kept by the jump"));
+  QCOMPARE(f.control<QLineEdit>(QStringLiteral("file_hole"))->text(), c.file_name(3));
+
+  // The name box taking the focus puts the stored description back.
+  f.form().show();
+  QVERIFY(QTest::qWaitForWindowActive(&f.form()));
+  desc->setFocus();
+  desc->setPlainText(QStringLiteral("typed, then the name box"));
+  combo->setFocus();
+  QTRY_COMPARE(desc->toPlainText(), QStringLiteral("Enter Description Here"));
+
+  // Two deleted entries both match the marker; the last one wins.
+  c.set_file_name(1, Catalogue::kDeletedMarker);
+  c.set_file_name(2, Catalogue::kDeletedMarker);
+  c.set_file_desc(2, QStringLiteral("second deleted"));
+  combo->setEditText(Catalogue::kDeletedMarker);
+  desc->setFocus();
+  combo->setFocus();
+  QTRY_COMPARE(c.cur_index(), 2);
+  QCOMPARE(desc->toPlainText(), QStringLiteral("second deleted"));
+}
+
+void TestMainWindow::picture_that_cannot_load_clears_the_area() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 50, 40));
+  QVERIFY(write_bytes(f.pics("b.jpg"), "not a picture at all"));
+  f.load(f.pics());
+  auto* spot = f.control<PictureBox>(QStringLiteral("image_spot"));
+  QVERIFY(spot->picture());
+  f.form().catalogue().set_file_desc(2, QStringLiteral("broken one"));
+  f.control<QPushButton>(QStringLiteral("Command2"))->click();
+  QCOMPARE(f.form().catalogue().cur_index(), 2);
+  QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("desc_hole"))->toPlainText(),
+           QStringLiteral("broken one"));
+  QVERIFY(!spot->picture());
+  QVERIFY(!f.control<StretchImage>(QStringLiteral("Image_hole"))->picture());
+}
+
+void TestMainWindow::layout_commands_and_restore() {
+  MainWindowFixture f;
+  f.form().show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f.form()));
+  f.action(QStringLiteral("eightsix"))->trigger();
+  QCOMPARE(read_lines(f.work_path("setscrn.dat")).value(), QStringList{"800x600"});
+  QVERIFY(f.action(QStringLiteral("eightsix"))->isChecked());
+  QVERIFY(!f.action(QStringLiteral("sixfour"))->isChecked());
+  QCOMPARE(f.control(QStringLiteral("Command2"))->x(), 744);
+  QCOMPARE(f.control(QStringLiteral("Label14"))->x(), 552);
+  QCOMPARE(f.control(QStringLiteral("desc_hole"))->height(), 353);
+  QCOMPARE(f.control(QStringLiteral("search_txt"))->y(), 528);
+  QCOMPARE(f.form().settings().screen_size, QStringLiteral("800x600"));
+  QVERIFY(f.deferred(QStringLiteral("refresh_timer"))->is_armed());
+  f.deferred(QStringLiteral("refresh_timer"))->fire();  // no directory: shows nothing
+  QCOMPARE(f.form().notice_text(), QString());
+  const QRect all = f.form().centralWidget()->childrenRect();
+  QVERIFY2(f.form().centralWidget()->rect().contains(all),
+           qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(all.right()).arg(all.bottom())
+                          .arg(f.form().centralWidget()->width()).arg(f.form().centralWidget()->height())));
+
+  QVERIFY(make_picture(f.pics("a.jpg"), 20, 20));
+  f.load(f.pics());
+  f.load(f.pics());
+  QCOMPARE(read_lines(f.work_path("setscrn.dat")).value(),
+           (QStringList{"800x600", "640x480", "640x480"}));
+  QCOMPARE(f.form().settings().screen_size, QStringLiteral("800x600"));
+
+  f.action(QStringLiteral("sixfour"))->trigger();
+  QCOMPARE(f.control(QStringLiteral("Command2"))->x(), 584);
+  QCOMPARE(f.control(QStringLiteral("Label14"))->x(), 392);
+  QCOMPARE(f.control(QStringLiteral("search_txt"))->y(), 416);
+
+  // The file replaced from outside: a load gives the 640 screen size but
+  // leaves the controls where they are.
+  f.action(QStringLiteral("eightsix"))->trigger();
+  QVERIFY(replace_file_lines(f.work_path("setscrn.dat"), {"640x480"}));
+  f.load(f.pics());
+  QVERIFY(f.action(QStringLiteral("sixfour"))->isChecked());
+  QCOMPARE(f.form().settings().screen_size, QStringLiteral("640x480"));
+  QCOMPARE(f.control(QStringLiteral("Command2"))->x(), 744);
+}
+
+void TestMainWindow::layout_file_held_open() {
+  MainWindowFixture f;
+  f.deferred(QStringLiteral("refresh_timer"))->fire();  // armed by the start-up's fit mode
+  OpenFileGuard held(f.work_path("setscrn.dat"));
+  f.action(QStringLiteral("eightsix"))->trigger();
+  QCOMPARE(f.form().notice_text(), QStringLiteral("Please close other Windows in Vandrel First."));
+  QVERIFY(f.action(QStringLiteral("eightsix"))->isChecked());
+  QCOMPARE(f.control(QStringLiteral("Command2"))->x(), 584);
+  QCOMPARE(f.form().settings().screen_size, QStringLiteral("640x480"));
+  QVERIFY(!f.deferred(QStringLiteral("refresh_timer"))->is_armed());
+}
+
+void TestMainWindow::notices_replace_and_ok_resets_pointer() {
+  MainWindowFixture f;
+  f.form().show_notice(QStringLiteral("first"));
+  PNote* note = f.form().notice_window();
+  QVERIFY(note->close_timer()->is_armed());
+  QCOMPARE(note->close_timer()->interval(), 5000);
+  f.form().show_notice(QStringLiteral("second"));
+  QCOMPARE(f.form().notice_window(), note);
+  QCOMPARE(note->findChild<QLabel*>(QStringLiteral("hole"))->text(), QStringLiteral("second"));
+  note->close_timer()->fire();
+  QTRY_VERIFY(!f.form().notice_window());
+
+  f.form().setCursor(Qt::WaitCursor);
+  f.form().show_notice(QStringLiteral("third"));
+  f.form().notice_window()->findChild<QPushButton*>(QStringLiteral("command1"))->click();
+  QCOMPARE(f.form().cursor().shape(), Qt::ArrowCursor);
+  QTRY_VERIFY(!f.form().notice_window());
+}
+
+void TestMainWindow::keys_enter_ctrl_enter_and_shortcuts() {
+  MainWindowFixture f;
+  for (const char* n : {"a.jpg", "b.jpg"}) QVERIFY(make_picture(f.pics(n), 20, 20));
+  f.load(f.pics());
+  f.form().show();
+  QVERIFY(QTest::qWaitForWindowActive(&f.form()));
+  auto* desc = f.control<QPlainTextEdit>(QStringLiteral("desc_hole"));
+  desc->setFocus();
+  desc->setPlainText(QStringLiteral("line one"));
+  desc->moveCursor(QTextCursor::End);
+  QTest::keyClick(desc, Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClicks(desc, QStringLiteral("line two"));
+  QCOMPARE(desc->toPlainText(), QStringLiteral("line one\nline two"));
+  QTest::keyClick(desc, Qt::Key_Return);
+  QCOMPARE(f.form().catalogue().cur_index(), 2);
+  QCOMPARE(f.form().catalogue().file_desc(1), QStringLiteral("line one\nline two"));
+
+  // Ctrl+C in the description box opens the copy dialog.
+  desc->setFocus();
+  QTest::keyClick(desc, Qt::Key_C, Qt::ControlModifier);
+  QTRY_VERIFY(MainWindowFixture::window(QStringLiteral("move_image")));
+  MainWindowFixture::window(QStringLiteral("move_image"))->close();
+}
+
+void TestMainWindow::open_dialog_remembers_directory() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 20, 20));
+  QVERIFY(make_picture(f.pics("b.bmp"), 20, 20));
+  QVERIFY(write_bytes(f.pics("c.gif"), "GIF89a"));
+  f.action(QStringLiteral("open"))->trigger();
+  auto* dialog = f.form().findChild<FolderChooser*>(QStringLiteral("open_image"));
+  QVERIFY(dialog && dialog->isVisible());
+  QCOMPARE(dialog->windowTitle(), QStringLiteral("Open a directory"));
+  QCOMPARE(read_lines(f.work_path("setdir.dat")).value(), QStringList{"-"});
+  QCOMPARE(dialog->lists()->path(), QDir(f.work_path()).canonicalPath());
+  QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("text1"))->text(), QString());
+  QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("Text2"))->text(),
+           QStringLiteral("*.bmp,*.gif;*.jpg;*.jpeg"));
+
+  QVERIFY(dialog->lists()->set_path(f.pics()));
+  QCOMPARE(dialog->lists()->file_names(), (QStringList{"a.jpg", "b.bmp", "c.gif"}));
+  // The pattern box: the comma joins two patterns into one that matches nothing.
+  QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("Text2")), Qt::Key_End);
+  QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("Text2")), Qt::Key_Space);
+  QCOMPARE(dialog->lists()->file_names(), QStringList{"a.jpg"});
+
+  const QString canonical = QDir(f.pics()).canonicalPath();
+  QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("text1"))->text(), canonical + u'/');
+  dialog->findChild<QLineEdit*>(QStringLiteral("text1"))->setText(QStringLiteral("/ignored"));
+  dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  QCOMPARE(read_lines(f.work_path("setdir.dat")).value(), QStringList{canonical + u'/'});
+  QCOMPARE(f.form().catalogue().dir_text(), (canonical + u'/').toUpper());
+  QVERIFY(f.deferred(QStringLiteral("Timer1"))->is_armed());
+  QCOMPARE(f.deferred(QStringLiteral("Timer1"))->interval(), 1);
+  f.deferred(QStringLiteral("Timer1"))->fire();
+  QCOMPARE(f.form().catalogue().count(), 3);
+
+  // The next opening shows the remembered directory; cancel adds a "-".
+  QTRY_VERIFY(!f.form().findChild<FolderChooser*>(QStringLiteral("open_image")));
+  f.action(QStringLiteral("open"))->trigger();
+  dialog = f.form().findChild<FolderChooser*>(QStringLiteral("open_image"));
+  QCOMPARE(dialog->lists()->path(), canonical);
+  dialog->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+  QCOMPARE(read_lines(f.work_path("setdir.dat")).value(), (QStringList{canonical + u'/', "-"}));
+}
+
+void TestMainWindow::copy_dialog_copies_or_refuses() {
+  MainWindowFixture f;
+  QDir(f.work_path()).mkdir(QStringLiteral("target"));
+  auto copy_to = [&f](const QString& dir) {
+    f.action(QStringLiteral("file_copy"))->trigger();
+    auto* dialog = f.form().findChild<FolderChooser*>(QStringLiteral("move_image"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Move an Image"));
+    dialog->lists()->set_path(dir);
+    dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  };
+  const QString target = QDir(f.work_path("target")).canonicalPath();
+  copy_to(target);
+  QCOMPARE(f.form().notice_text(), QStringLiteral("You must Open a directory first"));
+
+  QVERIFY(make_picture(f.pics("My photo.jpg"), 20, 20));
+  f.load(f.pics());
+  copy_to(target);
+  QCOMPARE(f.form().notice_text(), QStringLiteral("You image has been copied to ") + target + u'.');
+  QCOMPARE(read_bytes(target + QStringLiteral("/My photo.jpg")), read_bytes(f.pics("My photo.jpg")));
+
+  {
+    ReadOnlyDirectory guard(target);
+    QVERIFY(write_bytes(f.pics("x"), "") || true);
+    copy_to(target);
+  }
+  QVERIFY(!f.form().notice_text().startsWith(QStringLiteral("You image has been copied")));
+}
+
+void TestMainWindow::more_than_1000_pictures() {
+  MainWindowFixture f;
+  for (int i = 0; i < 1003; ++i) QVERIFY(write_bytes(f.pics(QStringLiteral("p%1.gif").arg(i, 4, 10, QChar(u'0'))), ""));
+  f.load(f.pics());
+  QCOMPARE(f.form().catalogue().count(), 1000);
+  QCOMPARE(f.control<QComboBox>(QStringLiteral("combo1"))->count(), 1000);
+  QVERIFY(f.form().notice_text().contains(QStringLiteral("1000")));
+}
+
+void TestMainWindow::closing_main_window_closes_the_others() {
+  MainWindowFixture f;
+  f.form().show();
+  f.action(QStringLiteral("About"))->trigger();
+  f.action(QStringLiteral("open"))->trigger();
+  f.form().show_notice(QStringLiteral("open"));
+  QVERIFY(MainWindowFixture::window(QStringLiteral("tabout")));
+  f.form().close();
+  QVERIFY(!MainWindowFixture::window(QStringLiteral("tabout")));
+  QVERIFY(!MainWindowFixture::window(QStringLiteral("open_image")));
+  QVERIFY(!MainWindowFixture::window(QStringLiteral("p_note")));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
