@@ -1,0 +1,173 @@
+#include "export/html_page.h"
+
+#include "catalogue/catalogue.h"
+#include "lists/image_list.h"
+#include "platform/directory_names.h"
+#include "platform/file_operations.h"
+#include "platform/leading_number.h"
+#include "platform/path_resolver.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vandrel {
+
+namespace {
+
+const QString kRule = QStringLiteral("<P><hr size=5 width=70%>        ");
+
+// A file name as a link target or image source inside double quotes. The
+// characters that would make a relative URL name something else (a scheme,
+// a query, a fragment, another directory) are percent-encoded first.
+QString attribute_url(const QString& file) {
+  QString url;
+  url.reserve(file.size());
+  for (const QChar c : file) {
+    switch (c.unicode()) {
+      case u'%': url += QStringLiteral("%25"); break;
+      case u'#': url += QStringLiteral("%23"); break;
+      case u'?': url += QStringLiteral("%3F"); break;
+      case u':': url += QStringLiteral("%3A"); break;
+      case u'/': url += QStringLiteral("%2F"); break;
+      case u'\\': url += QStringLiteral("%5C"); break;
+      default: url += c;
+    }
+  }
+  return u'"' + url.toHtmlEscaped() + u'"';
+}
+
+void write_entries(TextBuilder& page, const QList<PageEntry>& entries, const HtmlSettings& html) {
+  const bool desc = flag_on(html.desccheck);
+  const bool frame = flag_on(html.framecheck);
+  const bool link = flag_on(html.linkcheck);
+  const double per_row = leading_number(html.num_row);
+  int column = 0;
+  for (const PageEntry& e : entries) {
+    ++column;
+    if (desc) page.line(QStringLiteral("<P>"));
+    if (frame) page.line(QStringLiteral("<td><CENTER>"));
+    const QString source = attribute_url(e.file);
+    // Without a link these pieces run on into whatever comes next.
+    if (link) page.piece(QStringLiteral("<A HREF=") + source + u'>');
+    if (flag_on(html.namecheck)) page.piece(e.name.toHtmlEscaped());
+    if (flag_on(html.nailcheck))
+      page.piece(QStringLiteral("<IMG SRC=") + source + QStringLiteral(" width=100 height=100>"));
+    if (flag_on(html.piccheck)) page.piece(QStringLiteral("<IMG SRC=") + source + u'>');
+    if (link) page.line(QStringLiteral("</A>"));
+    if (desc) page.line(QStringLiteral("<br>") + e.description);
+    if (frame) {
+      page.line(QStringLiteral("</CENTER></td>"));
+      if (column == per_row) {
+        page.line(QStringLiteral("</tr><tr>"));
+        column = 0;
+      }
+    }
+  }
+}
+
+QString failure_reason(const WriteResult& result) {
+  if (result.status == WriteStatus::AlreadyOpen) return QStringLiteral("the file is already open");
+  return result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;
+}
+
+// A list entry's name must stay a name inside the export folder.
+bool is_plain_name(const QString& file) {
+  return !file.contains(u'/') && file != u"." && file != u"..";
+}
+
+QString shown_folder(const QString& folder) {
+  QString path = QDir::cleanPath(QFileInfo(resolve_path(folder)).absoluteFilePath());
+  if (!path.endsWith(u'/')) path += u'/';
+  return path;
+}
+
+}  // namespace
+
+WriteResult write_html_page(const QString& path, const QList<PageEntry>& entries,
+                            const HtmlSettings& html) {
+  const bool center = flag_on(html.centercheck);
+  const bool frame = flag_on(html.framecheck);
+  TextBuilder page;
+  page.line(QStringLiteral("<HTML>"));
+  page.line(QStringLiteral("<head><title>") + html.webtitle + QStringLiteral("</title></head>"));
+  page.line(QStringLiteral("<Body Background bgcolor=") + html.bg_color +
+            QStringLiteral(" text=") + html.text_color + QStringLiteral(" link=") +
+            html.link_color + QStringLiteral(" vlink=") + html.vl_color + u'>');
+  if (center) page.line(QStringLiteral("<CENTER>"));
+  page.line(QStringLiteral("<FONT SIZE=") + html.font_size + QStringLiteral("><P>") +
+            html.webtitle + QStringLiteral("</P>"));
+  if (center) page.line(QStringLiteral("</CENTER>"));
+  page.line(kRule);
+  page.line(QStringLiteral("<FONT SIZE=") + html.font_body + u'>');
+  page.line(QStringLiteral("<P><CENTER>") + html.top_par + QStringLiteral("</CENTER>"));
+  page.line(QStringLiteral("<P>"));
+  if (frame) {
+    page.line(QStringLiteral("<CENTER>"));
+    page.line(QStringLiteral("<table border=") + html.bordersize +
+              QStringLiteral(" cellpadding=1>"));
+    page.line(QStringLiteral("<tr>"));
+  }
+  write_entries(page, entries, html);
+  if (frame) page.line(QStringLiteral("</tr></table></CENTER>"));
+  page.line(QStringLiteral("<P><CENTER>") + html.bot_par + QStringLiteral("</CENTER>"));
+  page.line(QStringLiteral("<P>"));
+  page.line(kRule);
+  // The footer line names the page's owner.
+  page.line(html.bot_Author);
+  page.line(QStringLiteral("</Body>"));
+  page.line(QStringLiteral("</HTML>"));
+  return replace_file(path, page.bytes());
+}
+
+QString write_directory_page(const Catalogue& catalogue, const HtmlSettings& html) {
+  if (!catalogue.is_viewing()) return kDirectoryPageNeedsDirectory;
+  // Names are kept in upper case; a web server needs the case on disk.
+  const DirectoryNames on_disk(catalogue.dir_text());
+  QList<PageEntry> entries;
+  const int n = catalogue.count();
+  entries.reserve(n);
+  for (int k = 1; k <= n; ++k) {
+    const QString name = catalogue.file_name(k);
+    const QString file = name == Catalogue::kDeletedMarker ? name : on_disk.real_file_name(name);
+    entries.append({name, file, catalogue.file_desc(k)});
+  }
+  const WriteResult result =
+      write_html_page(catalogue.dir_text() + kDirectoryPageName, entries, html);
+  return result ? kDirectoryPageCreated : kDirectoryPageFailed.arg(failure_reason(result));
+}
+
+QString default_export_folder() { return QDir::home().filePath(QStringLiteral("VDHTML")); }
+
+QString write_list_page(const ImageList& list, const HtmlSettings& html,
+                        const QString& export_folder, const CopyProgress& progress) {
+  make_directory(export_folder);  // failing here shows in the copies and the page
+  const QString folder = export_folder.endsWith(u'/') ? export_folder : export_folder + u'/';
+
+  const QList<ListEntry> listed = list.entries();
+  const int total = static_cast<int>(listed.size());
+  if (progress && !progress(0, total)) return kListPageStopped;
+  int not_copied = 0;
+  for (int k = 0; k < total; ++k) {
+    const ListEntry& e = listed[k];
+    if (!is_plain_name(e.file) || !copy_file_over(e.path(), folder + e.file)) ++not_copied;
+    if (progress && !progress(k + 1, total)) return kListPageStopped;
+  }
+  if (list.list_file(1).isEmpty()) return kListPageNeedsList;
+
+  // An older copy in another case may have taken a copy's place.
+  const DirectoryNames copies(folder);
+  QList<PageEntry> entries;
+  entries.reserve(total);
+  for (const ListEntry& e : listed) {
+    const QString file = is_plain_name(e.file) ? copies.real_file_name(e.file) : e.file;
+    entries.append({e.file, file, e.desc});
+  }
+  const WriteResult result = write_html_page(folder + kListPageName, entries, html);
+  const QString shown = shown_folder(export_folder);
+  QString notice = result ? kListPageCreated.arg(shown)
+                          : kListPageFailed.arg(shown, failure_reason(result));
+  if (not_copied > 0) notice += kListPageNotCopied.arg(not_copied);
+  return notice;
+}
+
+}  // namespace vandrel

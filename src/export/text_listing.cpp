@@ -1,0 +1,26 @@
+#include "export/text_listing.h"
+
+#include "catalogue/catalogue.h"
+#include "platform/text_file.h"
+
+namespace vandrel {
+
+QString write_text_listing(const Catalogue& catalogue) {
+  if (!catalogue.is_viewing()) return kTextListingNeedsDirectory;
+  const QString rule(79, u'-');
+  TextBuilder text;
+  const int n = catalogue.count();
+  for (int k = 1; k <= n; ++k) {
+    text.line(catalogue.file_name(k) + QStringLiteral(" : "));
+    text.line(catalogue.file_desc(k));  // several lines when it holds line breaks
+    text.line(rule);
+  }
+  const WriteResult result = replace_file(catalogue.dir_text() + kTextListingName, text.bytes());
+  if (result) return kTextListingCreated;
+  if (result.status == WriteStatus::AlreadyOpen)
+    return kTextListingFailed.arg(QStringLiteral("the file is already open"));
+  return kTextListingFailed.arg(result.error.isEmpty() ? QStringLiteral("the file could not be written")
+                                                       : result.error);
+}
+
+}  // namespace vandrel

@@ -1,0 +1,67 @@
+#include "lists/list_file.h"
+
+#include "platform/text_file.h"
+
+namespace vandrel {
+
+namespace {
+
+constexpr int kLinesPerEntry = 3;
+
+QString on_one_line(const QString& value) {
+  QString out = value;
+  out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  out.replace(u'\r', u' ');
+  out.replace(u'\n', u' ');
+  return out;
+}
+
+QString failure_reason(const WriteResult& result) {
+  if (result.status == WriteStatus::AlreadyOpen) return QStringLiteral("the file is already open");
+  return result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;
+}
+
+}  // namespace
+
+namespace list_file {
+
+QStringList compose(const ImageList& list) {
+  QStringList lines;
+  for (int k = 1; k <= ImageList::kLastCell; ++k) {
+    if (k > 1 && list.list_file(k).isEmpty()) break;
+    lines << on_one_line(list.list_dir(k)) << on_one_line(list.list_desc(k))
+          << on_one_line(list.list_file(k));
+  }
+  return lines;
+}
+
+QList<ListEntry> parse(const QStringList& lines) {
+  QList<ListEntry> entries;
+  const qsizetype complete = lines.size() / kLinesPerEntry;
+  entries.reserve(complete);
+  for (qsizetype i = 0; i < complete * kLinesPerEntry; i += kLinesPerEntry)
+    entries.append({lines[i], lines[i + 1], lines[i + 2]});
+  return entries;
+}
+
+}  // namespace list_file
+
+QString write_list_file(const ImageList& list, const QString& path) {
+  const WriteResult result = replace_file_lines(path, list_file::compose(list));
+  return result ? kListSaved : kListNotSaved.arg(failure_reason(result));
+}
+
+ListChange read_list_file(ImageList& list, const QString& path) {
+  const std::optional<QStringList> lines =
+      path.isEmpty() ? std::nullopt : read_lines(path);
+  if (!lines) return {{}, kListFileUnreadable};
+  const QList<ListEntry> entries = list_file::parse(*lines);
+  if (entries.isEmpty()) return {{}, kListFileNoEntry};
+
+  ListChange change = list.load_entries(entries);
+  if (change.notice.isEmpty() && lines->size() % kLinesPerEntry != 0)
+    change.notice = kListFileCutShort;
+  return change;
+}
+
+}  // namespace vandrel
