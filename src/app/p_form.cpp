@@ -14,6 +14,7 @@
 #include "display/image_display.h"
 #include "display/picture_controls.h"
 #include "display/screen_layout.h"
+#include "lists/item_list_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -362,6 +363,23 @@ void PForm::open_help() {
     show_notice(QStringLiteral("The help text could not be opened: %1").arg(faq));
 }
 
+ItemListWindow* PForm::list_view() const { return item_list_; }
+
+QString PForm::desc_text() const { return desc_hole_->toPlainText(); }
+
+void PForm::add_list_entry(const QString& dir, const QString& desc, const QString& file) {
+  apply_list_change(list_.add_list_entry(dir, desc, file));
+}
+
+void PForm::apply_list_change(const ListChange& change) {
+  if (!change.new_names.isEmpty()) {
+    if (!item_list_) item_list_ = new ItemListWindow(this);
+    item_list_->add_names(change.new_names);
+    item_list_->show();
+  }
+  if (!change.notice.isEmpty()) show_notice(change.notice);
+}
+
 void PForm::end_program() {
   ending_ = true;
   close();
@@ -369,6 +387,7 @@ void PForm::end_program() {
 
 void PForm::closeEvent(QCloseEvent* event) {
   // Closing the main window ends the program: every other window goes too.
+  if (item_list_) item_list_->dismiss();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();
   event->accept();

@@ -3,6 +3,7 @@
 #include "app/main_menu.h"
 #include "app/settings.h"
 #include "catalogue/catalogue.h"
+#include "lists/image_list.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -19,6 +20,7 @@ namespace vandrel {
 class DeferredAction;
 class ImageDisplay;
 class Intro;
+class ItemListWindow;
 class PNote;
 class PictureBox;
 class StretchImage;
@@ -43,6 +45,15 @@ class PForm : public QMainWindow {
   Intro* splash_window() const;
 
   Catalogue& catalogue() { return catalogue_; }
+  ImageList& image_list() { return list_; }
+  // The list view, while it is open.
+  ItemListWindow* list_view() const;
+  // Adds an entry to the image list, opening the list view, or says why not.
+  void add_list_entry(const QString& dir, const QString& desc, const QString& file);
+  // Shows what a list operation changed: the list view's new names, the notice.
+  void apply_list_change(const ListChange& change);
+  // The description box's text as the user left it.
+  QString desc_text() const;
   Settings& settings() { return settings_; }
   const SettingsFiles& settings_files() const { return files_; }
   ImageDisplay& display() { return *display_; }
@@ -81,6 +92,7 @@ class PForm : public QMainWindow {
   SettingsFiles files_;
   Settings settings_;
   Catalogue catalogue_;
+  ImageList list_;
   MainMenu menu_;
 
   QWidget* screen_ = nullptr;
@@ -104,6 +116,7 @@ class PForm : public QMainWindow {
   ImageDisplay* display_ = nullptr;
   QPointer<PNote> note_;
   QPointer<Intro> intro_;
+  QPointer<ItemListWindow> item_list_;
   bool ending_ = false;
 };
 
