@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <cstdlib>
 
@@ -82,6 +83,7 @@ class TestPictureLoader : public QObject {
   void hostile_files_are_refused_or_partly_decoded_data();
   void hostile_files_are_refused_or_partly_decoded();
   void upper_case_name_finds_lower_case_file();
+  void scaled_loads_run_on_worker_threads();
   void gif_encoder_round_trip_data();
   void gif_encoder_round_trip();
 
@@ -269,6 +271,22 @@ void TestPictureLoader::upper_case_name_finds_lower_case_file() {
   QVERIFY(!read_picture_size(missing).isValid());
   QVERIFY(load_picture(missing, &error).isNull());
   QVERIFY(!error.isEmpty());
+}
+
+void TestPictureLoader::scaled_loads_run_on_worker_threads() {
+  // A page of thumbnails, decoded at once on the pool as the thumbnail window does.
+  QStringList paths;
+  for (int i = 0; i < 10; ++i) {
+    const QString type = QStringList{QStringLiteral("jpg"), QStringLiteral("gif"),
+                                     QStringLiteral("bmp")}[i % 3];
+    paths << tmp_.filePath(QStringLiteral("page%1.%2").arg(i).arg(type));
+    QVERIFY(write_file(paths.last(), encoded(photo_like(QSize(300 + 20 * i, 200), i + 1), type)));
+  }
+  const QList<QImage> thumbs = QtConcurrent::blockingMapped(
+      paths, [](const QString& path) { return load_picture_scaled(path, QSize(89, 89)); });
+  QCOMPARE(thumbs.size(), paths.size());
+  for (int i = 0; i < paths.size(); ++i)
+    QCOMPARE(thumbs[i], load_picture_scaled(paths[i], QSize(89, 89)));
 }
 
 void TestPictureLoader::gif_encoder_round_trip_data() {

@@ -205,28 +205,39 @@ QImage photo_like(QSize size, quint32 seed) {
   }
   const float tint = 40.0f * rng.unit();
 
+  const size_t row = size_t(w);
+  std::vector<float> r(row), g(row), b(row);
   for (int y = 0; y < h; ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     const float fy = float(y) / float(h);
     for (int x = 0; x < w; ++x) {
       const float fx = float(x) / float(w);
-      float r = 60.0f + 140.0f * fx + 30.0f * fy + tint;
-      float g = 70.0f + 110.0f * (1.0f - fy) + 20.0f * fx;
-      float b = 90.0f + 120.0f * fy - 50.0f * fx;
-      for (const Blob& blob : blobs) {
+      r[x] = 60.0f + 140.0f * fx + 30.0f * fy + tint;
+      g[x] = 70.0f + 110.0f * (1.0f - fy) + 20.0f * fx;
+      b[x] = 90.0f + 120.0f * fy - 50.0f * fx;
+    }
+    // Each blob touches only the span of this row inside its circle.
+    for (const Blob& blob : blobs) {
+      const float dy = float(y) - blob.cy;
+      const float rest = 1.0f - dy * dy * blob.inv_r2;
+      if (rest <= 0.0f) continue;
+      const float half = std::sqrt(rest / blob.inv_r2);
+      const int x0 = std::max(0, int(blob.cx - half));
+      const int x1 = std::min(w - 1, int(blob.cx + half) + 1);
+      for (int x = x0; x <= x1; ++x) {
         const float dx = float(x) - blob.cx;
-        const float dy = float(y) - blob.cy;
         const float d = (dx * dx + dy * dy) * blob.inv_r2;
-        if (d < 1.0f) {
-          const float f = (1.0f - d) * (1.0f - d);
-          r += f * blob.dr;
-          g += f * blob.dg;
-          b += f * blob.db;
-        }
+        if (d >= 1.0f) continue;
+        const float f = (1.0f - d) * (1.0f - d);
+        r[x] += f * blob.dr;
+        g[x] += f * blob.dg;
+        b[x] += f * blob.db;
       }
-      const float grain = float(int(rng.next() & 7) - 3);
-      line[x] = qRgb(std::clamp(int(r + grain), 0, 255), std::clamp(int(g + grain), 0, 255),
-                     std::clamp(int(b + grain), 0, 255));
+    }
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const int grain = int(rng.next() & 7) - 3;
+      line[x] = qRgb(std::clamp(int(r[x]) + grain, 0, 255), std::clamp(int(g[x]) + grain, 0, 255),
+                     std::clamp(int(b[x]) + grain, 0, 255));
     }
   }
   return image;
