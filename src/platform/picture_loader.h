@@ -17,7 +17,8 @@ namespace vandrel {
 // gigabytes.
 inline constexpr qint64 kMaxPicturePixels = 100'000'000;
 inline constexpr int kMaxPictureSide = 32768;
-// Qt's reader refuses any single image buffer larger than this, in MiB.
+// Qt's reader refuses any single image buffer larger than this, in MiB. The
+// limit is one value for the whole process; the first call below sets it.
 inline constexpr int kPictureAllocationLimitMb = 400;
 
 // The size the picture is shown at (after its EXIF orientation), read from
