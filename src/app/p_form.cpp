@@ -10,11 +10,14 @@
 #include "app/tabout.h"
 #include "app/twips.h"
 #include "catalogue/image_copy.h"
+#include "catalogue/catalogue_commands.h"
 #include "catalogue/directory_loader.h"
 #include "display/image_display.h"
 #include "display/picture_controls.h"
 #include "display/screen_layout.h"
+#include "export/export_commands.h"
 #include "lists/item_list_window.h"
+#include "lists/list_commands.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -75,6 +78,9 @@ PForm::PForm(const QString& settings_dir, QWidget* parent)
   build_controls();
   build_deferred_actions();
   connect_menu();
+  new CatalogueCommands(*this);
+  new ListCommands(*this);
+  new ExportCommands(*this);
   setFixedSize(window_size(Layout::Designed) + QSize(0, menuBar()->sizeHint().height()));
 
   // Start-up: the click mode and the screen size, the splash window, the

@@ -54,6 +54,11 @@ class PForm : public QMainWindow {
   void apply_list_change(const ListChange& change);
   // The description box's text as the user left it.
   QString desc_text() const;
+  // Controls that the commands of other subsystems work with.
+  QPlainTextEdit* desc_box() const { return desc_hole_; }
+  QComboBox* name_box() const { return combo1_; }
+  QLineEdit* search_box() const { return search_txt_; }
+  QPushButton* search_button() const { return search_button_; }
   Settings& settings() { return settings_; }
   const SettingsFiles& settings_files() const { return files_; }
   ImageDisplay& display() { return *display_; }

@@ -36,12 +36,16 @@ class MainWindowFixture {
   MainWindowFixture() {
     previous_dir_ = QDir::currentPath();
     QDir::setCurrent(work_.path());
+    // The list page's folder is in the home directory: keep it in here.
+    previous_home_ = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(work_.path()));
     QDir(work_.path()).mkdir(QStringLiteral("pics"));
     form_ = std::make_unique<PForm>(work_.path());
   }
   ~MainWindowFixture() {
     form_.reset();
     QDir::setCurrent(previous_dir_);
+    qputenv("HOME", previous_home_);
   }
 
   PForm& form() { return *form_; }
@@ -77,6 +81,7 @@ class MainWindowFixture {
  private:
   QTemporaryDir work_;
   QString previous_dir_;
+  QByteArray previous_home_;
   std::unique_ptr<PForm> form_;
 };
 

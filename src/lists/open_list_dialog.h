@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vandrel {
+
+class DirectoryLists;
+
+// "Open a List": picks a list file (*.vdl) with the drive, directory and
+// file lists, or takes a typed path. Its OK hands the path on and closes.
+class OpenListDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit OpenListDialog(QWidget* main_window);
+
+  DirectoryLists* lists() const { return lists_; }
+
+ signals:
+  void path_chosen(const QString& path);
+
+ private:
+  DirectoryLists* lists_;
+};
+
+}  // namespace vandrel
