@@ -25,10 +25,14 @@ int Catalogue::count() const {
 }
 
 void Catalogue::clear_entries() {
+  // Cells past the first empty name may still hold descriptions.
   for (int k = 1; k <= kLastCell; ++k) {
+    if (file_name_[k].isEmpty() && file_desc_[k].isEmpty() && disk_name_[k].isEmpty()) continue;
     file_name_[k].clear();
     file_desc_[k].clear();
+    disk_name_[k].clear();
   }
+  disk_dir_.clear();
   overflow_names_.clear();
 }
 
@@ -37,6 +41,27 @@ bool Catalogue::append_entry(const QString& name) {
   if (!has_cell(next)) return false;
   file_name_[next] = name;
   return true;
+}
+
+void Catalogue::set_disk_names(const QString& disk_dir, int cell, const QString& disk_name) {
+  disk_dir_ = disk_dir;
+  if (has_cell(cell)) disk_name_[cell] = disk_name;
+}
+
+QString Catalogue::disk_path_of(int cell) const {
+  const QString name = file_name(cell);
+  if (!disk_dir_.isEmpty() && has_cell(cell) && !disk_name_[cell].isEmpty() &&
+      disk_name_[cell].toUpper() == name) {
+    return (disk_dir_.endsWith(u'/') ? disk_dir_ : disk_dir_ + u'/') + disk_name_[cell];
+  }
+  return path_of(cell);
+}
+
+void Catalogue::swap_entries(int a, int b) {
+  if (!has_cell(a) || !has_cell(b)) return;
+  std::swap(file_name_[a], file_name_[b]);
+  std::swap(file_desc_[a], file_desc_[b]);
+  std::swap(disk_name_[a], disk_name_[b]);
 }
 
 void Catalogue::set_dir_text(const QString& dir) {
@@ -53,8 +78,8 @@ void Catalogue::mark_current_deleted() { set_file_name(cur_index_, kDeletedMarke
 QString image_type(const QString& name) { return name.right(3).toUpper(); }
 
 bool is_image_type(const QString& name) {
-  const QString type = image_type(name);
-  return type == u"GIF" || type == u"JPG" || type == u"BMP";
+  return name.endsWith(u"gif", Qt::CaseInsensitive) || name.endsWith(u"jpg", Qt::CaseInsensitive) ||
+         name.endsWith(u"bmp", Qt::CaseInsensitive);
 }
 
 }  // namespace vandrel

@@ -49,6 +49,14 @@ class Catalogue {
   QString path_of(int cell) const { return dir_text_ + file_name(cell); }
   QString description_file_path() const { return dir_text_ + QStringLiteral("DIR.GIL"); }
 
+  // Where an entry's picture is on disk: the directory and the name as the
+  // listing gave them, so showing a picture needs no lookup of its case.
+  // Falls back to the directory text and the name for entries without one
+  // (or marked deleted).
+  void set_disk_names(const QString& disk_dir, int cell, const QString& disk_name);
+  QString disk_path_of(int cell) const;
+  void swap_entries(int a, int b);
+
   // Copies the description box's text into the current entry.
   void store_current_description(const QString& box_text);
 
@@ -63,6 +71,8 @@ class Catalogue {
  private:
   std::array<QString, kLastCell + 1> file_name_;
   std::array<QString, kLastCell + 1> file_desc_;
+  std::array<QString, kLastCell + 1> disk_name_;
+  QString disk_dir_;
   int cur_index_ = 0;
   QString dir_text_;
   QString current_name_;

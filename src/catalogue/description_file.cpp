@@ -15,13 +15,24 @@ bool is_name_line(const QString& line) { return line.startsWith(u'@'); }
 }  // namespace
 
 QHash<QString, QString> parse(const QStringList& lines) {
+  return parse_text(lines.join(u'\n'));
+}
+
+QHash<QString, QString> parse_text(QStringView text) {
   QHash<QString, QString> descriptions;
   QHash<QString, int> blocks_seen;
   QString* current = nullptr;
   bool first_line = true;
-  for (const QString& line : lines) {
-    if (is_name_line(line)) {
-      const QString name = line.mid(1);
+  qsizetype pos = 0;
+  const qsizetype n = text.size();
+  while (pos < n) {
+    qsizetype end = text.indexOf(u'\n', pos);
+    if (end < 0) end = n;
+    QStringView line = text.mid(pos, end - pos);
+    if (line.endsWith(u'\r')) line.chop(1);
+    pos = end + 1;
+    if (line.startsWith(u'@')) {
+      const QString name = line.mid(1).toString();
       current = &descriptions[name];
       // A later block of the same name continues on a new line.
       if (blocks_seen[name]++ > 0) current->append(u'\n');
@@ -74,9 +85,8 @@ WriteResult append_load_block(const QString& dir_text) {
 }
 
 void read_descriptions(Catalogue& catalogue) {
-  const QStringList lines =
-      read_lines(catalogue.description_file_path()).value_or(QStringList());
-  const QHash<QString, QString> descriptions = description_file::parse(lines);
+  const QString text = read_text(catalogue.description_file_path()).value_or(QString());
+  const QHash<QString, QString> descriptions = description_file::parse_text(text);
   const int n = catalogue.count();
   for (int k = 1; k <= n; ++k) {
     const QString desc = descriptions.value(catalogue.file_name(k));

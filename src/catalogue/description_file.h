@@ -25,6 +25,8 @@ inline const QStringList kLoadBlock = {QStringLiteral("@0"),
 // description, joined with line breaks. Several blocks of one name are
 // joined in file order with a line break between them.
 QHash<QString, QString> parse(const QStringList& lines);
+// The same, from the whole text of the file (CR LF or LF line ends).
+QHash<QString, QString> parse_text(QStringView text);
 
 // The lines of the file that belong to the blocks of the given names, as
 // they stand, in file order.

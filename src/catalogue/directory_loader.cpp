@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/description_file.h"
 #include "platform/directory_listing.h"
+#include "platform/path_resolver.h"
 
 #include <QSet>
 
@@ -13,13 +14,7 @@ void neighbour_pass(Catalogue& c) {
     const QString a = c.file_name(k);
     const QString b = c.file_name(k + 1);
     // Character codes, a prefix being the smaller: QString's own ordering.
-    if (QString::compare(a, b, Qt::CaseSensitive) > 0) {
-      const QString da = c.file_desc(k);
-      c.set_file_name(k, b);
-      c.set_file_name(k + 1, a);
-      c.set_file_desc(k, c.file_desc(k + 1));
-      c.set_file_desc(k + 1, da);
-    }
+    if (QString::compare(a, b, Qt::CaseSensitive) > 0) c.swap_entries(k, k + 1);
   }
 }
 
@@ -27,22 +22,39 @@ bool is_catalogue_name(const QString& name) {
   return is_image_type(name) && !name.contains(u'\n') && !name.contains(u'\r');
 }
 
+namespace {
+
+// Names are nearly always ASCII, whose upper case needs no Unicode tables.
+QString upper_name(const QString& name) {
+  QString upper = name;
+  for (QChar& ch : upper) {
+    const char16_t u = ch.unicode();
+    if (u >= 0x80) return name.toUpper();
+    if (u >= u'a' && u <= u'z') ch = QChar(char16_t(u - 32));
+  }
+  return upper;
+}
+
+}  // namespace
+
 DirectoryLoad fill_catalogue(Catalogue& c) {
   DirectoryLoad load;
   c.clear_entries();
-  const QStringList listed = list_plain_files(c.dir_text(), &load.listed);
+  const QString disk_dir = resolve_path(c.dir_text());
+  const QStringList listed = list_plain_files(disk_dir, &load.listed);
   QStringList overflow;
   QSet<QString> taken;
   for (const QString& name : listed) {
     if (!is_catalogue_name(name)) continue;
     // Names that differ only in case are one name to the catalogue and to
     // DIR.GIL; the first one listed stands for them.
-    const QString upper = name.toUpper();
+    const QString upper = upper_name(name);
     if (taken.contains(upper)) continue;
     taken.insert(upper);
     if (load.names.size() < Catalogue::kLastCell) {
-      c.append_entry(upper);
       load.names.append(upper);
+      c.set_file_name(int(load.names.size()), upper);
+      c.set_disk_names(disk_dir, int(load.names.size()), name);
     } else {
       overflow.append(upper);
     }

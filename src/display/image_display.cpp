@@ -84,7 +84,7 @@ void ImageDisplay::load_current_picture() {
   if (!flag || !flag_on(*flag)) return;
   // A picture that cannot be shown clears the picture area rather than
   // leaving another entry's picture beside this entry's name.
-  auto picture = CurrentPicture::open((catalogue_.dir_text() + name).toUpper());
+  auto picture = CurrentPicture::open(catalogue_.disk_path_of(catalogue_.cur_index()));
   c_.image_hole->set_picture(picture);
   c_.image_spot->set_picture(picture);
 }

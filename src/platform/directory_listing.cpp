@@ -17,7 +17,7 @@ QStringList list_plain_files(const QString& dir, bool* ok) {
   if (!handle) return names;
 
   while (const dirent* entry = readdir(handle)) {
-    const QByteArray raw(entry->d_name);
+    const QByteArray raw = QByteArray::fromRawData(entry->d_name, qsizetype(qstrlen(entry->d_name)));
     if (raw.startsWith('.')) continue;
     bool regular = entry->d_type == DT_REG;
     if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
@@ -26,9 +26,10 @@ QStringList list_plain_files(const QString& dir, bool* ok) {
       regular = ::stat(full.constData(), &st) == 0 && S_ISREG(st.st_mode);
     }
     if (!regular) continue;
-    const QString name = QFile::decodeName(raw);
-    if (QFile::encodeName(name) != raw) continue;
-    names.append(name);
+    // File names are UTF-8 to Qt; other bytes could not be turned back into
+    // the same path.
+    if (!QUtf8StringView(raw).isValidUtf8()) continue;
+    names.append(QString::fromUtf8(raw));
   }
   closedir(handle);
   return names;

@@ -33,6 +33,7 @@ QString decode_cp1252(const QByteArray& bytes) {
 }
 
 QString with_crlf(const QString& text) {
+  if (!text.contains(u'\n') && !text.contains(u'\r')) return text;
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(u'\r', u'\n');
@@ -59,14 +60,18 @@ QString decode_text(const QByteArray& bytes) {
   return decode_cp1252(bytes);
 }
 
-std::optional<QStringList> read_lines(const QString& path) {
+std::optional<QString> read_text(const QString& path) {
   QFile file(resolve_path(path));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return decode_text(bytes);
+}
 
-  const QString text = decode_text(bytes);
-  QStringList lines = text.split(u'\n');
+std::optional<QStringList> read_lines(const QString& path) {
+  const std::optional<QString> text = read_text(path);
+  if (!text) return std::nullopt;
+  QStringList lines = text->split(u'\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   for (QString& line : lines)
     if (line.endsWith(u'\r')) line.chop(1);

@@ -33,6 +33,9 @@ QString decode_text(const QByteArray& bytes);
 // is missing or cannot be read.
 std::optional<QStringList> read_lines(const QString& path);
 
+// The whole text of a file, decoded; nullopt when it cannot be read.
+std::optional<QString> read_text(const QString& path);
+
 // Appends one line, creating the file when it is missing.
 WriteResult append_line(const QString& path, const QString& line);
 

@@ -1,0 +1,130 @@
+// Loading a directory of 1000 pictures with a large DIR.GIL, up to its first
+// picture on screen, against a reader that goes through the description file
+// once for every picture, as the first design of the program did.
+
+#include "app/deferred_action.h"
+#include "app/p_form.h"
+#include "bench_fixtures.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/directory_loader.h"
+#include "platform/directory_listing.h"
+#include "platform/path_resolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace vandrel::bench {
+
+namespace {
+
+// The next comma- or line-delimited value from `pos`, blanks ahead skipped,
+// a quoted value taken up to its closing quote.
+QByteArray read_field(const QByteArray& text, qsizetype& pos) {
+  const qsizetype n = text.size();
+  while (pos < n && text[pos] == ' ') ++pos;
+  QByteArray value;
+  if (pos < n && text[pos] == '"') {
+    const qsizetype close = text.indexOf('"', pos + 1);
+    const qsizetype end = close < 0 ? n : close;
+    value = text.mid(pos + 1, end - pos - 1);
+    pos = end + 1;
+    while (pos < n && text[pos] != ',' && text[pos] != '\n') ++pos;
+  } else {
+    qsizetype end = pos;
+    while (end < n && text[end] != ',' && text[end] != '\r' && text[end] != '\n') ++end;
+    value = text.mid(pos, end - pos);
+    pos = end;
+  }
+  if (pos < n && text[pos] == '\r') ++pos;
+  if (pos < n && (text[pos] == ',' || text[pos] == '\n')) ++pos;
+  return value;
+}
+
+QByteArray read_line(const QByteArray& text, qsizetype& pos) {
+  qsizetype end = text.indexOf('\n', pos);
+  if (end < 0) end = text.size();
+  QByteArray line = text.mid(pos, end - pos);
+  if (line.endsWith('\r')) line.chop(1);
+  pos = end + 1;
+  return line;
+}
+
+// The description reader that opens and scans the file for each picture.
+void read_once_per_picture(Catalogue& c) {
+  const QString path = resolve_path(c.description_file_path());
+  for (int k = 1; k <= c.count(); ++k) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = file.readAll();
+    const QByteArray wanted = '@' + c.file_name(k).toLatin1();
+    QByteArray desc;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+      if (read_field(text, pos) != wanted) continue;
+      while (pos < text.size()) {
+        const QByteArray line = read_line(text, pos);
+        if (line.startsWith('@')) break;
+        desc += line;
+      }
+    }
+    c.set_file_desc(k, QString::fromLatin1(desc));
+  }
+}
+
+}  // namespace
+
+// The whole load of the main window, its first picture drawn.
+static void BM_DirectoryLoad(benchmark::State& state) {
+  const QString dir = thousand_picture_directory();
+  QTemporaryDir work;
+  PForm form(work.path());
+  form.show();
+  QWidget* hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
+  for (auto _ : state) {
+    form.set_dir_list(dir);
+    form.load_directory();
+    benchmark::DoNotOptimize(hole->grab());
+    state.PauseTiming();
+    restore_description_file(dir);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DirectoryLoad)->Unit(benchmark::kMillisecond);
+
+// The catalogue part of a load: listing, load block, descriptions, order.
+static void BM_DirectoryLoad_CatalogueOnly(benchmark::State& state) {
+  const QString dir = thousand_picture_directory();
+  Catalogue c;
+  c.set_dir_text(dir);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fill_catalogue(c));
+    state.PauseTiming();
+    restore_description_file(dir);
+    state.ResumeTiming();
+  }
+  state.counters["pictures"] = c.count();
+}
+BENCHMARK(BM_DirectoryLoad_CatalogueOnly)->Unit(benchmark::kMillisecond);
+
+// Reference: the same listing with the once-per-picture reader.
+static void BM_DirectoryLoad_OncePerPictureReader(benchmark::State& state) {
+  const QString dir = thousand_picture_directory();
+  Catalogue c;
+  c.set_dir_text(dir);
+  for (auto _ : state) {
+    c.clear_entries();
+    for (const QString& name : list_plain_files(c.dir_text()))
+      if (is_catalogue_name(name)) c.append_entry(name.toUpper());
+    read_once_per_picture(c);
+    neighbour_pass(c);
+    benchmark::DoNotOptimize(c.file_desc(1));
+  }
+  state.counters["pictures"] = c.count();
+}
+BENCHMARK(BM_DirectoryLoad_OncePerPictureReader)->Unit(benchmark::kMillisecond);
+
+}  // namespace vandrel::bench

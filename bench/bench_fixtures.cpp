@@ -1,0 +1,77 @@
+#include "bench_fixtures.h"
+
+#include "catalogue/description_file.h"
+#include "platform/text_file.h"
+#include "support/picture_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+namespace vandrel::bench {
+
+namespace {
+
+QTemporaryDir& scratch() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+long status_kb(const char* field) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
+  return 0;
+}
+
+}  // namespace
+
+QString jpeg_directory(QSize size, int count) {
+  static QHash<QString, QString> made;
+  const QString key = QStringLiteral("jpeg-%1x%2-%3").arg(size.width()).arg(size.height()).arg(count);
+  if (made.contains(key)) return made.value(key);
+  const QString dir = QDir(scratch().path()).filePath(key);
+  QDir().mkpath(dir);
+  for (int i = 0; i < count; ++i) {
+    const QString path = QDir(dir).filePath(QStringLiteral("photo%1.jpg").arg(i, 2, 10, QChar(u'0')));
+    fixtures::write_photo_jpeg(path, size, 0, quint32(i + 1));
+  }
+  made.insert(key, dir);
+  return dir;
+}
+
+QString thousand_picture_directory() {
+  static QString dir;
+  if (!dir.isEmpty()) return dir;
+  dir = QDir(scratch().path()).filePath(QStringLiteral("thousand"));
+  QDir().mkpath(dir);
+  const QByteArray small = fixtures::jpeg_bytes(fixtures::photo_like(QSize(320, 240), 7));
+  QStringList lines;
+  const QString text = QStringLiteral(
+      "A walk along the harbour in the late afternoon, with the fishing boats coming in, "
+      "gulls over the nets and the old lighthouse catching the last of the sun. ");
+  for (int i = 0; i < 1000; ++i) {
+    const QString name = QStringLiteral("pic%1.jpg").arg(i, 4, 10, QChar(u'0'));
+    fixtures::write_file(QDir(dir).filePath(name), small);
+    lines << u'@' + name.toUpper() << (text + QString::number(i)).left(200);
+  }
+  lines << description_file::kEndLine;
+  for (int i = 0; i < 20; ++i) lines << description_file::kLoadBlock;
+  replace_file_lines(QDir(dir).filePath(QStringLiteral("DIR.GIL")), lines);
+  QFile::copy(QDir(dir).filePath(QStringLiteral("DIR.GIL")),
+              QDir(scratch().path()).filePath(QStringLiteral("DIR.GIL.orig")));
+  return dir;
+}
+
+void restore_description_file(const QString& dir) {
+  const QString target = QDir(dir).filePath(QStringLiteral("DIR.GIL"));
+  QFile::remove(target);
+  QFile::copy(QDir(scratch().path()).filePath(QStringLiteral("DIR.GIL.orig")), target);
+}
+
+long peak_rss_kb() { return status_kb("VmHWM:"); }
+long current_rss_kb() { return status_kb("VmRSS:"); }
+
+}  // namespace vandrel::bench

@@ -1,0 +1,46 @@
+// Forward onto a 24-megapixel JPEG in "Fit to Image Screen" mode, the
+// picture drawn, against decoding the whole picture.
+
+#include "app/p_form.h"
+#include "bench_fixtures.h"
+#include "display/image_display.h"
+#include "platform/picture_loader.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace vandrel::bench {
+
+namespace {
+const QSize k24Megapixels(6000, 4000);
+}
+
+static void BM_ForwardFit24MP(benchmark::State& state) {
+  const QString dir = jpeg_directory(k24Megapixels, 2);
+  QTemporaryDir work;
+  PForm form(work.path());
+  form.show();
+  form.set_dir_list(dir);
+  form.load_directory();
+  QWidget* hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
+  bool forward = true;
+  for (auto _ : state) {
+    form.display().show_current(forward ? Step::Forward : Step::Back);
+    benchmark::DoNotOptimize(hole->grab());
+    forward = !forward;
+  }
+}
+BENCHMARK(BM_ForwardFit24MP)->Unit(benchmark::kMillisecond);
+
+// Reference: the whole picture decoded.
+static void BM_WholeDecode24MP(benchmark::State& state) {
+  const QString dir = jpeg_directory(k24Megapixels, 2);
+  const QString path = QDir(dir).filePath(QStringLiteral("photo01.jpg"));
+  for (auto _ : state) benchmark::DoNotOptimize(load_picture(path));
+}
+BENCHMARK(BM_WholeDecode24MP)->Unit(benchmark::kMillisecond);
+
+}  // namespace vandrel::bench
