@@ -46,6 +46,7 @@ class TestMainWindow : public QObject {
   void copy_dialog_copies_or_refuses();
   void more_than_1000_pictures();
   void closing_main_window_closes_the_others();
+  void options_saved_only_when_asked();
 };
 
 void TestMainWindow::menu_items_data() {
@@ -486,6 +487,29 @@ void TestMainWindow::closing_main_window_closes_the_others() {
   QVERIFY(!MainWindowFixture::window(QStringLiteral("tabout")));
   QVERIFY(!MainWindowFixture::window(QStringLiteral("open_image")));
   QVERIFY(!MainWindowFixture::window(QStringLiteral("p_note")));
+}
+
+void TestMainWindow::options_saved_only_when_asked() {
+  MainWindowFixture f;
+  f.form().show();
+  f.form().settings().html.webtitle = QStringLiteral("Changed, not saved");
+  f.action(QStringLiteral("justexit"))->trigger();
+  QVERIFY(!f.form().isVisible());
+  QVERIFY(!QFile::exists(f.work_path("html.dat")));
+
+  f.form().show();
+  f.action(QStringLiteral("saveopt"))->trigger();
+  QCOMPARE(f.form().notice_text(), QStringLiteral("Options have been saved."));
+  QCOMPARE(read_lines(f.work_path("html.dat"))->size(), 19);
+  QCOMPARE(read_lines(f.work_path("html.dat"))->at(5), QStringLiteral("Changed, not saved"));
+  QCOMPARE(read_lines(f.work_path("viewit.dat"))->size(), 3);
+
+  // A failed save says so and does not end the program.
+  QVERIFY(QFile::remove(f.work_path("html.dat")));
+  QDir(f.work_path()).mkdir(QStringLiteral("html.dat"));
+  f.action(QStringLiteral("Exit"))->trigger();
+  QVERIFY(f.form().isVisible());
+  QVERIFY(f.form().notice_text().startsWith(QStringLiteral("The options could not be saved")));
 }
 
 QTEST_MAIN(TestMainWindow)
