@@ -88,8 +88,7 @@ void TestMainWindow::menu_items() {
 
 void TestMainWindow::start_up_state() {
   MainWindowFixture f;
-  QWidget* intro = MainWindowFixture::window(QStringLiteral("intro"));
-  QVERIFY(!intro);  // not shown until the window is
+  QVERIFY(MainWindowFixture::window(QStringLiteral("intro")));
   QVERIFY(f.form().splash_window());
   QCOMPARE(f.form().splash_window()->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
            QStringLiteral("2.0 Release [1.99703]"));
@@ -108,9 +107,9 @@ void TestMainWindow::start_up_state() {
     QVERIFY2(f.control(QString::fromLatin1(name))->isHidden(), name);
 
   f.form().show();
-  QVERIFY(MainWindowFixture::window(QStringLiteral("intro")) || true);
   f.form().splash_window()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   QVERIFY(!MainWindowFixture::window(QStringLiteral("intro")));
+  QVERIFY(f.form().isVisible());
 }
 
 void TestMainWindow::load_fills_catalogue_and_name_box() {

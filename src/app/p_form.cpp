@@ -95,6 +95,7 @@ PForm::PForm(const QString& settings_dir, QWidget* parent)
     raise();
     activateWindow();
   });
+  intro_->show();
 
   settings_.html = files_.read_html();
   settings_.viewer = files_.read_viewer();
