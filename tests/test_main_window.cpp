@@ -88,7 +88,6 @@ void TestMainWindow::menu_items() {
 
 void TestMainWindow::start_up_state() {
   MainWindowFixture f;
-  QVERIFY(MainWindowFixture::window(QStringLiteral("intro")));
   QVERIFY(f.form().splash_window());
   QCOMPARE(f.form().splash_window()->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
            QStringLiteral("2.0 Release [1.99703]"));
@@ -107,6 +106,7 @@ void TestMainWindow::start_up_state() {
     QVERIFY2(f.control(QString::fromLatin1(name))->isHidden(), name);
 
   f.form().show();
+  QVERIFY(MainWindowFixture::window(QStringLiteral("intro")));
   f.form().splash_window()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   QVERIFY(!MainWindowFixture::window(QStringLiteral("intro")));
   QVERIFY(f.form().isVisible());

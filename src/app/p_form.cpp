@@ -95,7 +95,6 @@ PForm::PForm(const QString& settings_dir, QWidget* parent)
     raise();
     activateWindow();
   });
-  intro_->show();
 
   settings_.html = files_.read_html();
   settings_.viewer = files_.read_viewer();
@@ -390,6 +389,19 @@ void PForm::apply_list_change(const ListChange& change) {
 void PForm::end_program() {
   ending_ = true;
   close();
+}
+
+void PForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The splash window stands in front of the main window from the start
+  // until its OK; it is shown once the main window has its own window, so
+  // that the window manager keeps it in front.
+  if (intro_ && !intro_shown_) {
+    intro_shown_ = true;
+    intro_->show();
+    intro_->raise();
+    intro_->activateWindow();
+  }
 }
 
 void PForm::closeEvent(QCloseEvent* event) {

@@ -82,6 +82,7 @@ class PForm : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -123,6 +124,7 @@ class PForm : public QMainWindow {
   QPointer<Intro> intro_;
   QPointer<ItemListWindow> item_list_;
   bool ending_ = false;
+  bool intro_shown_ = false;
 };
 
 }  // namespace vandrel
