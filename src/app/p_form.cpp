@@ -4,6 +4,7 @@
 #include "app/deferred_action.h"
 #include "app/folder_chooser.h"
 #include "app/help_text.h"
+#include "app/options_commands.h"
 #include "app/intro.h"
 #include "app/p_note.h"
 #include "app/product.h"
@@ -15,6 +16,7 @@
 #include "display/picture_controls.h"
 #include "display/screen_layout.h"
 #include "lists/item_list_window.h"
+#include "shows/show_commands.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -75,6 +77,8 @@ PForm::PForm(const QString& settings_dir, QWidget* parent)
   build_controls();
   build_deferred_actions();
   connect_menu();
+  new ShowCommands(*this);
+  new OptionsCommands(*this);
   setFixedSize(window_size(Layout::Designed) + QSize(0, menuBar()->sizeHint().height()));
 
   // Start-up: the click mode and the screen size, the splash window, the
