@@ -11,7 +11,8 @@ namespace vandrel {
 QString viewer_refusal(const Catalogue& catalogue, const ViewerSettings& viewer) {
   if (catalogue.dir_text().isEmpty() && catalogue.current_name().isEmpty())
     return kViewerNeedsDirectory;
-  if (viewer.browser == u"-") return kNoViewer;  // "-": no viewer set up
+  // "-" says that no viewer is set up; an empty path names none either.
+  if (viewer.browser == u"-" || viewer.browser.trimmed().isEmpty()) return kNoViewer;
   return QString();
 }
 
@@ -20,7 +21,7 @@ QString start_viewer(const Catalogue& catalogue, const ViewerSettings& viewer,
   const QString refusal = viewer_refusal(catalogue, viewer);
   if (!refusal.isEmpty()) return refusal;
   const QString picture = resolve_path(catalogue.dir_text() + name);
-  if (viewer.browser.isEmpty() || !QProcess::startDetached(viewer.browser, {picture}))
+  if (!QProcess::startDetached(viewer.browser, {picture}))
     return QStringLiteral("The viewer %1 could not be started.").arg(viewer.browser);
   return QString();
 }

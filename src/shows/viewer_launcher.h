@@ -12,7 +12,7 @@ inline const QString kNoViewer = QStringLiteral("You must set up a viewer first.
 
 // Why the viewer cannot be started at all: no directory is being viewed
 // (the test is on the current name, also for a thumbnail's name), or no
-// viewer is set up. Empty when it can.
+// viewer is set up ("-", or an empty path). Empty when it can.
 QString viewer_refusal(const Catalogue& catalogue, const ViewerSettings& viewer);
 
 // start_viewer: starts the external viewer on the picture `name` of the
