@@ -157,7 +157,9 @@ void HtmlSet::fill() {
 }
 
 void HtmlSet::ok() {
-  auto flag = [this](int n) { return checks_[n - 1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+  auto flag = [this](int n) {
+    return checks_[n - 1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  };
   html_.namecheck = flag(1);
   html_.nailcheck = flag(2);
   html_.piccheck = flag(3);

@@ -69,7 +69,8 @@ void MainViewer::ok() {
   viewer_.browser = path;
   const WriteResult written = files_.write_browser(path);
   if (!written)
-    notice_(QStringLiteral("The viewer is set for this run only: piman.dat could not be written (%1).")
+    notice_(QStringLiteral(
+                "The viewer is set for this run only: piman.dat could not be written (%1).")
                 .arg(written.error));
   close();
 }

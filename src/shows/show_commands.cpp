@@ -68,7 +68,9 @@ ShowCommands::~ShowCommands() { delete slide_.data(); }
 
 PShow* ShowCommands::slide_window() const { return slide_; }
 
-TNail* ShowCommands::thumbnail_window() const { return thumbnails_open() ? tnail_.data() : nullptr; }
+TNail* ShowCommands::thumbnail_window() const {
+  return thumbnails_open() ? tnail_.data() : nullptr;
+}
 
 DeferredAction* ShowCommands::action(const char* name) const {
   return form_.deferred(QString::fromLatin1(name));
@@ -171,7 +173,8 @@ void ShowCommands::slide_picture_clicked() {
   action("Timer2")->disarm();
   action("Timer6")->disarm();
   set_main_minimized(false);
-  if (slide_) slide_->setWindowState(slide_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  if (slide_)
+    slide_->setWindowState(slide_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
   action("Timer3")->arm();
   close_slide_window();
 }
