@@ -5,6 +5,7 @@
 #include "app/folder_chooser.h"
 #include "app/help_text.h"
 #include "app/intro.h"
+#include "app/options_commands.h"
 #include "app/p_note.h"
 #include "app/product.h"
 #include "app/tabout.h"
@@ -18,6 +19,7 @@
 #include "export/export_commands.h"
 #include "lists/item_list_window.h"
 #include "lists/list_commands.h"
+#include "shows/show_commands.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -81,6 +83,8 @@ PForm::PForm(const QString& settings_dir, QWidget* parent)
   new CatalogueCommands(*this);
   new ListCommands(*this);
   new ExportCommands(*this);
+  new ShowCommands(*this);
+  new OptionsCommands(*this);
   setFixedSize(window_size(Layout::Designed) + QSize(0, menuBar()->sizeHint().height()));
 
   // Start-up: the click mode and the screen size, the splash window, the

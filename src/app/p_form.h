@@ -62,6 +62,9 @@ class PForm : public QMainWindow {
   Settings& settings() { return settings_; }
   const SettingsFiles& settings_files() const { return files_; }
   ImageDisplay& display() { return *display_; }
+  // The picture controls of the image screen, whose clicks act by the click mode.
+  PictureBox* image_spot() const { return image_spot_; }
+  StretchImage* image_hole() const { return image_hole_; }
   const MainMenu& menu() const { return menu_; }
   DeferredAction* deferred(const QString& name) const;
 

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace vandrel {
 
 PictureControl::PictureControl(QWidget* parent) : QFrame(parent) {
@@ -18,13 +20,18 @@ void PictureControl::set_picture(std::shared_ptr<CurrentPicture> picture) {
 }
 
 void PictureControl::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+  const bool ends_double_click = std::exchange(ending_double_click_, false);
+  if (event->button() == Qt::LeftButton && !ends_double_click &&
+      rect().contains(event->position().toPoint()))
     emit clicked();
   QFrame::mouseReleaseEvent(event);
 }
 
 void PictureControl::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit double_clicked();
+  if (event->button() == Qt::LeftButton) {
+    ending_double_click_ = true;
+    emit double_clicked();
+  }
   QFrame::mouseDoubleClickEvent(event);
 }
 

@@ -29,6 +29,10 @@ class PictureControl : public QFrame {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   std::shared_ptr<CurrentPicture> picture_;
+
+ private:
+  // The release that ends a double-click is no second click.
+  bool ending_double_click_ = false;
 };
 
 // image_spot: shows the picture at its own size from its top-left corner and
