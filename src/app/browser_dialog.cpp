@@ -12,7 +12,7 @@
 namespace vandrel {
 
 BrowserDialog::BrowserDialog(QWidget* main_window)
-    : QWidget(main_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(main_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("browser"));
   setAttribute(Qt::WA_DeleteOnClose);

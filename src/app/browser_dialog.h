@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLineEdit;
 
@@ -11,7 +11,7 @@ class DirectoryLists;
 // The program chooser browser: drive, directory and file lists that open on
 // the working directory. The file list shows the programs of a directory
 // (the files that may be run); a click on one puts its path into Text1.
-class BrowserDialog : public QWidget {
+class BrowserDialog : public QDialog {
   Q_OBJECT
 
  public:

@@ -13,7 +13,7 @@ namespace vandrel {
 
 FolderChooser::FolderChooser(QWidget* main_window, const QString& caption,
                              const QString& pattern_text)
-    : QWidget(main_window, Qt::Dialog) {
+    : QDialog(main_window, Qt::Dialog) {
   setWindowTitle(caption);
   // The file list starts on the three picture patterns whatever the
   // pattern box shows; only an edit of the box changes it.

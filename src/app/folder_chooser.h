@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLineEdit;
 
@@ -12,7 +12,7 @@ class SettingsFiles;
 // The two folder choosers: open_image picks the directory to view and
 // remembers it in setdir.dat; move_image picks where to copy the current
 // picture. Both are modeless and deleted when closed.
-class FolderChooser : public QWidget {
+class FolderChooser : public QDialog {
   Q_OBJECT
 
  public:

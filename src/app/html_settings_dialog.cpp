@@ -44,7 +44,7 @@ QLabel* label(QWidget* parent, const QString& caption, int left, int top, int wi
 }  // namespace
 
 HtmlSet::HtmlSet(QWidget* main_window, HtmlSettings& html)
-    : QWidget(main_window, Qt::Dialog), html_(html) {
+    : QDialog(main_window, Qt::Dialog), html_(html) {
   setObjectName(QStringLiteral("htmlset"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("HTML Settings"));

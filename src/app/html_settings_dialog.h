@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 
@@ -16,7 +16,7 @@ struct HtmlSettings;
 // opens and writes them back on OK, in memory only (Save Options writes
 // html.dat). Its check boxes react to every change of state, also those
 // the dialog makes while filling itself.
-class HtmlSet : public QWidget {
+class HtmlSet : public QDialog {
   Q_OBJECT
 
  public:

@@ -38,7 +38,7 @@ QPixmap splash_picture(QSize size) {
 
 }  // namespace
 
-Intro::Intro(QWidget* main_window) : QWidget(main_window, Qt::Dialog) {
+Intro::Intro(QWidget* main_window) : QDialog(main_window, Qt::Dialog) {
   setObjectName(QStringLiteral("intro"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Vandrel for Windows 95"));

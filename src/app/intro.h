@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 namespace vandrel {
 
 // The splash window shown at start; its OK brings the main window forward.
-class Intro : public QWidget {
+class Intro : public QDialog {
   Q_OBJECT
 
  public:

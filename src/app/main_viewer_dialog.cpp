@@ -31,7 +31,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, Q
 
 MainViewer::MainViewer(QWidget* main_window, ViewerSettings& viewer, const SettingsFiles& files,
                        Notice notice)
-    : QWidget(main_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(main_window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint),
       viewer_(viewer),
       files_(files),

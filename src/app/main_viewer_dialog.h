@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 
@@ -15,7 +15,7 @@ struct ViewerSettings;
 // The viewer dialog main_viewer: shows the viewer in force and takes a new
 // one, typed or chosen with the program chooser. OK sets it and writes
 // piman.dat at once.
-class MainViewer : public QWidget {
+class MainViewer : public QDialog {
   Q_OBJECT
 
  public:

@@ -8,7 +8,7 @@
 
 namespace vandrel {
 
-PNote::PNote(QWidget* main_window) : QWidget(main_window, Qt::Dialog) {
+PNote::PNote(QWidget* main_window) : QDialog(main_window, Qt::Dialog) {
   setObjectName(QStringLiteral("p_note"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Notice!"));

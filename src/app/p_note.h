@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 
@@ -10,7 +10,7 @@ class DeferredAction;
 
 // The notice window: the one way the program tells the user something. It
 // closes itself 5000 ms after it opened; a later message replaces the text.
-class PNote : public QWidget {
+class PNote : public QDialog {
   Q_OBJECT
 
  public:

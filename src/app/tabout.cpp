@@ -8,7 +8,7 @@
 
 namespace vandrel {
 
-TAbout::TAbout(QWidget* main_window) : QWidget(main_window, Qt::Dialog) {
+TAbout::TAbout(QWidget* main_window) : QDialog(main_window, Qt::Dialog) {
   setObjectName(QStringLiteral("tabout"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("About Vandrel"));

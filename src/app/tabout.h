@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 namespace vandrel {
 
 // The about box.
-class TAbout : public QWidget {
+class TAbout : public QDialog {
   Q_OBJECT
 
  public:

@@ -10,7 +10,7 @@
 namespace vandrel {
 
 ViewImage::ViewImage(QWidget* main_window, ViewerSettings& viewer)
-    : QWidget(main_window, Qt::Dialog), viewer_(viewer) {
+    : QDialog(main_window, Qt::Dialog), viewer_(viewer) {
   setObjectName(QStringLiteral("viewimage"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Image Viewing"));

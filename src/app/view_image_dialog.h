@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 
@@ -13,7 +13,7 @@ struct ViewerSettings;
 // The viewing dialog viewimage: which picture types the program shows
 // itself. OK writes the three flags in memory ("1" or the empty text);
 // closing it any other way changes nothing.
-class ViewImage : public QWidget {
+class ViewImage : public QDialog {
   Q_OBJECT
 
  public:

@@ -10,7 +10,7 @@
 
 namespace vandrel {
 
-OpenListDialog::OpenListDialog(QWidget* main_window) : QWidget(main_window, Qt::Dialog) {
+OpenListDialog::OpenListDialog(QWidget* main_window) : QDialog(main_window, Qt::Dialog) {
   setObjectName(QStringLiteral("open_script"));
   setWindowTitle(QStringLiteral("Open a List"));
   move(twips(1500), twips(1935));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 namespace vandrel {
 
@@ -8,7 +8,7 @@ class DirectoryLists;
 
 // "Open a List": picks a list file (*.vdl) with the drive, directory and
 // file lists, or takes a typed path. Its OK hands the path on and closes.
-class OpenListDialog : public QWidget {
+class OpenListDialog : public QDialog {
   Q_OBJECT
 
  public:

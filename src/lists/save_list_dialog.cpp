@@ -8,7 +8,7 @@
 
 namespace vandrel {
 
-SaveListDialog::SaveListDialog(QWidget* main_window) : QWidget(main_window, Qt::Dialog) {
+SaveListDialog::SaveListDialog(QWidget* main_window) : QDialog(main_window, Qt::Dialog) {
   setObjectName(QStringLiteral("Save_list"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Save A List"));

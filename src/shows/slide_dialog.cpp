@@ -11,7 +11,7 @@
 namespace vandrel {
 
 SlideDialog::SlideDialog(QWidget* main_window, const char* name, const QString& loop_caption)
-    : QWidget(main_window, Qt::Dialog) {
+    : QDialog(main_window, Qt::Dialog) {
   setObjectName(QString::fromLatin1(name));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Slide Show"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
@@ -12,7 +12,7 @@ namespace vandrel {
 // l_slide for the image list: the seconds between slides and the loop box.
 // OK asks for the show; whoever starts it closes the dialog, so a refused
 // start leaves it open.
-class SlideDialog : public QWidget {
+class SlideDialog : public QDialog {
   Q_OBJECT
 
  public:
