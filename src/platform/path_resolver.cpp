@@ -23,11 +23,15 @@ QString entry_ignoring_case(const QString& dir, const QString& name) {
                                     QDir::Unsorted);
   std::sort(entries.begin(), entries.end());
   for (const QString& e : entries)
-    if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
+    if (same_ignoring_case(e, name)) return e;
   return {};
 }
 
 }  // namespace
+
+bool same_ignoring_case(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0 || a.toUpper() == b.toUpper();
+}
 
 QString resolve_path(const QString& path) {
   if (path.isEmpty() || QFileInfo::exists(path)) return path;
