@@ -68,13 +68,20 @@ QList<PageEntry> page_entries(int n) {
   return out;
 }
 
-// The page's lines; also checks that every line ends in CR LF.
-QStringList page_lines(const QString& path) {
-  const QByteArray bytes = read_bytes(path);
+// A text file's lines; also checks that every line ends in CR LF.
+QStringList text_lines(const QByteArray& bytes) {
   if (!bytes.endsWith("\r\n") || bytes.count('\n') != bytes.count("\r\n")) return {"bad line ends"};
   QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
   lines.removeLast();
   return lines;
+}
+
+// A page's lines. A page begins with the UTF-8 byte order mark: without it
+// a browser guesses the code page and may ask for files that aren't there.
+QStringList page_lines(const QString& path) {
+  const QByteArray bytes = read_bytes(path);
+  if (!bytes.startsWith("\xEF\xBB\xBF")) return {"no byte order mark"};
+  return text_lines(bytes.mid(3));
 }
 
 void make_file(const QString& path, const QByteArray& bytes = "picture") {
@@ -222,6 +229,10 @@ void TestExport::file_names_are_quoted_and_escaped_data() {
   QTest::newRow("url characters") << "50% #1?.gif" << R"("50%25 %231%3F.gif")" << "50% #1?.gif";
   QTest::newRow("scheme") << "javascript:alert(1).gif" << R"("javascript%3Aalert(1).gif")"
                           << "javascript:alert(1).gif";
+  // Browsers strip these from a URL and then ask for another file.
+  QTest::newRow("blanks at the ends") << " my pic .gif " << R"("%20my pic .gif%20")"
+                                      << " my pic .gif ";
+  QTest::newRow("tab") << "a\tb.gif" << R"("a%09b.gif")" << "a\tb.gif";
 }
 
 void TestExport::file_names_are_quoted_and_escaped() {
@@ -385,7 +396,7 @@ void TestExport::text_listing() {
   const Catalogue c = viewed_catalogue(tmp.path(), names, descs);
   QCOMPARE(write_text_listing(c), kTextListingCreated);
   QCOMPARE(entries(tmp.path()), QStringList{"LIST.TXT"});
-  QCOMPARE(page_lines(tmp.filePath("LIST.TXT")), lines);
+  QCOMPARE(text_lines(read_bytes(tmp.filePath("LIST.TXT"))), lines);
 }
 
 QTEST_GUILESS_MAIN(TestExport)

@@ -2,6 +2,7 @@
 // and the leading-number helper.
 
 #include "platform/directory_listing.h"
+#include "platform/directory_names.h"
 #include "platform/file_operations.h"
 #include "platform/leading_number.h"
 #include "platform/path_resolver.h"
@@ -9,6 +10,7 @@
 #include "support/test_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +45,10 @@ void TestPlatform::resolves_names_regardless_of_case_data() {
   QTest::newRow("missing file keeps its name") << "PICS/NEW.GIF" << "Pics/NEW.GIF";
   QTest::newRow("below a missing directory") << "NONE/A.GIF" << "NONE/A.GIF";
   QTest::newRow("several matches: first in code order") << "Twins/A.GIF" << "Twins/A.gif";
+  // The program's upper case of "ß" is "SS", which plain folding misses.
+  QTest::newRow("upper case of sharp s") << "Pics/STRASSE.JPG" << "Pics/Straße.jpg";
+  QTest::newRow("matched by upper case or folding: first in code order")
+      << "Street/STRASSE.JPG" << "Street/Straße.jpg";
 }
 
 void TestPlatform::resolves_names_regardless_of_case() {
@@ -55,7 +61,17 @@ void TestPlatform::resolves_names_regardless_of_case() {
   QVERIFY(write_bytes(root.filePath(QStringLiteral("Pics/photo.jpg")), "x"));
   QVERIFY(write_bytes(root.filePath(QStringLiteral("Twins/a.gif")), "x"));
   QVERIFY(write_bytes(root.filePath(QStringLiteral("Twins/A.gif")), "x"));
+  QVERIFY(write_bytes(root.filePath(QStringLiteral("Pics/Straße.jpg")), "x"));
+  root.mkpath(QStringLiteral("Street"));
+  QVERIFY(write_bytes(root.filePath(QStringLiteral("Street/strasse.jpg")), "x"));
+  QVERIFY(write_bytes(root.filePath(QStringLiteral("Street/Straße.jpg")), "x"));
   QCOMPARE(resolve_path(root.filePath(asked)), root.filePath(expected));
+
+  // Names of many files of one directory follow the same rule.
+  if (asked.endsWith(u'/')) return;
+  const QFileInfo file(root.filePath(asked));
+  QCOMPARE(DirectoryNames(file.path()).real_file_name(file.fileName()),
+           QFileInfo(root.filePath(expected)).fileName());
 }
 
 void TestPlatform::creating_reuses_an_entry_of_another_case() {

@@ -18,19 +18,27 @@ const QString kRule = QStringLiteral("<P><hr size=5 width=70%>        ");
 
 // A file name as a link target or image source inside double quotes. The
 // characters that would make a relative URL name something else (a scheme,
-// a query, a fragment, another directory) are percent-encoded first.
+// a query, a fragment, another directory) are percent-encoded first. So are
+// control characters and blanks at either end, which browsers drop from a
+// URL and would then ask for a file that does not exist.
 QString attribute_url(const QString& file) {
   QString url;
   url.reserve(file.size());
-  for (const QChar c : file) {
-    switch (c.unicode()) {
+  for (qsizetype i = 0; i < file.size(); ++i) {
+    const char16_t c = file[i].unicode();
+    const bool end_blank = c == u' ' && (i == 0 || i == file.size() - 1);
+    if (c < 0x20 || c == 0x7F || end_blank) {
+      url += u'%' + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+      continue;
+    }
+    switch (c) {
       case u'%': url += QStringLiteral("%25"); break;
       case u'#': url += QStringLiteral("%23"); break;
       case u'?': url += QStringLiteral("%3F"); break;
       case u':': url += QStringLiteral("%3A"); break;
       case u'/': url += QStringLiteral("%2F"); break;
       case u'\\': url += QStringLiteral("%5C"); break;
-      default: url += c;
+      default: url += QChar(c);
     }
   }
   return u'"' + url.toHtmlEscaped() + u'"';
@@ -116,7 +124,10 @@ WriteResult write_html_page(const QString& path, const QList<PageEntry>& entries
   page.line(html.bot_Author);
   page.line(QStringLiteral("</Body>"));
   page.line(QStringLiteral("</HTML>"));
-  return replace_file(path, page.bytes());
+  // The byte order mark tells a browser the page is UTF-8; left to guess,
+  // it may read a page of mostly plain text as another code page and then
+  // ask for image files whose names don't exist.
+  return replace_file(path, QByteArrayLiteral("\xEF\xBB\xBF") + page.bytes());
 }
 
 QString write_directory_page(const Catalogue& catalogue, const HtmlSettings& html) {

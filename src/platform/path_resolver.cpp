@@ -27,7 +27,7 @@ QString entry_ignoring_case(const QString& dir, const QString& name) {
   QString found;
   while (const dirent* entry = readdir(handle)) {
     const QString candidate = QFile::decodeName(entry->d_name);
-    if (candidate.compare(name, Qt::CaseInsensitive) != 0) continue;
+    if (!same_ignoring_case(candidate, name)) continue;
     if (candidate == u"." || candidate == u"..") continue;
     if (found.isEmpty() || candidate < found) found = candidate;
   }
@@ -98,7 +98,20 @@ QString resolve_directory(const QString& dir) {
   return resolved;
 }
 
+bool is_ascii(const QString& s) {
+  for (const QChar ch : s)
+    if (ch.unicode() >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
+
+bool same_ignoring_case(const QString& a, const QString& b) {
+  if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
+  // Upper case can change the length ("ß" is "SS") only outside ASCII.
+  if (is_ascii(a) && is_ascii(b)) return false;
+  return a.toUpper() == b.toUpper();
+}
 
 QString resolve_path(const QString& path) {
   if (path.isEmpty() || QFileInfo::exists(path)) return path;

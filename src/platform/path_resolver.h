@@ -14,6 +14,11 @@ namespace vandrel {
 // a file whose name exists in another case is written to that entry.
 QString resolve_path(const QString& path);
 
+// Whether two names are one name ignoring case. Besides the usual folding,
+// names whose upper case is the same match: the program's upper-case name of
+// "Straße.jpg" is "STRASSE.JPG", which plain folding does not bring back.
+bool same_ignoring_case(const QString& a, const QString& b);
+
 // The file name part of the resolved path: the name as it stands on disk.
 QString real_file_name(const QString& path);
 
