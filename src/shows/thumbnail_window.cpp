@@ -4,9 +4,18 @@
 #include "app/twips.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace vandrel {
+
+void NameLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::WindowText));
+  const QRect area = contentsRect();
+  painter.drawText(area, int(alignment()),
+                   fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+}
 
 ThumbSlot::ThumbSlot(QWidget* parent) : QLabel(parent) {
   setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -37,7 +46,7 @@ TNail::TNail(QWidget* main_window) : QWidget(main_window, Qt::Window) {
     auto* image = new ThumbSlot(this);
     image->setObjectName(QStringLiteral("Image%1").arg(k));
     image->setGeometry(twips_rect(x, top_row ? 120 : 1920, 1335, 1335));
-    auto* label = new QLabel(this);
+    auto* label = new NameLabel(this);
     label->setObjectName(QStringLiteral("Label%1").arg(k));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(label_font);
@@ -78,6 +87,7 @@ QSize TNail::picture_size() const {
 void TNail::show_slot(int k, const QString& name, const QPixmap& picture) {
   images_[k - 1]->setPixmap(picture);
   labels_[k - 1]->setText(name);
+  labels_[k - 1]->setToolTip(name);
   images_[k - 1]->show();
 }
 

@@ -11,6 +11,19 @@ namespace vandrel {
 
 // One slot's picture: a stretching image with a single border that reports
 // a click.
+// The file name under a slot. A name wider than the slot is drawn cut short
+// in its middle with an ellipsis (its whole text stays the label's text, and
+// its tooltip), rather than losing both ends.
+class NameLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
 class ThumbSlot : public QLabel {
   Q_OBJECT
 
