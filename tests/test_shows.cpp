@@ -198,7 +198,7 @@ void TestShows::directory_show() {
   QCOMPARE(f.control<QComboBox>(QStringLiteral("combo1"))->currentText(), c.file_name(2));
   QCOMPARE(f.control<QLineEdit>(QStringLiteral("file_hole"))->text(), c.file_name(2));
   const int shown = jpg_shown ? 2 : 1;
-  QCOMPARE(f.slide_picture(), jpg_shown ? (dir + c.file_name(2)).toUpper() : dir + c.file_name(1));
+  QCOMPARE(f.slide_picture(), jpg_shown ? c.disk_path_of(2) : dir + c.file_name(1));
   QCOMPARE(f.slide()->windowTitle(), c.file_name(shown));
 
   timer2->fire();
@@ -208,7 +208,7 @@ void TestShows::directory_show() {
   if (loop) {
     QCOMPARE(c.cur_index(), 1);
     QCOMPARE(c.file_desc(3), QStringLiteral("typed on the last"));
-    QCOMPARE(f.slide_picture(), (dir + c.file_name(1)).toUpper());
+    QCOMPARE(f.slide_picture(), c.disk_path_of(1));
     QVERIFY(timer2->is_armed());
     QTest::mouseClick(f.slide()->picture1(), Qt::LeftButton);
   } else {

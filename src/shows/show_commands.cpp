@@ -201,7 +201,7 @@ void ShowCommands::directory_step() {
   form_.display().show_entry_texts();
   const QString name = c.file_name(*next);
   if (slide_ && slide_shows_type(form_.settings().viewer, name)) {
-    slide_->show_picture((c.dir_text() + name).toUpper());
+    slide_->show_picture(c.disk_path_of(*next));
     slide_->setWindowTitle(name);
   }
   show_arrow(&form_);
@@ -267,9 +267,11 @@ void ShowCommands::thumb_page(bool forward) {
 
 void ShowCommands::fill_thumb_page(const ThumbPaging::Page& page) {
   // The names unchanged, every type, whatever the viewing flags say.
+  // The pictures as the listing found them, so no name needs looking up.
   QStringList paths;
-  for (const QString& name : page)
-    if (!name.isEmpty()) paths.append(form_.catalogue().dir_text() + name);
+  for (int k = 1; k <= ThumbPaging::kSlots; ++k)
+    if (!page[k - 1].isEmpty())
+      paths.append(form_.catalogue().disk_path_of(paging_.thumb_base() + k - 1));
   const QList<QImage> pictures = loader_.load(paths, tnail_->picture_size());
   qsizetype loaded = 0;
   for (int k = 1; k <= ThumbPaging::kSlots; ++k) {
