@@ -42,6 +42,25 @@ QString jpeg_directory(QSize size, int count) {
   return dir;
 }
 
+QString picture_directory(const QString& format, QSize size, int count) {
+  static QHash<QString, QString> made;
+  const QString key =
+      QStringLiteral("%1-%2x%3-%4").arg(format).arg(size.width()).arg(size.height()).arg(count);
+  if (made.contains(key)) return made.value(key);
+  const QString dir = QDir(scratch().path()).filePath(key);
+  QDir().mkpath(dir);
+  for (int i = 0; i < count; ++i) {
+    const QImage image = fixtures::photo_like(size, quint32(i + 1));
+    const QByteArray bytes =
+        format == u"gif" ? fixtures::gif_bytes(image) : fixtures::bmp_bytes(image);
+    fixtures::write_file(
+        QDir(dir).filePath(QStringLiteral("picture%1.%2").arg(i, 2, 10, QChar(u'0')).arg(format)),
+        bytes);
+  }
+  made.insert(key, dir);
+  return dir;
+}
+
 QString thousand_picture_directory() {
   static QString dir;
   if (!dir.isEmpty()) return dir;
@@ -72,6 +91,11 @@ void restore_description_file(const QString& dir) {
 }
 
 long peak_rss_kb() { return status_kb("VmHWM:"); }
+
+void reset_peak_rss() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
 long current_rss_kb() { return status_kb("VmRSS:"); }
 
 }  // namespace vandrel::bench

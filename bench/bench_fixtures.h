@@ -11,6 +11,10 @@ namespace vandrel::bench {
 // A directory of `count` photo-like JPEGs of the given size (cached per run).
 QString jpeg_directory(QSize size, int count);
 
+// A directory of `count` photo-like pictures of the given size in a format
+// Qt writes ("bmp") or the fixtures write ("gif").
+QString picture_directory(const QString& format, QSize size, int count);
+
 // A directory of 1000 small pictures with a DIR.GIL of 1000 blocks of about
 // 200 characters and twenty load blocks behind them.
 QString thousand_picture_directory();
@@ -21,5 +25,11 @@ void restore_description_file(const QString& dir);
 // The peak resident memory of this process so far, in kB.
 long peak_rss_kb();
 long current_rss_kb();
+// Resets the kernel's record of the peak, so peak_rss_kb() starts anew.
+void reset_peak_rss();
+
+// Fills one thumbnail page of the directory in this process and prints the
+// peak memory above the idle process, in MB (run by the benchmark itself).
+int thumbnail_memory_probe(const QString& dir);
 
 }  // namespace vandrel::bench

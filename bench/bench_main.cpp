@@ -1,6 +1,8 @@
 // Runs the benchmarks inside a headless application, since the main
 // window's own work is measured too.
 
+#include "bench_fixtures.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -8,6 +10,8 @@
 int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  if (argc == 3 && qstrcmp(argv[1], "--thumbnail-memory-probe") == 0)
+    return vandrel::bench::thumbnail_memory_probe(QString::fromLocal8Bit(argv[2]));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -1,62 +1,139 @@
-// A thumbnail page: ten photos decoded at the size of a slot. The page is
-// decoded side by side at the slot's size; compare it with one picture
-// after the other, and with decoding each whole and shrinking it.
+// A page of ten thumbnails: the program's own page fill (the work of Timer4
+// in the thumbnail window) for photos of 12 and 24 megapixels, GIFs and
+// BMPs, against decoding every picture whole and shrinking it. Also the
+// peak memory that a page of 24-megapixel photos takes above the idle
+// process.
 
+#include "app/deferred_action.h"
+#include "app/p_form.h"
+#include "bench_fixtures.h"
 #include "platform/picture_loader.h"
-#include "shows/thumbnail_loader.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
-#include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
+namespace vandrel::bench {
+
 namespace {
 
-const QSize kSlot(87, 87);
+const QSize kSlot(89, 89);
 
-// Ten photo-sized JPEGs, made once.
-const QStringList& page_paths() {
-  static QTemporaryDir dir;
-  static const QStringList paths = [] {
-    QStringList out;
-    for (int i = 0; i < 10; ++i) {
-      QImage image(3000, 2000, QImage::Format_RGB32);
-      image.fill(QColor(40 + i * 20, 90, 160));
-      QPainter p(&image);
-      for (int y = 0; y < image.height(); y += 50)
-        p.fillRect(0, y, image.width(), 25, QColor(200, 30 + i * 10, 60));
-      p.end();
-      const QString path = QDir(dir.path()).filePath(QStringLiteral("p%1.jpg").arg(i));
-      image.save(path, "JPG", 90);
-      out.append(path);
-    }
-    return out;
-  }();
-  return paths;
+enum Kind { Jpeg12, Jpeg24, Gif, Bmp };
+
+QString directory_of(Kind kind) {
+  switch (kind) {
+    case Jpeg12: return jpeg_directory(QSize(4000, 3000), 10);
+    case Jpeg24: return jpeg_directory(QSize(6000, 4000), 10);
+    case Gif: return picture_directory(QStringLiteral("gif"), QSize(1600, 1200), 10);
+    case Bmp: return picture_directory(QStringLiteral("bmp"), QSize(3000, 2000), 10);
+  }
+  return {};
 }
 
-void page_side_by_side(benchmark::State& state) {
-  vandrel::ThumbnailLoader loader;
-  for (auto _ : state) benchmark::DoNotOptimize(loader.load(page_paths(), kSlot));
-}
-BENCHMARK(page_side_by_side)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A main window on the directory with its thumbnail window open; each run
+// of Timer4 fills the next page, so the thumbnail command starts over first.
+struct ThumbnailPage {
+  explicit ThumbnailPage(const QString& dir) : form(work.path()) {
+    form.set_dir_list(dir);
+    form.load_directory();
+    thumbnail = form.findChild<QAction*>(QStringLiteral("thumbnail"));
+    timer4 = form.deferred(QStringLiteral("Timer4"));
+  }
+  void fill_first_page() {
+    thumbnail->trigger();
+    timer4->fire();
+  }
 
-void page_one_after_another(benchmark::State& state) {
-  for (auto _ : state)
-    for (const QString& path : page_paths())
-      benchmark::DoNotOptimize(vandrel::load_picture_scaled(path, kSlot));
-}
-BENCHMARK(page_one_after_another)->Unit(benchmark::kMillisecond)->UseRealTime();
+  QTemporaryDir work;
+  PForm form;
+  QAction* thumbnail;
+  DeferredAction* timer4;
+};
 
-void page_whole_then_shrunk(benchmark::State& state) {
-  for (auto _ : state)
-    for (const QString& path : page_paths())
-      benchmark::DoNotOptimize(vandrel::load_picture(path).scaled(
-          kSlot, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+void set_label(benchmark::State& state, Kind kind) {
+  static const char* names[] = {"JPEG 12 MP", "JPEG 24 MP", "GIF 1600x1200", "BMP 3000x2000"};
+  state.SetLabel(names[kind]);
 }
-BENCHMARK(page_whole_then_shrunk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+static void BM_ThumbnailPage(benchmark::State& state) {
+  const Kind kind = Kind(state.range(0));
+  ThumbnailPage page(directory_of(kind));
+  for (auto _ : state) page.fill_first_page();
+  set_label(state, kind);
+}
+BENCHMARK(BM_ThumbnailPage)->DenseRange(Jpeg12, Bmp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reference: every picture decoded whole and shrunk to its slot.
+static void BM_ThumbnailPage_WholeDecodeAndShrink(benchmark::State& state) {
+  const Kind kind = Kind(state.range(0));
+  const QDir dir(directory_of(kind));
+  const QStringList names = dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.gif"),
+                                           QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
+  for (auto _ : state)
+    for (const QString& name : names)
+      benchmark::DoNotOptimize(load_picture(dir.filePath(name))
+                                   .scaled(kSlot, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  set_label(state, kind);
+}
+BENCHMARK(BM_ThumbnailPage_WholeDecodeAndShrink)
+    ->DenseRange(Jpeg12, Bmp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Peak memory of a page fill of 24-megapixel photos above the idle process.
+// Measured in a fresh process, so that memory the benchmark itself freed
+// earlier does not hide the page's own.
+static void BM_ThumbnailPage_PeakMemory24MP(benchmark::State& state) {
+  const QString dir = directory_of(Jpeg24);
+  double first_mb = 0;
+  double later_mb = 0;
+  for (auto _ : state) {
+    QProcess probe;
+    probe.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--thumbnail-memory-probe"), dir});
+    probe.waitForFinished(120000);
+    const QStringList figures =
+        QString::fromLatin1(probe.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    if (figures.size() != 2) {
+      state.SkipWithError("the memory probe gave no figures");
+      break;
+    }
+    first_mb = std::max(first_mb, figures[0].toDouble());
+    later_mb = std::max(later_mb, figures[1].toDouble());
+  }
+  state.counters["first_page_MB"] = first_mb;
+  state.counters["later_page_MB"] = later_mb;
+}
+BENCHMARK(BM_ThumbnailPage_PeakMemory24MP)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Prints the peak above the idle process for the first page (the window,
+// the worker threads and the decoders coming up with it), then for a later
+// one.
+int thumbnail_memory_probe(const QString& dir) {
+  ThumbnailPage page(dir);
+  long peaks[2];
+  for (long& peak : peaks) {
+    malloc_trim(0);
+    reset_peak_rss();
+    const long idle = current_rss_kb();
+    page.fill_first_page();
+    peak = peak_rss_kb() - idle;
+  }
+  std::printf("%.1f %.1f\n", double(peaks[0]) / 1024.0, double(peaks[1]) / 1024.0);
+  return 0;
+}
+
+}  // namespace vandrel::bench
