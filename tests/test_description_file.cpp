@@ -37,6 +37,8 @@ class TestDescriptionFile : public QObject {
   void round_trip_keeps_every_description();
   void reader_data();
   void reader();
+  void reader_line_ends_data();
+  void reader_line_ends();
   void writer_lines_are_exact();
   void loads_without_save_pile_up_load_blocks();
   void lower_case_file_is_replaced_in_place();
@@ -122,6 +124,31 @@ void TestDescriptionFile::reader() {
   QFETCH(QString, description);
   QTemporaryDir tmp;
   QVERIFY(replace_file_lines(tmp.filePath(QStringLiteral("DIR.GIL")), lines));
+  Catalogue c = catalogue_of(tmp.path(), {"A.GIF", "B.GIF"});
+  read_descriptions(c);
+  QCOMPARE(c.file_desc(1), description);
+}
+
+void TestDescriptionFile::reader_line_ends_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("description");  // of A.GIF
+  QTest::newRow("lf, empty line before the next name") << QByteArray("@A.GIF\nx\n\n@B.GIF\n") << "x\n";
+  QTest::newRow("crlf, empty line before the next name")
+      << QByteArray("@A.GIF\r\nx\r\n\r\n@B.GIF\r\n") << "x\n";
+  QTest::newRow("last block, no final line end") << QByteArray("@B.GIF\r\nb\r\n@A.GIF\r\nx\r\ny") << "x\ny";
+  QTest::newRow("last block, empty last line") << QByteArray("@A.GIF\r\nx\r\n\r\n") << "x\n";
+  QTest::newRow("no body, next name at once") << QByteArray("@A.GIF\r\n@A.GIF\r\ntwo\r\n") << "\ntwo";
+  QTest::newRow("name line last") << QByteArray("@B.GIF\r\nb\r\n@A.GIF") << "Enter Description Here";
+  QTest::newRow("text before the first block")
+      << QByteArray("stray\r\n@ not first\r\n@A.GIF\r\nx\r\n") << "x";
+  QTest::newRow("carriage return inside a line kept") << QByteArray("@A.GIF\r\na\rb\r\n") << "a\rb";
+}
+
+void TestDescriptionFile::reader_line_ends() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, description);
+  QTemporaryDir tmp;
+  QVERIFY(write_bytes(tmp.filePath(QStringLiteral("DIR.GIL")), bytes));
   Catalogue c = catalogue_of(tmp.path(), {"A.GIF", "B.GIF"});
   read_descriptions(c);
   QCOMPARE(c.file_desc(1), description);

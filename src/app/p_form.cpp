@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStringListModel>
 #include <QUrl>
 
 #include <algorithm>
@@ -140,6 +141,8 @@ void PForm::build_controls() {
   combo1_ = place(new QComboBox(screen_), "combo1");
   combo1_->setEditable(true);
   combo1_->setInsertPolicy(QComboBox::NoInsert);
+  // The list is set whole at each load: one model reset, not a thousand inserts.
+  combo1_->setModel(new QStringListModel(combo1_));
   file_hole_ = place(new QLineEdit(screen_), "file_hole");
   file_hole_->setEnabled(false);
   file_hole_->hide();
@@ -284,7 +287,7 @@ void PForm::load_directory() {
   const DirectoryLoad load = fill_catalogue(catalogue_);
   QStringList sorted = load.names;
   std::sort(sorted.begin(), sorted.end());
-  combo1_->addItems(sorted);
+  static_cast<QStringListModel*>(combo1_->model())->setStringList(sorted);
 
   show_busy(this);
   display_->show_entry_texts();

@@ -18,31 +18,55 @@ QHash<QString, QString> parse(const QStringList& lines) {
   return parse_text(lines.join(u'\n'));
 }
 
+namespace {
+
+// A block's body as one text, its line ends made "\n".
+QString body_text(QStringView body) {
+  if (!body.contains(u'\r')) return body.toString();
+  QString text = body.toString();
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+}  // namespace
+
 QHash<QString, QString> parse_text(QStringView text) {
   QHash<QString, QString> descriptions;
-  QHash<QString, int> blocks_seen;
-  QString* current = nullptr;
-  bool first_line = true;
-  qsizetype pos = 0;
   const qsizetype n = text.size();
+  // Lines before the first name line belong to no block.
+  qsizetype pos = 0;
+  if (!text.startsWith(u'@')) {
+    const qsizetype first = text.indexOf(u"\n@");
+    if (first < 0) return descriptions;
+    pos = first + 1;
+  }
+  descriptions.reserve(text.count(u"\n@") + 1);
+  // Block by block: a name line, then its body, the lines up to the line
+  // end that comes before the next name line.
   while (pos < n) {
-    qsizetype end = text.indexOf(u'\n', pos);
-    if (end < 0) end = n;
-    QStringView line = text.mid(pos, end - pos);
-    if (line.endsWith(u'\r')) line.chop(1);
-    pos = end + 1;
-    if (line.startsWith(u'@')) {
-      const QString name = line.mid(1).toString();
-      current = &descriptions[name];
-      // A later block of the same name continues on a new line.
-      if (blocks_seen[name]++ > 0) current->append(u'\n');
-      first_line = true;
-      continue;
+    qsizetype name_end = text.indexOf(u'\n', pos);
+    if (name_end < 0) name_end = n;
+    QStringView name = text.mid(pos + 1, name_end - pos - 1);
+    if (name.endsWith(u'\r')) name.chop(1);
+
+    const qsizetype next = name_end < n ? text.indexOf(u"\n@", name_end) : -1;
+    QStringView body;
+    if (next > name_end) {
+      body = text.mid(name_end + 1, next - name_end - 1);
+    } else if (next < 0 && name_end < n) {
+      body = text.mid(name_end + 1);
+      if (body.endsWith(u'\n')) body.chop(1);  // the last line's own end
     }
-    if (!current) continue;  // lines before the first block belong to none
-    if (!first_line) current->append(u'\n');
-    current->append(line);
-    first_line = false;
+    if (body.endsWith(u'\r')) body.chop(1);
+
+    const QString key = name.toString();
+    auto it = descriptions.find(key);
+    if (it == descriptions.end())
+      descriptions.insert(key, body_text(body));
+    else
+      // A later block of the same name continues on a new line.
+      *it += u'\n' + body_text(body);
+    pos = next < 0 ? n : next + 1;
   }
   return descriptions;
 }
