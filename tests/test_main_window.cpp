@@ -6,6 +6,7 @@
 #include "app/intro.h"
 #include "app/p_note.h"
 #include "catalogue/catalogue.h"
+#include "display/current_picture.h"
 #include "display/image_display.h"
 #include "display/picture_controls.h"
 #include "platform/text_file.h"
@@ -38,6 +39,7 @@ class TestMainWindow : public QObject {
   void forward_at_the_end_and_without_directory();
   void jump_by_name_and_focus_reaction();
   void picture_that_cannot_load_clears_the_area();
+  void fit_mode_decodes_at_the_size_shown();
   void layout_commands_and_restore();
   void layout_file_held_open();
   void notices_replace_and_ok_resets_pointer();
@@ -296,6 +298,27 @@ void TestMainWindow::picture_that_cannot_load_clears_the_area() {
            QStringLiteral("broken one"));
   QVERIFY(!spot->picture());
   QVERIFY(!f.control<StretchImage>(QStringLiteral("Image_hole"))->picture());
+}
+
+void TestMainWindow::fit_mode_decodes_at_the_size_shown() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("big.jpg"), 3000, 2000));
+  f.form().show();
+  f.load(f.pics());
+  auto* hole = f.control<StretchImage>(QStringLiteral("Image_hole"));
+  auto* spot = f.control<PictureBox>(QStringLiteral("image_spot"));
+  hole->grab();
+  QVERIFY(hole->picture());
+  QCOMPARE(hole->picture()->size(), QSize(3000, 2000));  // from the header
+  QVERIFY(!hole->picture()->decoded_whole());
+  QCOMPARE(hole->size(), QSize(369, 246));  // 3002 by 2002 with the border
+
+  // "Actual Size" shows the whole picture at once, at its own size.
+  QTest::mouseClick(f.control(QStringLiteral("Check2")), Qt::LeftButton);
+  QVERIFY(spot->isVisible());
+  QCOMPARE(spot->size(), QSize(3000, 2000) + QSize(2, 2) * spot->border());
+  spot->grab();
+  QVERIFY(spot->picture()->decoded_whole());
 }
 
 void TestMainWindow::layout_commands_and_restore() {

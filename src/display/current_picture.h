@@ -20,6 +20,7 @@ class CurrentPicture {
   QSize size() const { return size_; }
 
   const QImage& whole();
+  bool decoded_whole() const { return whole_tried_; }
   // Decoded to cover `box`; a whole decode is reused when there is one.
   QImage for_box(QSize box);
 
