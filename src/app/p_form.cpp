@@ -13,6 +13,7 @@
 #include "catalogue/image_copy.h"
 #include "catalogue/catalogue_commands.h"
 #include "catalogue/directory_loader.h"
+#include "display/description_text.h"
 #include "display/image_display.h"
 #include "display/picture_controls.h"
 #include "display/screen_layout.h"
@@ -378,7 +379,7 @@ void PForm::open_help() {
 
 ItemListWindow* PForm::list_view() const { return item_list_; }
 
-QString PForm::desc_text() const { return desc_hole_->toPlainText(); }
+QString PForm::desc_text() const { return description_text(*desc_hole_); }
 
 void PForm::add_list_entry(const QString& dir, const QString& desc, const QString& file) {
   apply_list_change(list_.add_list_entry(dir, desc, file));

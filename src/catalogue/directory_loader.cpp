@@ -44,12 +44,16 @@ DirectoryLoad fill_catalogue(Catalogue& c) {
   const QStringList listed = list_plain_files(disk_dir, &load.listed);
   QStringList overflow;
   QSet<QString> taken;
+  QSet<QString> shared;
   for (const QString& name : listed) {
     if (!is_catalogue_name(name)) continue;
     // Names that differ only in case are one name to the catalogue and to
-    // DIR.GIL; the first one listed stands for them.
+    // DIR.GIL.
     const QString upper = upper_name(name);
-    if (taken.contains(upper)) continue;
+    if (taken.contains(upper)) {
+      shared.insert(upper);
+      continue;
+    }
     taken.insert(upper);
     if (load.names.size() < Catalogue::kLastCell) {
       load.names.append(upper);
@@ -60,6 +64,12 @@ DirectoryLoad fill_catalogue(Catalogue& c) {
     }
   }
   load.passed_over = overflow.size();
+  // Delete, copy, the list and the pages find a name's file by
+  // resolve_path; where several files share the name, the picture shown
+  // must be that same file, or Delete would remove one the user never saw.
+  for (int k = 1; !shared.isEmpty() && k <= int(load.names.size()); ++k)
+    if (shared.contains(c.file_name(k)))
+      c.set_disk_names(disk_dir, k, real_file_name(disk_dir + c.file_name(k)));
   c.set_cur_index(1);
   load.load_block = append_load_block(c.dir_text());
   read_descriptions(c);

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "catalogue/catalogue.h"
 #include "display/current_picture.h"
+#include "display/description_text.h"
 #include "display/fit_picture.h"
 #include "display/picture_controls.h"
 
@@ -65,7 +66,7 @@ void ImageDisplay::show_current(Step step) {
     notice_(QStringLiteral("You must open a directory first."));
   } else {
     if (step_condition(catalogue_, step)) {
-      catalogue_.store_current_description(c_.desc_hole->toPlainText());
+      catalogue_.store_current_description(description_text(*c_.desc_hole));
       catalogue_.set_cur_index(step_target(catalogue_, step));
       show_busy(c_.window);
       show_entry_texts();
@@ -141,7 +142,7 @@ void ImageDisplay::jump_to_picked_name() {
   for (int n = 1; catalogue_.has_cell(n) && !catalogue_.file_name(n).isEmpty(); ++n) {
     if (catalogue_.file_name(n) != picked) continue;
     show_busy(c_.window);
-    catalogue_.store_current_description(c_.desc_hole->toPlainText());
+    catalogue_.store_current_description(description_text(*c_.desc_hole));
     catalogue_.set_cur_index(n);
     load_current_picture();
     fold_picture();
