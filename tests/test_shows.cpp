@@ -407,6 +407,17 @@ void TestShows::view_and_closing_by_frame() {
   QVERIFY(!minimized(&f.form()));
   QVERIFY(!f.slide());
   QTRY_VERIFY(!window);
+  f.deferred(QStringLiteral("Timer3"))->fire();
+
+  // A picture that cannot be loaded leaves nothing to click: a click on the
+  // black window ends the show instead.
+  QVERIFY(write_bytes(f.catalogue().disk_path_of(2), "not a picture"));
+  f.start_show(QStringLiteral("Slide"), QStringLiteral("5"), true);
+  f.deferred(QStringLiteral("Timer2"))->fire();
+  QVERIFY(f.slide() && !f.slide()->picture1()->picture());
+  QTest::mouseClick(f.slide(), Qt::LeftButton, {}, QPoint(50, 50));
+  QVERIFY(!f.deferred(QStringLiteral("Timer2"))->is_armed());
+  QVERIFY(!f.slide());
 }
 
 // --- Thumbnail pages --------------------------------------------------------

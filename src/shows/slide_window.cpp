@@ -6,6 +6,7 @@
 #include "display/picture_controls.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 
 namespace vandrel {
 
@@ -35,6 +36,14 @@ PShow::PShow() : QWidget(nullptr, Qt::Window) {
   connect(picture1_, &PictureBox::clicked, this, &PShow::picture_clicked);
 
   timer1_ = new DeferredAction(QStringLiteral("Timer1"), 1000, this);
+}
+
+void PShow::mouseReleaseEvent(QMouseEvent* event) {
+  // With no picture shown (one that cannot be loaded), there is nothing to
+  // click on: a click anywhere in the window does what a click on the
+  // picture would.
+  if (event->button() == Qt::LeftButton && !picture1_->picture()) emit picture_clicked();
+  QWidget::mouseReleaseEvent(event);
 }
 
 void PShow::show_picture(const QString& path) {

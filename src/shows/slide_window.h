@@ -36,6 +36,7 @@ class PShow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   PictureBox* picture1_;
