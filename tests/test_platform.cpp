@@ -26,6 +26,8 @@ class TestPlatform : public QObject {
   void reads_line_ends_and_code_pages_data();
   void reads_line_ends_and_code_pages();
   void writes_utf8_with_crlf();
+  void appended_line_starts_a_line_of_its_own_data();
+  void appended_line_starts_a_line_of_its_own();
   void replace_in_read_only_directory_keeps_old_file();
   void write_to_a_file_held_open_reports_it();
   void copy_and_delete_report_failure();
@@ -117,6 +119,28 @@ void TestPlatform::writes_utf8_with_crlf() {
   QVERIFY(replace_file(path, text.bytes()));
   QVERIFY(append_line(path, QStringLiteral("end")));
   QCOMPARE(read_bytes(path), QByteArray("<A>\xc3\xa9\r\ntwo\r\nlines\r\nend\r\n"));
+}
+
+void TestPlatform::appended_line_starts_a_line_of_its_own_data() {
+  QTest::addColumn<QByteArray>("old");
+  QTest::addColumn<QByteArray>("after");
+  QTest::newRow("missing file") << QByteArray() << QByteArray("@0\r\n");
+  QTest::newRow("ends in CR LF") << QByteArray("@A.GIF\r\nsea\r\n")
+                                 << QByteArray("@A.GIF\r\nsea\r\n@0\r\n");
+  QTest::newRow("ends in LF") << QByteArray("/pics/\n") << QByteArray("/pics/\n@0\r\n");
+  // Written by hand: the last description must not run on into the name line.
+  QTest::newRow("last line without line end")
+      << QByteArray("@A.GIF\r\nsea") << QByteArray("@A.GIF\r\nsea\r\n@0\r\n");
+}
+
+void TestPlatform::appended_line_starts_a_line_of_its_own() {
+  QFETCH(QByteArray, old);
+  QFETCH(QByteArray, after);
+  QTemporaryDir tmp;
+  const QString path = tmp.filePath(QStringLiteral("DIR.GIL"));
+  if (!old.isEmpty()) QVERIFY(write_bytes(path, old));
+  QVERIFY(append_line(path, QStringLiteral("@0")));
+  QCOMPARE(read_bytes(path), after);
 }
 
 void TestPlatform::replace_in_read_only_directory_keeps_old_file() {

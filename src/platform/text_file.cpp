@@ -50,6 +50,15 @@ QString channel_key(const QString& path) {
   return QFileInfo(resolve_path(path)).absoluteFilePath();
 }
 
+// True also for an empty file, and for one that cannot be read back.
+bool ends_with_line_end(const QString& path, qint64 size) {
+  if (size <= 0) return true;
+  QFile file(path);
+  char last = '\n';
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(size - 1) || !file.getChar(&last)) return true;
+  return last == '\n';
+}
+
 }  // namespace
 
 QString decode_text(const QByteArray& bytes) {
@@ -77,11 +86,22 @@ WriteResult append_line(const QString& path, const QString& line) {
   const QString real = resolve_path(path);
   if (OpenFileGuard::is_open(real)) return {WriteStatus::AlreadyOpen, {}};
   QFile file(real);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+  // Unbuffered, so that nothing of a failed line is left to be written later.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
     return {WriteStatus::Failed, file.errorString()};
-  const QByteArray bytes = (with_crlf(line) + QStringLiteral("\r\n")).toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.flush())
-    return {WriteStatus::Failed, file.errorString()};
+  const qint64 old_size = file.size();
+  QByteArray bytes = (with_crlf(line) + QStringLiteral("\r\n")).toUtf8();
+  // A file whose last line has no line end (written by hand) would run that
+  // line on into the appended one.
+  if (!ends_with_line_end(real, old_size)) bytes.prepend("\r\n");
+  if (file.write(bytes) != bytes.size()) {
+    const QString error = file.error() != QFileDevice::NoError
+                              ? file.errorString()
+                              : QStringLiteral("the file could be written only in part");
+    // A full disk may have taken part of the line: give the old file back.
+    file.resize(old_size);
+    return {WriteStatus::Failed, error};
+  }
   file.close();
   if (file.error() != QFileDevice::NoError) return {WriteStatus::Failed, file.errorString()};
   return {};
@@ -92,7 +112,9 @@ WriteResult replace_file(const QString& path, const QByteArray& content) {
   if (OpenFileGuard::is_open(real)) return {WriteStatus::AlreadyOpen, {}};
   QSaveFile file(real);
   if (!file.open(QIODevice::WriteOnly)) return {WriteStatus::Failed, file.errorString()};
-  if (file.write(content) != content.size()) {
+  // commit() does not see a failure of the last buffered write (a full
+  // disk), and would rename a cut-short file over the old one: flush first.
+  if (file.write(content) != content.size() || !file.flush()) {
     const QString error = file.errorString();
     file.cancelWriting();
     return {WriteStatus::Failed, error};
