@@ -1,7 +1,9 @@
 #include "catalogue/description_file.h"
 
 #include "catalogue/catalogue.h"
+#include "platform/path_resolver.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 namespace vandrel {
@@ -73,20 +75,25 @@ WriteResult append_load_block(const QString& dir_text) {
                      description_file::kLoadBlock.join(u'\n'));
 }
 
-void read_descriptions(Catalogue& catalogue) {
-  const QStringList lines =
-      read_lines(catalogue.description_file_path()).value_or(QStringList());
-  const QHash<QString, QString> descriptions = description_file::parse(lines);
+bool read_descriptions(Catalogue& catalogue) {
+  const std::optional<QStringList> lines = read_lines(catalogue.description_file_path());
+  const QHash<QString, QString> descriptions =
+      description_file::parse(lines.value_or(QStringList()));
   const int n = catalogue.count();
   for (int k = 1; k <= n; ++k) {
     const QString desc = descriptions.value(catalogue.file_name(k));
     catalogue.set_file_desc(k, desc.isEmpty() || desc == u" " ? Catalogue::kDefaultDescription
                                                               : desc);
   }
+  return lines || !QFileInfo::exists(resolve_path(catalogue.description_file_path()));
 }
 
 WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text) {
   catalogue.store_current_description(box_text);
+  if (catalogue.descriptions_unread() &&
+      QFileInfo::exists(resolve_path(catalogue.description_file_path())))
+    return {WriteStatus::Failed,
+            QStringLiteral("DIR.GIL could not be read when this directory was opened")};
   QStringList carried;
   if (!catalogue.overflow_names().isEmpty()) {
     const auto old = read_lines(catalogue.description_file_path());

@@ -50,7 +50,8 @@ DirectoryLoad fill_catalogue(Catalogue& c) {
   load.passed_over = overflow.size();
   c.set_cur_index(1);
   load.load_block = append_load_block(c.dir_text());
-  read_descriptions(c);
+  load.descriptions_read = read_descriptions(c);
+  c.set_descriptions_unread(!load.descriptions_read);
   c.set_overflow_names(overflow);
   neighbour_pass(c);
   c.set_cur_index(1);
