@@ -2,6 +2,7 @@
 // and the leading-number helper.
 
 #include "platform/directory_listing.h"
+#include "platform/directory_names.h"
 #include "platform/file_operations.h"
 #include "platform/leading_number.h"
 #include "platform/path_resolver.h"
@@ -45,6 +46,9 @@ void TestPlatform::resolves_names_regardless_of_case_data() {
   QTest::newRow("missing file keeps its name") << "PICS/NEW.GIF" << "Pics/NEW.GIF";
   QTest::newRow("below a missing directory") << "NONE/A.GIF" << "NONE/A.GIF";
   QTest::newRow("several matches: first in code order") << "Twins/A.GIF" << "Twins/A.gif";
+  // Upper case that no case folding undoes: "ß" becomes "SS".
+  QTest::newRow("upper case longer than the name")
+      << "STRASSE/GRÜSSE.JPG" << "Straße/grüße.jpg";
 }
 
 void TestPlatform::resolves_names_regardless_of_case() {
@@ -57,7 +61,15 @@ void TestPlatform::resolves_names_regardless_of_case() {
   QVERIFY(write_bytes(root.filePath(QStringLiteral("Pics/photo.jpg")), "x"));
   QVERIFY(write_bytes(root.filePath(QStringLiteral("Twins/a.gif")), "x"));
   QVERIFY(write_bytes(root.filePath(QStringLiteral("Twins/A.gif")), "x"));
+  root.mkpath(QStringLiteral("Straße"));
+  QVERIFY(write_bytes(root.filePath(QStringLiteral("Straße/grüße.jpg")), "x"));
   QCOMPARE(resolve_path(root.filePath(asked)), root.filePath(expected));
+
+  // Names of many files of one directory follow the same rule.
+  const QFileInfo want(root.filePath(expected));
+  if (!expected.endsWith(u'/') && want.dir().exists())
+    QCOMPARE(DirectoryNames(want.path()).real_file_name(QFileInfo(asked).fileName()),
+             want.fileName());
 }
 
 void TestPlatform::creating_reuses_an_entry_of_another_case() {

@@ -19,12 +19,16 @@ DirectoryNames::DirectoryNames(const QString& dir) {
     exact_.insert(name);
     const QString folded = name.toCaseFolded();
     if (!by_folded_.contains(folded)) by_folded_.insert(folded, name);  // first in order wins
+    const QString upper = name.toUpper();
+    if (!by_upper_.contains(upper)) by_upper_.insert(upper, name);
   }
 }
 
 QString DirectoryNames::real_file_name(const QString& name) const {
   if (exact_.contains(name)) return name;
-  return by_folded_.value(name.toCaseFolded(), name);
+  const auto folded = by_folded_.constFind(name.toCaseFolded());
+  if (folded != by_folded_.constEnd()) return *folded;
+  return by_upper_.value(name.toUpper(), name);
 }
 
 }  // namespace vandrel

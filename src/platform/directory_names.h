@@ -8,8 +8,9 @@ namespace vandrel {
 
 // The names on disk of many files of one directory, by the rule of
 // resolve_path() (the exact name where it exists, otherwise the first entry
-// in code-point order that matches ignoring case, otherwise the name as
-// given), with the directory listed once instead of once a name.
+// in code-point order that matches ignoring case, otherwise the first whose
+// upper case is the same, otherwise the name as given), with the directory
+// listed once instead of once a name.
 class DirectoryNames {
  public:
   explicit DirectoryNames(const QString& dir);
@@ -19,6 +20,7 @@ class DirectoryNames {
  private:
   QSet<QString> exact_;
   QHash<QString, QString> by_folded_;
+  QHash<QString, QString> by_upper_;
 };
 
 }  // namespace vandrel

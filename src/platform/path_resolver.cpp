@@ -24,6 +24,11 @@ QString entry_ignoring_case(const QString& dir, const QString& name) {
   std::sort(entries.begin(), entries.end());
   for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
+  // The program keeps names in upper case, and some letters change length
+  // on the way ("ß" becomes "SS"), which no case folding undoes.
+  const QString upper = name.toUpper();
+  for (const QString& e : entries)
+    if (e.toUpper() == upper) return e;
   return {};
 }
 
