@@ -109,6 +109,12 @@ void TestPlatform::reads_line_ends_and_code_pages_data() {
   QTest::newRow("windows-1252") << QByteArray("caf\xe9 \x80\x35\r\n")
                                 << QStringList{QStringLiteral("café €5")};
   QTest::newRow("empty file") << QByteArray() << QStringList{};
+  // Line ends of older systems; the writer makes a line break of a lone CR
+  // too, so a text that held one never comes back joined to a name line.
+  QTest::newRow("cr only") << QByteArray("@A.GIF\rsea\r@END,0\r")
+                           << QStringList{"@A.GIF", "sea", "@END,0"};
+  QTest::newRow("lone cr inside a line") << QByteArray("sea\r@B.GIF\r\n")
+                                         << QStringList{"sea", "@B.GIF"};
 }
 
 void TestPlatform::reads_line_ends_and_code_pages() {

@@ -74,11 +74,13 @@ std::optional<QStringList> read_lines(const QString& path) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
 
-  const QString text = decode_text(bytes);
+  // A lone CR ends a line as well (files of older systems), as it does when
+  // the program writes one.
+  QString text = decode_text(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
   QStringList lines = text.split(u'\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  for (QString& line : lines)
-    if (line.endsWith(u'\r')) line.chop(1);
   return lines;
 }
 

@@ -9,8 +9,9 @@
 namespace vandrel {
 
 // Line-oriented text files as the program keeps them: UTF-8 with CR LF line
-// ends when written; CR LF or LF, and UTF-8 or (for files written on older
-// systems) Windows-1252, when read. Every path goes through resolve_path().
+// ends when written; CR LF, LF or CR, and UTF-8 or (for files written on
+// older systems) Windows-1252, when read. Every path goes through
+// resolve_path().
 
 enum class WriteStatus {
   Ok,
