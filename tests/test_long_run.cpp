@@ -65,10 +65,6 @@ QString as_read_back(QString text) {
   return text.isEmpty() || text == u" " ? Catalogue::kDefaultDescription : text;
 }
 
-QString on_one_line(QString text) {
-  return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-}
-
 class Session {
  public:
   Session() : random_(20240613) {}

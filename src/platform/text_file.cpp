@@ -125,6 +125,14 @@ WriteResult replace_file(const QString& path, const QByteArray& content) {
   return {};
 }
 
+QString on_one_line(const QString& value) {
+  QString out = value;
+  out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  out.replace(u'\r', u' ');
+  out.replace(u'\n', u' ');
+  return out;
+}
+
 WriteResult replace_file_lines(const QString& path, const QStringList& lines) {
   TextBuilder text;
   for (const QString& line : lines) text.line(line);

@@ -37,6 +37,10 @@ std::optional<QStringList> read_lines(const QString& path);
 // Appends one line, creating the file when it is missing.
 WriteResult append_line(const QString& path, const QString& line);
 
+// A value of a file that holds one value a line: every line break in it
+// becomes one blank, so that no later value moves into another's place.
+QString on_one_line(const QString& value);
+
 // Replaces a file atomically: the new content is written beside it and
 // renamed over it, so a failure leaves the old file whole.
 WriteResult replace_file(const QString& path, const QByteArray& content);
