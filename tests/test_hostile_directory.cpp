@@ -2,6 +2,7 @@
 // search, save, both pages and the text listing run over it without a
 // crash or a hang, and DIR.GIL stays one name a name line.
 
+#include "app/settings.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/description_file.h"
 #include "catalogue/description_search.h"
@@ -11,6 +12,7 @@
 #include "export/html_page.h"
 #include "export/text_listing.h"
 #include "lists/image_list.h"
+#include "lists/list_file.h"
 #include "support/picture_fixtures.h"
 #include "support/test_files.h"
 
@@ -22,6 +24,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vandrel;
@@ -93,6 +96,8 @@ class TestHostileDirectory : public QObject {
   void search_finds_text_as_typed();
   void save_keeps_the_description_file_well_formed();
   void pages_and_listing_hold_every_entry();
+  void pipes_named_like_our_files_never_block_data();
+  void pipes_named_like_our_files_never_block();
   void cleanupTestCase();
 
  private:
@@ -282,6 +287,53 @@ void TestHostileDirectory::pages_and_listing_hold_every_entry() {
                !notice.contains(QStringLiteral("could not")),
            qPrintable(notice));
   QCOMPARE(entries(folder).size(), c.count() + 1);
+}
+
+void TestHostileDirectory::pipes_named_like_our_files_never_block_data() {
+  QTest::addColumn<QString>("pipe");
+  QTest::newRow("DIR.GIL") << "DIR.GIL";
+  QTest::newRow("a picture") << "a.gif";
+  QTest::newRow("a list file") << "vd_list.vdl";
+  QTest::newRow("setdir.dat") << "setdir.dat";
+  QTest::newRow("html.dat") << "html.dat";
+}
+
+void TestHostileDirectory::pipes_named_like_our_files_never_block() {
+  QFETCH(QString, pipe);
+  QTemporaryDir tmp;
+  const QString dir = tmp.path();
+  QVERIFY(write_bytes(dir + QStringLiteral("/b.gif"), sound_picture(QStringLiteral("b.gif"))));
+  QCOMPARE(::mkfifo(QFile::encodeName(dir + u'/' + pipe).constData(), 0644), 0);
+
+  // Opening a pipe waits for a writer that never comes; the child gives
+  // up after a while, and the test then fails instead of hanging.
+  const pid_t child = ::fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    ::alarm(10);
+    bool ok = true;
+    if (pipe == u"DIR.GIL") {
+      Catalogue c;
+      c.set_dir_text(dir);
+      const DirectoryLoad load = fill_catalogue(c);
+      c.set_current_name(c.file_name(1));
+      ok = !load.load_block.ok() && !load.descriptions_read && c.count() == 1 &&
+           save_directory(c, QStringLiteral("x")) != kSaved;
+    } else if (pipe == u"a.gif") {
+      ok = !CurrentPicture::open(dir + QStringLiteral("/A.GIF"));
+    } else if (pipe == u"vd_list.vdl") {
+      ImageList list;
+      ok = read_list_file(list, dir + u'/' + pipe).notice == kListFileUnreadable;
+    } else {
+      const SettingsFiles files(dir);
+      ok = files.open_remembered_directory() == kNoDirectory && load_settings(files).html == HtmlSettings();
+    }
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  QCOMPARE(::waitpid(child, &status, 0), child);
+  QVERIFY2(!WIFSIGNALED(status), "blocked on the pipe");
+  QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void TestHostileDirectory::cleanupTestCase() {

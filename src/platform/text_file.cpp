@@ -50,6 +50,13 @@ QString channel_key(const QString& path) {
   return QFileInfo(resolve_path(path)).absoluteFilePath();
 }
 
+// Opening a pipe or a device named like one of our files would wait for
+// another program, or read without end.
+bool plain_or_missing(const QString& path) {
+  const QFileInfo info(path);
+  return info.isFile() || !info.exists();
+}
+
 // True also for an empty file, and for one that cannot be read back.
 bool ends_with_line_end(const QString& path, qint64 size) {
   if (size <= 0) return true;
@@ -69,7 +76,9 @@ QString decode_text(const QByteArray& bytes) {
 }
 
 std::optional<QStringList> read_lines(const QString& path) {
-  QFile file(resolve_path(path));
+  const QString real = resolve_path(path);
+  if (!plain_or_missing(real)) return std::nullopt;
+  QFile file(real);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
@@ -87,6 +96,7 @@ std::optional<QStringList> read_lines(const QString& path) {
 WriteResult append_line(const QString& path, const QString& line) {
   const QString real = resolve_path(path);
   if (OpenFileGuard::is_open(real)) return {WriteStatus::AlreadyOpen, {}};
+  if (!plain_or_missing(real)) return {WriteStatus::Failed, QStringLiteral("Not a plain file")};
   QFile file(real);
   // Unbuffered, so that nothing of a failed line is left to be written later.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
