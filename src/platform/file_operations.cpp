@@ -41,7 +41,8 @@ bool copy_file_over(const QString& source, const QString& target, QString* error
   }
   QByteArray chunk;
   bool written = true;
-  while (written && !(chunk = in.read(1 << 20)).isEmpty()) written = out.write(chunk) == chunk.size();
+  while (written && !(chunk = in.read(1 << 20)).isEmpty())
+    written = out.write(chunk) == chunk.size();
   // The last buffered write fails only here; commit() would not notice.
   written = written && out.flush();
   if (!written || in.error() != QFileDevice::NoError || out.error() != QFileDevice::NoError) {

@@ -10,9 +10,9 @@ namespace vandrel {
 // systems keep case. Each component is taken exactly where it exists,
 // otherwise as the entry of its directory that matches ignoring case (the
 // first in code-point order where several do), otherwise as the first whose
-// upper case is the same. Components that match nothing
-// are kept as given, so the result is also the path to create a new file at:
-// a file whose name exists in another case is written to that entry.
+// upper case is the same. Components that match nothing are kept as given,
+// so the result is also the path to create a new file at: a file whose name
+// exists in another case is written to that entry.
 QString resolve_path(const QString& path);
 
 // The file name part of the resolved path: the name as it stands on disk.

@@ -109,7 +109,7 @@ WriteResult append_line(const QString& path, const QString& line) {
   if (file.write(bytes) != bytes.size()) {
     const QString error = file.error() != QFileDevice::NoError
                               ? file.errorString()
-                              : QStringLiteral("the file could be written only in part");
+                              : QStringLiteral("The file could be written only in part");
     // A full disk may have taken part of the line: give the old file back.
     file.resize(old_size);
     return {WriteStatus::Failed, error};
