@@ -2,6 +2,8 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/description_file.h"
+#include "catalogue/directory_loader.h"
+#include "catalogue/save_and_delete.h"
 #include "support/test_files.h"
 
 #include <QTemporaryDir>
@@ -43,6 +45,7 @@ class TestDescriptionFile : public QObject {
   void loads_without_save_pile_up_load_blocks();
   void lower_case_file_is_replaced_in_place();
   void failed_save_keeps_old_file();
+  void unreadable_file_is_never_replaced();
   void save_carries_over_blocks_of_images_past_the_table();
 };
 
@@ -141,7 +144,7 @@ void TestDescriptionFile::reader_line_ends_data() {
   QTest::newRow("name line last") << QByteArray("@B.GIF\r\nb\r\n@A.GIF") << "Enter Description Here";
   QTest::newRow("text before the first block")
       << QByteArray("stray\r\n@ not first\r\n@A.GIF\r\nx\r\n") << "x";
-  QTest::newRow("carriage return inside a line kept") << QByteArray("@A.GIF\r\na\rb\r\n") << "a\rb";
+  QTest::newRow("a lone carriage return ends a line") << QByteArray("@A.GIF\r\na\rb\r\n") << "a\nb";
 }
 
 void TestDescriptionFile::reader_line_ends() {
@@ -209,6 +212,33 @@ void TestDescriptionFile::failed_save_keeps_old_file() {
   }
   QVERIFY(!result.ok());
   QCOMPARE(read_bytes(tmp.filePath(QStringLiteral("DIR.GIL"))), old);
+}
+
+void TestDescriptionFile::unreadable_file_is_never_replaced() {
+  QTemporaryDir tmp;
+  const QString path = tmp.filePath(QStringLiteral("DIR.GIL"));
+  const QByteArray old("@A.GIF\r\nyears of writing\r\n@END,0\r\n");
+  QVERIFY(write_bytes(path, old));
+  QVERIFY(write_bytes(tmp.filePath(QStringLiteral("a.gif")), "x"));
+  Catalogue c;
+  c.set_dir_text(tmp.path());
+  QString notice;
+  {
+    UnreadableFile guard(path);
+    const DirectoryLoad load = fill_catalogue(c);
+    QVERIFY(!load.descriptions_read);
+    QCOMPARE(c.file_desc(1), Catalogue::kDefaultDescription);
+    c.set_current_name(c.file_name(1));
+    notice = save_directory(c, QStringLiteral("typed over"));
+  }
+  QCOMPARE(notice, QStringLiteral("Your Information could not be saved: DIR.GIL could not be read "
+                                  "when this directory was opened. DIR.GIL is unchanged."));
+  QCOMPARE(read_bytes(path), old);
+
+  // Readable again: the next load takes its descriptions and saves go on.
+  QVERIFY(fill_catalogue(c).descriptions_read);
+  QCOMPARE(c.file_desc(1), QStringLiteral("years of writing"));
+  QCOMPARE(save_directory(c, QStringLiteral("more")), kSaved);
 }
 
 void TestDescriptionFile::save_carries_over_blocks_of_images_past_the_table() {

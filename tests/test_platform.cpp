@@ -28,6 +28,8 @@ class TestPlatform : public QObject {
   void reads_line_ends_and_code_pages_data();
   void reads_line_ends_and_code_pages();
   void writes_utf8_with_crlf();
+  void appended_line_starts_a_line_of_its_own_data();
+  void appended_line_starts_a_line_of_its_own();
   void replace_in_read_only_directory_keeps_old_file();
   void write_to_a_file_held_open_reports_it();
   void copy_and_delete_report_failure();
@@ -49,6 +51,8 @@ void TestPlatform::resolves_names_regardless_of_case_data() {
   QTest::newRow("upper case of sharp s") << "Pics/STRASSE.JPG" << "Pics/Straße.jpg";
   QTest::newRow("matched by upper case or folding: first in code order")
       << "Street/STRASSE.JPG" << "Street/Straße.jpg";
+  QTest::newRow("upper case longer than the name, directory too")
+      << "STRASSE/GRÜSSE.JPG" << "Straße/grüße.jpg";
 }
 
 void TestPlatform::resolves_names_regardless_of_case() {
@@ -65,13 +69,15 @@ void TestPlatform::resolves_names_regardless_of_case() {
   root.mkpath(QStringLiteral("Street"));
   QVERIFY(write_bytes(root.filePath(QStringLiteral("Street/strasse.jpg")), "x"));
   QVERIFY(write_bytes(root.filePath(QStringLiteral("Street/Straße.jpg")), "x"));
+  root.mkpath(QStringLiteral("Straße"));
+  QVERIFY(write_bytes(root.filePath(QStringLiteral("Straße/grüße.jpg")), "x"));
   QCOMPARE(resolve_path(root.filePath(asked)), root.filePath(expected));
 
   // Names of many files of one directory follow the same rule.
-  if (asked.endsWith(u'/')) return;
-  const QFileInfo file(root.filePath(asked));
-  QCOMPARE(DirectoryNames(file.path()).real_file_name(file.fileName()),
-           QFileInfo(root.filePath(expected)).fileName());
+  const QFileInfo want(root.filePath(expected));
+  if (!expected.endsWith(u'/') && want.dir().exists())
+    QCOMPARE(DirectoryNames(want.path()).real_file_name(QFileInfo(asked).fileName()),
+             want.fileName());
 }
 
 void TestPlatform::creating_reuses_an_entry_of_another_case() {
@@ -111,6 +117,12 @@ void TestPlatform::reads_line_ends_and_code_pages_data() {
   QTest::newRow("windows-1252") << QByteArray("caf\xe9 \x80\x35\r\n")
                                 << QStringList{QStringLiteral("café €5")};
   QTest::newRow("empty file") << QByteArray() << QStringList{};
+  // Line ends of older systems; the writer makes a line break of a lone CR
+  // too, so a text that held one never comes back joined to a name line.
+  QTest::newRow("cr only") << QByteArray("@A.GIF\rsea\r@END,0\r")
+                           << QStringList{"@A.GIF", "sea", "@END,0"};
+  QTest::newRow("lone cr inside a line") << QByteArray("sea\r@B.GIF\r\n")
+                                         << QStringList{"sea", "@B.GIF"};
 }
 
 void TestPlatform::reads_line_ends_and_code_pages() {
@@ -133,6 +145,28 @@ void TestPlatform::writes_utf8_with_crlf() {
   QVERIFY(replace_file(path, text.bytes()));
   QVERIFY(append_line(path, QStringLiteral("end")));
   QCOMPARE(read_bytes(path), QByteArray("<A>\xc3\xa9\r\ntwo\r\nlines\r\nend\r\n"));
+}
+
+void TestPlatform::appended_line_starts_a_line_of_its_own_data() {
+  QTest::addColumn<QByteArray>("old");
+  QTest::addColumn<QByteArray>("after");
+  QTest::newRow("missing file") << QByteArray() << QByteArray("@0\r\n");
+  QTest::newRow("ends in CR LF") << QByteArray("@A.GIF\r\nsea\r\n")
+                                 << QByteArray("@A.GIF\r\nsea\r\n@0\r\n");
+  QTest::newRow("ends in LF") << QByteArray("/pics/\n") << QByteArray("/pics/\n@0\r\n");
+  // Written by hand: the last description must not run on into the name line.
+  QTest::newRow("last line without line end")
+      << QByteArray("@A.GIF\r\nsea") << QByteArray("@A.GIF\r\nsea\r\n@0\r\n");
+}
+
+void TestPlatform::appended_line_starts_a_line_of_its_own() {
+  QFETCH(QByteArray, old);
+  QFETCH(QByteArray, after);
+  QTemporaryDir tmp;
+  const QString path = tmp.filePath(QStringLiteral("DIR.GIL"));
+  if (!old.isEmpty()) QVERIFY(write_bytes(path, old));
+  QVERIFY(append_line(path, QStringLiteral("@0")));
+  QCOMPARE(read_bytes(path), after);
 }
 
 void TestPlatform::replace_in_read_only_directory_keeps_old_file() {

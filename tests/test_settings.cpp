@@ -64,6 +64,9 @@ void TestSettings::save_options_round_trips_any_text() {
   html.top_par = QStringLiteral("Welcome, friends");
   html.bot_par = QStringLiteral("  indented");
   html.num_row = QStringLiteral(" 3 ");
+  // A comment of several lines must not push the later fields down.
+  html.top_par = QStringLiteral("Welcome,\r\nfriends\nold\rand new");
+  html.bot_Author = QStringLiteral("Ann");
   ViewerSettings viewer;
   viewer.bmpshow = viewer.gifshow = viewer.jpgshow = QString();
   QVERIFY(files.save_options(html, viewer));
@@ -73,6 +76,7 @@ void TestSettings::save_options_round_trips_any_text() {
 
   const Settings back = load_settings(files);
   html.num_row = QStringLiteral("3");  // numbers come back trimmed
+  html.top_par = QStringLiteral("Welcome, friends old and new");
   QCOMPARE(back.html, html);
   QCOMPARE(back.viewer.bmpshow, QString());
   QCOMPARE(back.viewer.jpgshow, QString());

@@ -75,16 +75,17 @@ ViewerSettings SettingsFiles::read_viewer() const {
 }
 
 WriteResult SettingsFiles::write_browser(const QString& browser) const {
-  return replace_file_lines(path(kPiman), {browser});
+  return replace_file_lines(path(kPiman), {on_one_line(browser)});
 }
 
 WriteResult SettingsFiles::save_options(const HtmlSettings& html,
                                         const ViewerSettings& viewer) const {
   QStringList lines;
-  for (const QString* field : html.fields()) lines.append(*field);
+  for (const QString* field : html.fields()) lines.append(on_one_line(*field));
   const WriteResult result = replace_file_lines(path(kHtml), lines);
   if (!result) return result;
-  return replace_file_lines(path(kViewIt), {viewer.bmpshow, viewer.gifshow, viewer.jpgshow});
+  return replace_file_lines(path(kViewIt), {on_one_line(viewer.bmpshow), on_one_line(viewer.gifshow),
+                                            on_one_line(viewer.jpgshow)});
 }
 
 QString SettingsFiles::open_remembered_directory() const {
@@ -94,7 +95,7 @@ QString SettingsFiles::open_remembered_directory() const {
 }
 
 WriteResult SettingsFiles::write_last_directory(const QString& dir) const {
-  return replace_file_lines(path(kSetDir), {dir});
+  return replace_file_lines(path(kSetDir), {on_one_line(dir)});
 }
 
 QString SettingsFiles::append_and_read_layout() const {
@@ -104,7 +105,7 @@ QString SettingsFiles::append_and_read_layout() const {
 }
 
 WriteResult SettingsFiles::write_layout(const QString& screen_size) const {
-  return replace_file_lines(path(kSetScrn), {screen_size});
+  return replace_file_lines(path(kSetScrn), {on_one_line(screen_size)});
 }
 
 Settings load_settings(const SettingsFiles& files) {

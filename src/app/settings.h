@@ -65,7 +65,8 @@ struct Settings {
 };
 
 // The six settings files of one directory (the working directory in the
-// program). Every file is read by whole lines; values are kept as typed.
+// program). Every file is read by whole lines; values are kept as typed,
+// except that a line break in one is written as a blank.
 class SettingsFiles {
  public:
   explicit SettingsFiles(QString dir);

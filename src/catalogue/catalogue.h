@@ -68,6 +68,11 @@ class Catalogue {
   const QStringList& overflow_names() const { return overflow_names_; }
   void set_overflow_names(const QStringList& names) { overflow_names_ = names; }
 
+  // The description file was there but could not be read at load: the
+  // descriptions held are not its own, so a save must not replace it.
+  bool descriptions_unread() const { return descriptions_unread_; }
+  void set_descriptions_unread(bool unread) { descriptions_unread_ = unread; }
+
  private:
   std::array<QString, kLastCell + 1> file_name_;
   std::array<QString, kLastCell + 1> file_desc_;
@@ -77,6 +82,7 @@ class Catalogue {
   QString dir_text_;
   QString current_name_;
   QStringList overflow_names_;
+  bool descriptions_unread_ = false;
 };
 
 // The image type of a name: its last three characters in upper case.

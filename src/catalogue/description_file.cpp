@@ -1,7 +1,9 @@
 #include "catalogue/description_file.h"
 
 #include "catalogue/catalogue.h"
+#include "platform/path_resolver.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 namespace vandrel {
@@ -20,17 +22,21 @@ QHash<QString, QString> parse(const QStringList& lines) {
 
 namespace {
 
-// A block's body as one text, its line ends made "\n".
-QString body_text(QStringView body) {
-  if (!body.contains(u'\r')) return body.toString();
-  QString text = body.toString();
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
+// Line ends made "\n": CR LF, and a lone CR as the writer treats it.
+QString with_lf(QStringView text) {
+  QString out = text.toString();
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  out.replace(u'\r', u'\n');
+  return out;
 }
 
 }  // namespace
 
 QHash<QString, QString> parse_text(QStringView text) {
+  if (text.contains(u'\r')) {
+    const QString lf = with_lf(text);
+    return parse_text(lf);
+  }
   QHash<QString, QString> descriptions;
   const qsizetype n = text.size();
   // Lines before the first name line belong to no block.
@@ -46,8 +52,7 @@ QHash<QString, QString> parse_text(QStringView text) {
   while (pos < n) {
     qsizetype name_end = text.indexOf(u'\n', pos);
     if (name_end < 0) name_end = n;
-    QStringView name = text.mid(pos + 1, name_end - pos - 1);
-    if (name.endsWith(u'\r')) name.chop(1);
+    const QStringView name = text.mid(pos + 1, name_end - pos - 1);
 
     const qsizetype next = name_end < n ? text.indexOf(u"\n@", name_end) : -1;
     QStringView body;
@@ -57,15 +62,14 @@ QHash<QString, QString> parse_text(QStringView text) {
       body = text.mid(name_end + 1);
       if (body.endsWith(u'\n')) body.chop(1);  // the last line's own end
     }
-    if (body.endsWith(u'\r')) body.chop(1);
 
     const QString key = name.toString();
     auto it = descriptions.find(key);
     if (it == descriptions.end())
-      descriptions.insert(key, body_text(body));
+      descriptions.insert(key, body.toString());
     else
       // A later block of the same name continues on a new line.
-      *it += u'\n' + body_text(body);
+      *it += QChar(u'\n') + body.toString();
     pos = next < 0 ? n : next + 1;
   }
   return descriptions;
@@ -108,19 +112,25 @@ WriteResult append_load_block(const QString& dir_text) {
                      description_file::kLoadBlock.join(u'\n'));
 }
 
-void read_descriptions(Catalogue& catalogue) {
-  const QString text = read_text(catalogue.description_file_path()).value_or(QString());
-  const QHash<QString, QString> descriptions = description_file::parse_text(text);
+bool read_descriptions(Catalogue& catalogue) {
+  const std::optional<QString> text = read_text(catalogue.description_file_path());
+  const QHash<QString, QString> descriptions =
+      description_file::parse_text(text.value_or(QString()));
   const int n = catalogue.count();
   for (int k = 1; k <= n; ++k) {
     const QString desc = descriptions.value(catalogue.file_name(k));
     catalogue.set_file_desc(k, desc.isEmpty() || desc == u" " ? Catalogue::kDefaultDescription
                                                               : desc);
   }
+  return text || !QFileInfo::exists(resolve_path(catalogue.description_file_path()));
 }
 
 WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text) {
   catalogue.store_current_description(box_text);
+  if (catalogue.descriptions_unread() &&
+      QFileInfo::exists(resolve_path(catalogue.description_file_path())))
+    return {WriteStatus::Failed,
+            QStringLiteral("DIR.GIL could not be read when this directory was opened")};
   QStringList carried;
   if (!catalogue.overflow_names().isEmpty()) {
     const auto old = read_lines(catalogue.description_file_path());

@@ -43,10 +43,14 @@ WriteResult append_load_block(const QString& dir_text);
 
 // Gives every entry its description from the file, read once; an entry
 // with none, or with an empty or single-blank one, gets the default text.
-void read_descriptions(Catalogue& catalogue);
+// False when the file is there but cannot be read (every entry then has the
+// default text).
+bool read_descriptions(Catalogue& catalogue);
 
 // Stores the description box's text into the current entry and replaces
 // the description file atomically. On failure the old file stays whole.
+// Refuses while the catalogue holds descriptions_unread(): the file would
+// lose descriptions nobody has seen.
 WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text);
 
 }  // namespace vandrel

@@ -72,7 +72,8 @@ DirectoryLoad fill_catalogue(Catalogue& c) {
       c.set_disk_names(disk_dir, k, real_file_name(disk_dir + c.file_name(k)));
   c.set_cur_index(1);
   load.load_block = append_load_block(c.dir_text());
-  read_descriptions(c);
+  load.descriptions_read = read_descriptions(c);
+  c.set_descriptions_unread(!load.descriptions_read);
   c.set_overflow_names(overflow);
   neighbour_pass(c);
   c.set_cur_index(1);

@@ -22,6 +22,7 @@ struct DirectoryLoad {
   int passed_over = 0;    // pictures beyond the table's 1000 cells
   bool listed = true;     // false when the directory could not be read
   WriteResult load_block; // appending the load block to DIR.GIL
+  bool descriptions_read = true;  // false when DIR.GIL is there but unreadable
 };
 
 // Fills the catalogue from the directory named by its directory text: lists

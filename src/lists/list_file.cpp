@@ -8,14 +8,6 @@ namespace {
 
 constexpr int kLinesPerEntry = 3;
 
-QString on_one_line(const QString& value) {
-  QString out = value;
-  out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  out.replace(u'\r', u' ');
-  out.replace(u'\n', u' ');
-  return out;
-}
-
 QString failure_reason(const WriteResult& result) {
   if (result.status == WriteStatus::AlreadyOpen) return QStringLiteral("the file is already open");
   return result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;

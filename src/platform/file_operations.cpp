@@ -40,10 +40,12 @@ bool copy_file_over(const QString& source, const QString& target, QString* error
     return false;
   }
   QByteArray chunk;
-  while (!(chunk = in.read(1 << 20)).isEmpty()) {
-    if (out.write(chunk) != chunk.size()) break;
-  }
-  if (in.error() != QFileDevice::NoError || out.error() != QFileDevice::NoError) {
+  bool written = true;
+  while (written && !(chunk = in.read(1 << 20)).isEmpty())
+    written = out.write(chunk) == chunk.size();
+  // The last buffered write fails only here; commit() would not notice.
+  written = written && out.flush();
+  if (!written || in.error() != QFileDevice::NoError || out.error() != QFileDevice::NoError) {
     if (error)
       *error = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
     out.cancelWriting();

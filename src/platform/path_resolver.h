@@ -9,9 +9,10 @@ namespace vandrel {
 // The program shows names and directories in upper case, while Linux file
 // systems keep case. Each component is taken exactly where it exists,
 // otherwise as the entry of its directory that matches ignoring case (the
-// first in code-point order where several do). Components that match nothing
-// are kept as given, so the result is also the path to create a new file at:
-// a file whose name exists in another case is written to that entry.
+// first in code-point order where several do), otherwise as the first whose
+// upper case is the same. Components that match nothing are kept as given,
+// so the result is also the path to create a new file at: a file whose name
+// exists in another case is written to that entry.
 QString resolve_path(const QString& path);
 
 // Whether two names are one name ignoring case. Besides the usual folding,

@@ -2,6 +2,7 @@
 
 #include "platform/path_resolver.h"
 
+#include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
 
@@ -33,7 +34,15 @@ void set_error(QString* error, const QString& text) {
 // (with the reason) when there is nothing to decode.
 bool open_checked(QImageReader& reader, const QString& path, QString* error) {
   raise_allocation_limit();
-  reader.setFileName(resolve_path(path));
+  const QString real = resolve_path(path);
+  // A pipe named like a picture would stop the program until someone
+  // writes to it.
+  const QFileInfo info(real);
+  if (info.exists() && !info.isFile()) {
+    set_error(error, QStringLiteral("The picture is not a plain file"));
+    return false;
+  }
+  reader.setFileName(real);
   reader.setAutoTransform(true);
   const QSize stored = reader.size();
   if (!stored.isValid()) {

@@ -51,6 +51,22 @@ QString channel_key(const QString& path) {
   return QFileInfo(resolve_path(path)).absoluteFilePath();
 }
 
+// Opening a pipe or a device named like one of our files would wait for
+// another program, or read without end.
+bool plain_or_missing(const QString& path) {
+  const QFileInfo info(path);
+  return info.isFile() || !info.exists();
+}
+
+// True also for an empty file, and for one that cannot be read back.
+bool ends_with_line_end(const QString& path, qint64 size) {
+  if (size <= 0) return true;
+  QFile file(path);
+  char last = '\n';
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(size - 1) || !file.getChar(&last)) return true;
+  return last == '\n';
+}
+
 }  // namespace
 
 QString decode_text(const QByteArray& bytes) {
@@ -61,7 +77,9 @@ QString decode_text(const QByteArray& bytes) {
 }
 
 std::optional<QString> read_text(const QString& path) {
-  QFile file(resolve_path(path));
+  const QString real = resolve_path(path);
+  if (!plain_or_missing(real)) return std::nullopt;
+  QFile file(real);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
@@ -69,24 +87,38 @@ std::optional<QString> read_text(const QString& path) {
 }
 
 std::optional<QStringList> read_lines(const QString& path) {
-  const std::optional<QString> text = read_text(path);
+  std::optional<QString> text = read_text(path);
   if (!text) return std::nullopt;
+  // A lone CR ends a line as well (files of older systems), as it does when
+  // the program writes one.
+  text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text->replace(u'\r', u'\n');
   QStringList lines = text->split(u'\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  for (QString& line : lines)
-    if (line.endsWith(u'\r')) line.chop(1);
   return lines;
 }
 
 WriteResult append_line(const QString& path, const QString& line) {
   const QString real = resolve_path(path);
   if (OpenFileGuard::is_open(real)) return {WriteStatus::AlreadyOpen, {}};
+  if (!plain_or_missing(real)) return {WriteStatus::Failed, QStringLiteral("Not a plain file")};
   QFile file(real);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+  // Unbuffered, so that nothing of a failed line is left to be written later.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
     return {WriteStatus::Failed, file.errorString()};
-  const QByteArray bytes = (with_crlf(line) + QStringLiteral("\r\n")).toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.flush())
-    return {WriteStatus::Failed, file.errorString()};
+  const qint64 old_size = file.size();
+  QByteArray bytes = (with_crlf(line) + QStringLiteral("\r\n")).toUtf8();
+  // A file whose last line has no line end (written by hand) would run that
+  // line on into the appended one.
+  if (!ends_with_line_end(real, old_size)) bytes.prepend("\r\n");
+  if (file.write(bytes) != bytes.size()) {
+    const QString error = file.error() != QFileDevice::NoError
+                              ? file.errorString()
+                              : QStringLiteral("The file could be written only in part");
+    // A full disk may have taken part of the line: give the old file back.
+    file.resize(old_size);
+    return {WriteStatus::Failed, error};
+  }
   file.close();
   if (file.error() != QFileDevice::NoError) return {WriteStatus::Failed, file.errorString()};
   return {};
@@ -97,13 +129,23 @@ WriteResult replace_file(const QString& path, const QByteArray& content) {
   if (OpenFileGuard::is_open(real)) return {WriteStatus::AlreadyOpen, {}};
   QSaveFile file(real);
   if (!file.open(QIODevice::WriteOnly)) return {WriteStatus::Failed, file.errorString()};
-  if (file.write(content) != content.size()) {
+  // commit() does not see a failure of the last buffered write (a full
+  // disk), and would rename a cut-short file over the old one: flush first.
+  if (file.write(content) != content.size() || !file.flush()) {
     const QString error = file.errorString();
     file.cancelWriting();
     return {WriteStatus::Failed, error};
   }
   if (!file.commit()) return {WriteStatus::Failed, file.errorString()};
   return {};
+}
+
+QString on_one_line(const QString& value) {
+  QString out = value;
+  out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  out.replace(u'\r', u' ');
+  out.replace(u'\n', u' ');
+  return out;
 }
 
 WriteResult replace_file_lines(const QString& path, const QStringList& lines) {

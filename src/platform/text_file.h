@@ -9,8 +9,9 @@
 namespace vandrel {
 
 // Line-oriented text files as the program keeps them: UTF-8 with CR LF line
-// ends when written; CR LF or LF, and UTF-8 or (for files written on older
-// systems) Windows-1252, when read. Every path goes through resolve_path().
+// ends when written; CR LF, LF or CR, and UTF-8 or (for files written on
+// older systems) Windows-1252, when read. Every path goes through
+// resolve_path().
 
 enum class WriteStatus {
   Ok,
@@ -38,6 +39,10 @@ std::optional<QString> read_text(const QString& path);
 
 // Appends one line, creating the file when it is missing.
 WriteResult append_line(const QString& path, const QString& line);
+
+// A value of a file that holds one value a line: every line break in it
+// becomes one blank, so that no later value moves into another's place.
+QString on_one_line(const QString& value);
 
 // Replaces a file atomically: the new content is written beside it and
 // renamed over it, so a failure leaves the old file whole.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <sys/stat.h>
@@ -60,6 +61,34 @@ class ReadOnlyDirectory {
   }
 
   QString dir_;
+  bool dropped_ = false;
+};
+
+// Makes a file unreadable (and unwritable) for as long as it lives, while
+// its directory stays writable. As root, the guard takes an unprivileged
+// effective user, as ReadOnlyDirectory does.
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(const QString& path) : path_(path) {
+    const QString dir = QFileInfo(path_).absolutePath();
+    if (::geteuid() == 0) {
+      QDir up(dir);
+      while (up.cdUp() && up.path() != QLatin1String("/"))
+        ::chmod(QFile::encodeName(up.path()).constData(), 0755);
+      ::chmod(QFile::encodeName(dir).constData(), 0777);
+    }
+    ::chmod(QFile::encodeName(path_).constData(), 0);
+    if (::geteuid() == 0 && ::seteuid(65534) == 0) dropped_ = true;
+  }
+  ~UnreadableFile() {
+    if (dropped_) (void)::seteuid(0);
+    ::chmod(QFile::encodeName(path_).constData(), 0644);
+  }
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+ private:
+  QString path_;
   bool dropped_ = false;
 };
 

@@ -1,0 +1,47 @@
+// A picture file as found on disk: the header check, then decoding scaled
+// to a box the program draws into, then, for a picture small enough, the
+// whole decode. Nothing may crash, stall or allocate without bound.
+
+#include "fuzz_support.h"
+#include "platform/picture_loader.h"
+
+#include <QImageReader>
+
+using namespace vandrel;
+using namespace vandrel::fuzzing;
+
+namespace {
+
+const QSize kBoxes[] = {{89, 89}, {369, 425}, {529, 537}, {1, 1}};
+const char* const kNames[] = {"p.jpg", "p.gif", "p.bmp"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  start(argc, argv);
+  // The image plug-ins load once here, not inside the first input's leak
+  // check.
+  QImage small(4, 4, QImage::Format_RGB32);
+  small.fill(Qt::darkGreen);
+  for (const char* name : kNames) {
+    small.save(QString::fromLatin1(name));
+    (void)load_picture_scaled(QString::fromLatin1(name), QSize(2, 2));
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QString path = QString::fromLatin1(kNames[size % 3]);
+  write_file(path, input(data, size));
+
+  const QSize shown = read_picture_size(path);
+  check(!shown.isValid() || (shown.width() <= kMaxPictureSide && shown.height() <= kMaxPictureSide &&
+                             qint64(shown.width()) * shown.height() <= kMaxPicturePixels),
+        "sizes within the limits");
+  const QSize box = kBoxes[(size / 3) % 4];
+  const QImage scaled = load_picture_scaled(path, box);
+  check(scaled.isNull() || scaled.size() == box, "scaled to the box");
+  if (shown.isValid() && qint64(shown.width()) * shown.height() <= 4'000'000)
+    (void)load_picture(path);
+  return 0;
+}

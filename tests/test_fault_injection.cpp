@@ -1,0 +1,406 @@
+// Every writer under real faults: a full disk, a read-only directory and a
+// process killed while it writes. Each target file must afterwards be the old
+// one or the new one, whole, and the writer must report success exactly when
+// the new file is in place.
+
+#include "app/settings.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/description_file.h"
+#include "catalogue/directory_loader.h"
+#include "catalogue/image_copy.h"
+#include "catalogue/save_and_delete.h"
+#include "export/html_page.h"
+#include "export/text_listing.h"
+#include "lists/image_list.h"
+#include "lists/list_file.h"
+#include "support/fault_injection.h"
+#include "support/test_files.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace vandrel;
+using namespace vandrel::testing;
+
+namespace {
+
+// A text that takes several pages on disk: commas, quotes, lines and
+// letters outside ASCII, as descriptions hold them.
+QString big_text(int chars, QChar tag) {
+  const QString piece = QStringLiteral("Sommer, \"Strand\" \u00e6r\u00f8 1997 <b>&</b> ") + tag + u'\n';
+  QString out;
+  while (out.size() < chars) out += piece;
+  return out;
+}
+
+QByteArray picture_bytes(int size) {
+  QByteArray bytes("GIF89a");
+  for (int i = 0; bytes.size() < size; ++i) bytes += char(i * 7 + 3);
+  return bytes;
+}
+
+// Everything a writer works with, made before the fault.
+struct Scenario {
+  QString dir;
+  Catalogue catalogue;
+  ImageList list;
+  HtmlSettings html;
+  ViewerSettings viewer;
+  SettingsFiles files{QString()};
+
+  QString path(const QString& rel) const { return dir + u'/' + rel; }
+  void put(const QString& rel, const QByteArray& bytes) const {
+    QDir().mkpath(QFileInfo(path(rel)).path());
+    QVERIFY(write_bytes(path(rel), bytes));
+  }
+
+  // Two pictures, an older DIR.GIL, and the directory loaded and viewed.
+  void viewed_directory(const QByteArray& dir_gil) {
+    put("a.gif", picture_bytes(12 * 1024));
+    put("b.jpg", picture_bytes(2 * 1024));
+    put("DIR.GIL", dir_gil);
+    catalogue.set_dir_text(dir);
+    fill_catalogue(catalogue);
+    catalogue.set_current_name(catalogue.file_name(1));
+    catalogue.set_file_desc(2, big_text(12 * 1024, u'b'));
+  }
+
+  void listed_pictures() {
+    list.add_list_entry(catalogue.dir_text(), big_text(8 * 1024, u'1'), QStringLiteral("A.GIF"));
+    list.add_list_entry(catalogue.dir_text(), big_text(8 * 1024, u'2'), QStringLiteral("B.JPG"));
+  }
+};
+
+const QByteArray kOldDirGil("@A.GIF\r\nold a, \"kept\"\r\n@B.JPG\r\nold b\r\n@END,0\r\n");
+
+// The old file ends two bytes short of a page, so that any line appended
+// runs onto a new page: on a full disk the append writes part of its line
+// and fails.
+QByteArray page_filling(const QByteArray& head) {
+  QByteArray out = head;
+  while (out.size() + 3 + 4 <= 4094) out += "-\r\n";
+  out += QByteArray(4094 - out.size() - 2, 'x') + "\r\n";
+  return out;
+}
+
+struct Writer {
+  const char* name;
+  QStringList targets;  // the first is written last, or alone
+  QString guard_dir;    // the directory made read-only ("" for the scenario's own)
+  bool big = false;     // the new content is larger than two pages
+  QByteArray appended;  // for writers that append: the line they add
+  bool reports = true;  // false: the writer tells nobody how it went
+  std::function<void(Scenario&)> prepare;
+  std::function<bool(Scenario&)> write;  // true when it reported success
+};
+
+const QList<Writer>& writers() {
+  static const QList<Writer> all = {
+      {"DIR.GIL save", {"DIR.GIL"}, {}, true, {}, true,
+       [](Scenario& s) { s.viewed_directory(kOldDirGil); },
+       [](Scenario& s) {
+         return save_directory(s.catalogue, big_text(12 * 1024, u'a')) == kSaved;
+       }},
+      {"DIR.GIL load block", {"DIR.GIL"}, {}, false,
+       "@0\r\nThis will be deleted.\r\n@END,0\r\n", true,
+       [](Scenario& s) {
+         s.put("a.gif", picture_bytes(1024));
+         s.put("DIR.GIL", page_filling(kOldDirGil));
+         s.catalogue.set_dir_text(s.dir);
+       },
+       [](Scenario& s) { return fill_catalogue(s.catalogue).load_block.ok(); }},
+      {"list file", {"vd_list.vdl"}, {}, true, {}, true,
+       [](Scenario& s) {
+         s.viewed_directory(kOldDirGil);
+         s.listed_pictures();
+         s.put("vd_list.vdl", "/OLD/\r\nold\r\nX.GIF\r\n");
+       },
+       [](Scenario& s) { return write_list_file(s.list, s.path("vd_list.vdl")) == kListSaved; }},
+      {"setclick.dat", {"setclick.dat"}, {}, false, {}, true,
+       [](Scenario& s) { s.put("setclick.dat", " 1\r\n"); },
+       [](Scenario& s) { return s.files.write_click_mode(3).ok(); }},
+      {"html.dat and viewit.dat", {"html.dat", "viewit.dat"}, {}, true, {}, true,
+       [](Scenario& s) {
+         s.put("html.dat", QByteArray("old\r\n").repeated(19));
+         s.put("viewit.dat", "1\r\n1\r\n1\r\n");
+         s.html.webtitle = big_text(16 * 1024, u't').replace(u'\n', u' ');
+         s.viewer.gifshow.clear();
+       },
+       [](Scenario& s) { return s.files.save_options(s.html, s.viewer).ok(); }},
+      {"piman.dat", {"piman.dat"}, {}, true, {}, true,
+       [](Scenario& s) { s.put("piman.dat", "-\r\n"); },
+       [](Scenario& s) {
+         return s.files.write_browser(u'/' + QString(16 * 1024, u'v')).ok();
+       }},
+      {"setdir.dat", {"setdir.dat"}, {}, true, {}, true,
+       [](Scenario& s) { s.put("setdir.dat", "/old/\r\n-\r\n"); },
+       [](Scenario& s) {
+         return s.files.write_last_directory(u'/' + QString(16 * 1024, u'd') + u'/').ok();
+       }},
+      {"setdir.dat append", {"setdir.dat"}, {}, false, "-\r\n", false,
+       [](Scenario& s) { s.put("setdir.dat", page_filling("/old/\r\n")); },
+       [](Scenario& s) { return s.files.open_remembered_directory() == u"/old/"; }},
+      {"setscrn.dat", {"setscrn.dat"}, {}, false, {}, true,
+       [](Scenario& s) { s.put("setscrn.dat", "640x480\r\n"); },
+       [](Scenario& s) { return s.files.write_layout(kScreen800).ok(); }},
+      {"setscrn.dat append", {"setscrn.dat"}, {}, false, "640x480\r\n", false,
+       [](Scenario& s) { s.put("setscrn.dat", page_filling("800x600\r\n")); },
+       [](Scenario& s) { return s.files.append_and_read_layout() == kScreen800; }},
+      {"list.htm", {"list.htm"}, {}, true, {}, true,
+       [](Scenario& s) {
+         s.viewed_directory(kOldDirGil);
+         s.put("list.htm", "<HTML>old</HTML>\r\n");
+       },
+       [](Scenario& s) { return write_directory_page(s.catalogue, s.html) == kDirectoryPageCreated; }},
+      {"list_web.htm and its copies",
+       {"VDHTML/list_web.htm", "VDHTML/a.gif", "VDHTML/b.jpg"}, "VDHTML", true, {}, true,
+       [](Scenario& s) {
+         s.viewed_directory(kOldDirGil);
+         s.listed_pictures();
+         s.put("VDHTML/list_web.htm", "<HTML>old</HTML>\r\n");
+         s.put("VDHTML/a.gif", "old copy of a");
+         s.put("VDHTML/b.jpg", "old copy of b");
+       },
+       [](Scenario& s) {
+         const QString notice = write_list_page(s.list, s.html, s.path("VDHTML"));
+         return notice.startsWith(QStringLiteral("LIST_WEB.HTM has been created")) &&
+                !notice.contains(QStringLiteral("could not"));
+       }},
+      {"list.txt", {"list.txt"}, {}, true, {}, true,
+       [](Scenario& s) {
+         s.viewed_directory(kOldDirGil);
+         s.put("list.txt", "old listing\r\n");
+       },
+       [](Scenario& s) { return write_text_listing(s.catalogue) == kTextListingCreated; }},
+      {"copy of a picture", {"copies/a.gif"}, "copies", true, {}, true,
+       [](Scenario& s) {
+         s.viewed_directory(kOldDirGil);
+         s.put("copies/a.gif", "old copy");
+       },
+       [](Scenario& s) {
+         return copy_current_picture(s.catalogue, s.path("copies"))
+             .startsWith(QStringLiteral("You image has been copied"));
+       }},
+  };
+  return all;
+}
+
+enum class Fault { FullDisk, NearlyFullDisk, ReadOnly, KilledWriting, KilledWritten, KilledRenaming };
+
+bool needs_small_disk(Fault f) { return f == Fault::FullDisk || f == Fault::NearlyFullDisk; }
+
+// Every file under a directory with its bytes, the filler left out.
+QMap<QString, QByteArray> files_under(const QString& dir) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (it.fileName() == SmallDisk::filler_name()) continue;
+    out.insert(QDir(dir).relativeFilePath(path), read_bytes(path));
+  }
+  return out;
+}
+
+void restore(const QString& dir, const QMap<QString, QByteArray>& files) {
+  for (const QString& rel : files_under(dir).keys())
+    if (!files.contains(rel)) QFile::remove(dir + u'/' + rel);
+  for (auto it = files.begin(); it != files.end(); ++it)
+    write_bytes(dir + u'/' + it.key(), it.value());
+}
+
+QStringList catalogue_names(const QString& dir) {
+  Catalogue c;
+  c.set_dir_text(dir);
+  fill_catalogue(c);
+  QStringList names;
+  for (int k = 1; k <= c.count(); ++k) names.append(c.file_name(k));
+  return names;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestFaultInjection : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void writer_under_fault_data();
+  void writer_under_fault();
+  void file_vanished_between_listing_and_use_data();
+  void file_vanished_between_listing_and_use();
+};
+
+void TestFaultInjection::writer_under_fault_data() {
+  QTest::addColumn<int>("writer");
+  QTest::addColumn<Fault>("fault");
+  const struct {
+    const char* name;
+    Fault fault;
+  } faults[] = {
+      {"full disk", Fault::FullDisk},
+      {"nearly full disk", Fault::NearlyFullDisk},
+      {"read-only directory", Fault::ReadOnly},
+      {"killed while writing", Fault::KilledWriting},
+      {"killed after writing", Fault::KilledWritten},
+      {"killed at the rename", Fault::KilledRenaming},
+  };
+  for (int w = 0; w < writers().size(); ++w) {
+    for (const auto& f : faults) {
+      // Small files fit in the pages a nearly full disk has left.
+      if (f.fault == Fault::NearlyFullDisk && !writers()[w].big) continue;
+      QTest::addRow("%s, %s", writers()[w].name, f.name) << w << f.fault;
+    }
+  }
+}
+
+void TestFaultInjection::writer_under_fault() {
+  QFETCH(int, writer);
+  QFETCH(Fault, fault);
+  const Writer& w = writers()[writer];
+  if (!can_kill_at_system_calls()) QSKIP("Killing at a system call is built for x86-64 only");
+
+  QTemporaryDir tmp;
+  QVERIFY(tmp.isValid());
+  const QString dir = tmp.filePath(QStringLiteral("disk"));
+  QVERIFY(QDir().mkpath(dir));
+  std::unique_ptr<SmallDisk> disk;
+  if (needs_small_disk(fault)) {
+    disk = std::make_unique<SmallDisk>(dir, 128);
+    if (!disk->mounted())
+      QSKIP(qPrintable(QStringLiteral("A small tmpfs cannot be mounted here (needs root): ") +
+                       disk->error()));
+  }
+
+  Scenario s;
+  s.dir = dir;
+  s.files = SettingsFiles(dir);
+  w.prepare(s);
+  if (QTest::currentTestFailed()) return;
+  const QMap<QString, QByteArray> before = files_under(dir);
+  const QStringList pictures_before = catalogue_names(dir);
+  restore(dir, before);  // listing the pictures appended a load block
+
+  bool reported = false;
+  bool killed = false;
+  switch (fault) {
+    case Fault::FullDisk:
+    case Fault::NearlyFullDisk:
+      QVERIFY(disk->fill(fault == Fault::FullDisk ? 0 : 8 * 1024));
+      reported = w.write(s);
+      disk->empty();
+      break;
+    case Fault::ReadOnly: {
+      ReadOnlyDirectory guard(w.guard_dir.isEmpty() ? dir : s.path(w.guard_dir));
+      reported = w.write(s);
+      break;
+    }
+    case Fault::KilledWriting:
+    case Fault::KilledWritten:
+    case Fault::KilledRenaming: {
+      const KillPoint point = fault == Fault::KilledWriting   ? KillPoint::Writing
+                              : fault == Fault::KilledWritten ? KillPoint::Written
+                                                              : KillPoint::Renaming;
+      const ChildEnd end = run_killed_at(point, [&] { return w.write(s); });
+      killed = end.killed;
+      reported = end.reported;
+      break;
+    }
+  }
+  const QMap<QString, QByteArray> after = files_under(dir);
+
+  // The same write with the fault gone gives the new files.
+  QMap<QString, QByteArray> fresh;
+  if (w.appended.isEmpty()) {
+    QVERIFY2(w.write(s), "the writer fails without a fault");
+    fresh = files_under(dir);
+  }
+  auto is_new = [&](const QString& t) {
+    return w.appended.isEmpty() ? after.value(t) == fresh.value(t)
+                                : after.value(t) == before.value(t) + w.appended;
+  };
+
+  for (const QString& t : w.targets) {
+    QVERIFY2(after.contains(t), qPrintable(t + " is gone"));
+    QVERIFY2(after.value(t) == before.value(t) || is_new(t),
+             qPrintable(QStringLiteral("%1 is neither the old file nor the new one: %2 bytes")
+                            .arg(t)
+                            .arg(after.value(t).size())));
+  }
+  const bool kill_fault = fault == Fault::KilledWriting || fault == Fault::KilledWritten ||
+                          fault == Fault::KilledRenaming;
+  // Appending writes and neither syncs nor renames.
+  if (kill_fault && (w.appended.isEmpty() || fault == Fault::KilledWriting))
+    QVERIFY2(killed, "the writer never reached the kill point");
+  const QString primary = w.targets.first();
+  qInfo("%s, %s; %s holds the %s file", killed ? "killed" : "ran to its end",
+        !w.reports ? "reports nothing" : reported ? "reported success" : "reported failure",
+        qPrintable(primary), after.value(primary) == before.value(primary) ? "old" : "new");
+  if (killed) {
+    QVERIFY2(after.value(primary) == before.value(primary), "killed, yet the new file is in place");
+  } else {
+    const bool write_fault = needs_small_disk(fault) || fault == Fault::ReadOnly;
+    QVERIFY2(!(write_fault && w.reports && reported), "success reported under the fault");
+    if (w.reports)
+      QCOMPARE(reported, is_new(primary));
+  }
+  if (!kill_fault) {
+    // A failed write cleans up after itself.
+    QCOMPARE(after.keys(), before.keys());
+  }
+  // Whatever a killed writer left behind is never taken for a picture.
+  QCOMPARE(catalogue_names(dir), pictures_before);
+}
+
+void TestFaultInjection::file_vanished_between_listing_and_use_data() {
+  QTest::addColumn<QString>("gone");
+  QTest::newRow("the current picture") << "a.gif";
+  QTest::newRow("DIR.GIL") << "DIR.GIL";
+  QTest::newRow("the list file") << "vd_list.vdl";
+}
+
+void TestFaultInjection::file_vanished_between_listing_and_use() {
+  QFETCH(QString, gone);
+  QTemporaryDir tmp;
+  Scenario s;
+  s.dir = tmp.path();
+  s.viewed_directory(kOldDirGil);
+  s.listed_pictures();
+  QVERIFY(write_list_file(s.list, s.path("vd_list.vdl")) == kListSaved);
+  QVERIFY(QFile::remove(s.path(gone)));
+
+  if (gone == u"a.gif") {
+    QCOMPARE(s.catalogue.file_name(1), QStringLiteral("A.GIF"));
+    QVERIFY(copy_current_picture(s.catalogue, tmp.path())
+                .startsWith(QStringLiteral("Your image could not be copied")));
+    const DeleteOutcome deleted = delete_current_image(s.catalogue);
+    QVERIFY(!deleted.marked);
+    QVERIFY(deleted.notice.startsWith(QStringLiteral("This file could not be deleted")));
+    QCOMPARE(s.catalogue.file_name(1), QStringLiteral("A.GIF"));
+    QCOMPARE(write_directory_page(s.catalogue, s.html), kDirectoryPageCreated);
+    QCOMPARE(write_text_listing(s.catalogue), kTextListingCreated);
+    QVERIFY(write_list_page(s.list, s.html, s.path("VDHTML"))
+                .endsWith(kListPageNotCopied.arg(1)));
+    QCOMPARE(save_directory(s.catalogue, QStringLiteral("still here")), kSaved);
+    QVERIFY(read_lines(s.path("DIR.GIL"))->contains(QStringLiteral("still here")));
+  } else if (gone == u"DIR.GIL") {
+    // Nothing of the file is left to lose: the save writes what is held.
+    QCOMPARE(save_directory(s.catalogue, QStringLiteral("a again")), kSaved);
+    Catalogue again;
+    again.set_dir_text(s.dir);
+    fill_catalogue(again);
+    QCOMPARE(again.file_desc(1), QStringLiteral("a again"));
+    QCOMPARE(again.file_desc(2), s.catalogue.file_desc(2));
+  } else {
+    const QList<ListEntry> held = s.list.entries();
+    QCOMPARE(read_list_file(s.list, s.path(gone)).notice, kListFileUnreadable);
+    QCOMPARE(s.list.entries(), held);
+  }
+}
+
+QTEST_GUILESS_MAIN(TestFaultInjection)
+#include "test_fault_injection.moc"
