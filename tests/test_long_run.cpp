@@ -13,6 +13,7 @@
 #include "lists/image_list.h"
 #include "lists/list_file.h"
 #include "support/picture_fixtures.h"
+#include "support/sanitizer.h"
 #include "support/test_files.h"
 
 #include <QFile>
@@ -30,18 +31,6 @@ using namespace vandrel::testing;
 namespace {
 
 constexpr int kOperations = 4000;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
 qint64 status_kib(const char* field) {

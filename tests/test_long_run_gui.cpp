@@ -16,6 +16,7 @@
 #include "support/description_check.h"
 #include "support/main_window_fixture.h"
 #include "support/picture_fixtures.h"
+#include "support/sanitizer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -557,8 +558,9 @@ void TestLongRunGui::mixed_commands() {
   QVERIFY(session.saves_ > 0);
   QVERIFY(session.deletes_ > 0);
   // After the first half has warmed every cache, the second may not keep
-  // growing.
-  QVERIFY2(rss_end - rss_middle < 4 * 1024,
+  // growing (under the sanitizer its leak check stands in).
+  if (!vandrel::testing::kAddressSanitizer)
+    QVERIFY2(rss_end - rss_middle < 4 * 1024,
            qPrintable(QStringLiteral("grew by %1 kB").arg(rss_end - rss_middle)));
 }
 
