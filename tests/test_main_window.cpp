@@ -46,6 +46,7 @@ class TestMainWindow : public QObject {
   void keys_enter_ctrl_enter_and_shortcuts();
   void open_dialog_remembers_directory();
   void copy_dialog_copies_or_refuses();
+  void unreadable_description_file_is_told_and_kept();
   void more_than_1000_pictures();
   void closing_main_window_closes_the_others();
   void options_saved_only_when_asked();
@@ -487,6 +488,19 @@ void TestMainWindow::copy_dialog_copies_or_refuses() {
     copy_to(target);
   }
   QVERIFY(!f.form().notice_text().startsWith(QStringLiteral("You image has been copied")));
+}
+
+void TestMainWindow::unreadable_description_file_is_told_and_kept() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 20, 20));
+  // A DIR.GIL that is there but cannot be read as a file.
+  QVERIFY(QDir(f.pics()).mkdir(QStringLiteral("DIR.GIL")));
+  f.load(f.pics());
+  QVERIFY2(f.form().notice_text().startsWith(QStringLiteral("DIR.GIL cannot be read")),
+           qPrintable(f.form().notice_text()));
+  f.action(QStringLiteral("save"))->trigger();
+  QVERIFY(!f.form().notice_text().contains(QStringLiteral("has been saved")));
+  QVERIFY(QFileInfo(f.pics("DIR.GIL")).isDir());
 }
 
 void TestMainWindow::more_than_1000_pictures() {

@@ -301,6 +301,8 @@ void PForm::load_directory() {
 
   if (!load.listed)
     show_notice(QStringLiteral("The directory %1 cannot be read.").arg(catalogue_.dir_text()));
+  else if (!load.descriptions_read)
+    show_notice(QStringLiteral("DIR.GIL cannot be read: its descriptions are not shown, and Save will not replace it."));
   else if (load.passed_over > 0)
     show_notice(QStringLiteral("Only the first 1000 images are shown; %1 more are in this directory.")
                     .arg(load.passed_over));
