@@ -1,5 +1,7 @@
 #include "catalogue/catalogue.h"
 
+#include <string_view>
+
 namespace vandrel {
 
 QString Catalogue::file_name(int cell) const {
@@ -78,8 +80,15 @@ void Catalogue::mark_current_deleted() { set_file_name(cur_index_, kDeletedMarke
 QString image_type(const QString& name) { return name.right(3).toUpper(); }
 
 bool is_image_type(const QString& name) {
-  return name.endsWith(u"gif", Qt::CaseInsensitive) || name.endsWith(u"jpg", Qt::CaseInsensitive) ||
-         name.endsWith(u"bmp", Qt::CaseInsensitive);
+  if (name.size() < 3) return false;
+  // The last three letters, in ASCII upper case; other letters never match.
+  char type[3];
+  for (int i = 0; i < 3; ++i) {
+    const char16_t c = name[name.size() - 3 + i].unicode();
+    type[i] = char(c >= u'a' && c <= u'z' ? c - 32 : c < 0x80 ? c : 0);
+  }
+  const std::string_view t(type, 3);
+  return t == "GIF" || t == "JPG" || t == "BMP";
 }
 
 }  // namespace vandrel

@@ -30,10 +30,36 @@ QString with_lf(QStringView text) {
   return out;
 }
 
+bool has_lone_cr(QStringView text) {
+  const QChar* c = text.data();
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (c[i] == u'\r' && (i + 1 == n || c[i + 1] != u'\n')) return true;
+  return false;
+}
+
+// The line end at or after `from` that a name line follows, or -1. The
+// search goes from "@" to "@", which descriptions rarely hold.
+qsizetype next_name_line(QStringView text, qsizetype from) {
+  for (qsizetype at = text.indexOf(u'@', from + 1); at >= 0; at = text.indexOf(u'@', at + 1))
+    if (text[at - 1] == u'\n') return at - 1;
+  return -1;
+}
+
+// A block's body as one text, CR LF made "\n".
+QString body_text(QStringView body) {
+  if (!body.contains(u'\r')) return body.toString();
+  QString text = body.toString();
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
 }  // namespace
 
 QHash<QString, QString> parse_text(QStringView text) {
-  if (text.contains(u'\r')) {
+  // Files with a lone CR are rare: those are made plain LF first; CR LF is
+  // handled block by block, without copying the whole text.
+  if (has_lone_cr(text)) {
     const QString lf = with_lf(text);
     return parse_text(lf);
   }
@@ -42,19 +68,20 @@ QHash<QString, QString> parse_text(QStringView text) {
   // Lines before the first name line belong to no block.
   qsizetype pos = 0;
   if (!text.startsWith(u'@')) {
-    const qsizetype first = text.indexOf(u"\n@");
+    const qsizetype first = next_name_line(text, 0);
     if (first < 0) return descriptions;
     pos = first + 1;
   }
-  descriptions.reserve(text.count(u"\n@") + 1);
+  descriptions.reserve(text.size() / 64);
   // Block by block: a name line, then its body, the lines up to the line
   // end that comes before the next name line.
   while (pos < n) {
     qsizetype name_end = text.indexOf(u'\n', pos);
     if (name_end < 0) name_end = n;
-    const QStringView name = text.mid(pos + 1, name_end - pos - 1);
+    QStringView name = text.mid(pos + 1, name_end - pos - 1);
+    if (name.endsWith(u'\r')) name.chop(1);
 
-    const qsizetype next = name_end < n ? text.indexOf(u"\n@", name_end) : -1;
+    const qsizetype next = name_end < n ? next_name_line(text, name_end) : -1;
     QStringView body;
     if (next > name_end) {
       body = text.mid(name_end + 1, next - name_end - 1);
@@ -62,14 +89,15 @@ QHash<QString, QString> parse_text(QStringView text) {
       body = text.mid(name_end + 1);
       if (body.endsWith(u'\n')) body.chop(1);  // the last line's own end
     }
+    if (body.endsWith(u'\r')) body.chop(1);
 
     const QString key = name.toString();
     auto it = descriptions.find(key);
     if (it == descriptions.end())
-      descriptions.insert(key, body.toString());
+      descriptions.insert(key, body_text(body));
     else
       // A later block of the same name continues on a new line.
-      *it += QChar(u'\n') + body.toString();
+      *it += QChar(u'\n') + body_text(body);
     pos = next < 0 ? n : next + 1;
   }
   return descriptions;
