@@ -11,7 +11,7 @@ QString save_directory(Catalogue& catalogue, const QString& box_text) {
   const WriteResult written = write_descriptions(catalogue, box_text);
   if (!written)
     return QStringLiteral("Your Information could not be saved: %1. DIR.GIL is unchanged.")
-        .arg(written.error.isEmpty() ? QStringLiteral("the file is in use") : written.error);
+        .arg(written.reason());
   return kSaved;
 }
 

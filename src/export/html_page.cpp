@@ -73,10 +73,6 @@ void write_entries(TextBuilder& page, const QList<PageEntry>& entries, const Htm
   }
 }
 
-QString failure_reason(const WriteResult& result) {
-  if (result.status == WriteStatus::AlreadyOpen) return QStringLiteral("the file is already open");
-  return result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;
-}
 
 // A list entry's name must stay a name inside the export folder.
 bool is_plain_name(const QString& file) {
@@ -144,7 +140,7 @@ QString write_directory_page(const Catalogue& catalogue, const HtmlSettings& htm
   }
   const WriteResult result =
       write_html_page(catalogue.dir_text() + kDirectoryPageName, entries, html);
-  return result ? kDirectoryPageCreated : kDirectoryPageFailed.arg(failure_reason(result));
+  return result ? kDirectoryPageCreated : kDirectoryPageFailed.arg(result.reason());
 }
 
 QString default_export_folder() { return QDir::home().filePath(QStringLiteral("VDHTML")); }
@@ -176,7 +172,7 @@ QString write_list_page(const ImageList& list, const HtmlSettings& html,
   const WriteResult result = write_html_page(folder + kListPageName, entries, html);
   const QString shown = shown_folder(export_folder);
   QString notice = result ? kListPageCreated.arg(shown)
-                          : kListPageFailed.arg(shown, failure_reason(result));
+                          : kListPageFailed.arg(shown, result.reason());
   if (not_copied > 0) notice += kListPageNotCopied.arg(not_copied);
   return notice;
 }

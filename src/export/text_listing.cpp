@@ -16,11 +16,7 @@ QString write_text_listing(const Catalogue& catalogue) {
     text.line(rule);
   }
   const WriteResult result = replace_file(catalogue.dir_text() + kTextListingName, text.bytes());
-  if (result) return kTextListingCreated;
-  if (result.status == WriteStatus::AlreadyOpen)
-    return kTextListingFailed.arg(QStringLiteral("the file is already open"));
-  return kTextListingFailed.arg(result.error.isEmpty() ? QStringLiteral("the file could not be written")
-                                                       : result.error);
+  return result ? kTextListingCreated : kTextListingFailed.arg(result.reason());
 }
 
 }  // namespace vandrel

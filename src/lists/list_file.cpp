@@ -8,10 +8,6 @@ namespace {
 
 constexpr int kLinesPerEntry = 3;
 
-QString failure_reason(const WriteResult& result) {
-  if (result.status == WriteStatus::AlreadyOpen) return QStringLiteral("the file is already open");
-  return result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;
-}
 
 }  // namespace
 
@@ -40,7 +36,7 @@ QList<ListEntry> parse(const QStringList& lines) {
 
 QString write_list_file(const ImageList& list, const QString& path) {
   const WriteResult result = replace_file_lines(path, list_file::compose(list));
-  return result ? kListSaved : kListNotSaved.arg(failure_reason(result));
+  return result ? kListSaved : kListNotSaved.arg(result.reason());
 }
 
 ListChange read_list_file(ImageList& list, const QString& path) {

@@ -69,6 +69,11 @@ bool ends_with_line_end(const QString& path, qint64 size) {
 
 }  // namespace
 
+QString WriteResult::reason() const {
+  if (status == WriteStatus::AlreadyOpen) return QStringLiteral("the file is already open");
+  return error.isEmpty() ? QStringLiteral("the file could not be written") : error;
+}
+
 QString decode_text(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8(bytes);

@@ -24,6 +24,8 @@ struct WriteResult {
   QString error;  // what the system said, for the user's message
 
   bool ok() const { return status == WriteStatus::Ok; }
+  // Why a write failed, in words for a notice.
+  QString reason() const;
   explicit operator bool() const { return ok(); }
 };
 
