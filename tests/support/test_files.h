@@ -27,6 +27,17 @@ inline QStringList entries(const QString& dir) {
   return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// Adds read (and, for directories, search) permission for other users,
+// keeping every bit the path had: shared directories such as /tmp keep
+// their sticky, world-writable mode.
+inline void open_for_others(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st;
+  if (::stat(native.constData(), &st) != 0) return;
+  const mode_t extra = S_ISDIR(st.st_mode) ? (S_IROTH | S_IXOTH) : S_IROTH;
+  ::chmod(native.constData(), (st.st_mode & 07777) | extra);
+}
+
 // Makes a directory read-only for as long as it lives. As root, permission
 // bits do not stop writes, so the guard also takes an unprivileged effective
 // user for its lifetime (the directory's parents are opened up for it).
@@ -51,15 +62,6 @@ class ReadOnlyDirectory {
   ReadOnlyDirectory& operator=(const ReadOnlyDirectory&) = delete;
 
  private:
-  // Adds read (and, for directories, search) permission for other users.
-  static void open_for_others(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(native.constData(), &st) != 0) return;
-    const mode_t extra = S_ISDIR(st.st_mode) ? (S_IROTH | S_IXOTH) : S_IROTH;
-    ::chmod(native.constData(), (st.st_mode & 07777) | extra);
-  }
-
   QString dir_;
   bool dropped_ = false;
 };
@@ -73,8 +75,7 @@ class UnreadableFile {
     const QString dir = QFileInfo(path_).absolutePath();
     if (::geteuid() == 0) {
       QDir up(dir);
-      while (up.cdUp() && up.path() != QLatin1String("/"))
-        ::chmod(QFile::encodeName(up.path()).constData(), 0755);
+      while (up.cdUp() && up.path() != QLatin1String("/")) open_for_others(up.path());
       ::chmod(QFile::encodeName(dir).constData(), 0777);
     }
     ::chmod(QFile::encodeName(path_).constData(), 0);
