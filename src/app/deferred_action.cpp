@@ -27,11 +27,6 @@ void DeferredAction::disarm() {
   timer_.stop();
 }
 
-void DeferredAction::set_interval(int interval_ms) {
-  interval_ = interval_ms;
-  if (armed_) arm();
-}
-
 void DeferredAction::fire() {
   if (work_) work_();
 }

@@ -23,7 +23,6 @@ class DeferredAction : public QObject {
   void disarm();
   bool is_armed() const { return armed_; }
   int interval() const { return interval_; }
-  void set_interval(int interval_ms);
 
   // Runs the work now, as the timer would when it comes due. Tests use it
   // instead of waiting.

@@ -16,10 +16,6 @@ bool is_name_line(const QString& line) { return line.startsWith(u'@'); }
 
 }  // namespace
 
-QHash<QString, QString> parse(const QStringList& lines) {
-  return parse_text(lines.join(u'\n'));
-}
-
 namespace {
 
 // Line ends made "\n": CR LF, and a lone CR as the writer treats it.

@@ -20,12 +20,11 @@ inline const QString kEndLine = QStringLiteral("@END,0");
 inline const QStringList kLoadBlock = {QStringLiteral("@0"),
                                        QStringLiteral("This will be deleted."), kEndLine};
 
-// The descriptions of a file's lines by name. A line beginning with "@" is a
-// name line; the lines after it up to the next name line are the
-// description, joined with line breaks. Several blocks of one name are
-// joined in file order with a line break between them.
-QHash<QString, QString> parse(const QStringList& lines);
-// The same, from the whole text of the file (CR LF or LF line ends).
+// The descriptions of a file's text by name (CR LF, LF or a lone CR end a
+// line). A line beginning with "@" is a name line; the lines after it up to
+// the next name line are the description, joined with line breaks. Several
+// blocks of one name are joined in file order with a line break between
+// them.
 QHash<QString, QString> parse_text(QStringView text);
 
 // The lines of the file that belong to the blocks of the given names, as
