@@ -3,6 +3,7 @@
 #include "catalogue/description_file.h"
 #include "platform/text_file.h"
 #include "support/picture_fixtures.h"
+#include "support/process_memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,6 @@ namespace {
 QTemporaryDir& scratch() {
   static QTemporaryDir dir;
   return dir;
-}
-
-long status_kb(const char* field) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
-  return 0;
 }
 
 }  // namespace
@@ -90,12 +83,12 @@ void restore_description_file(const QString& dir) {
   QFile::copy(QDir(scratch().path()).filePath(QStringLiteral("DIR.GIL.orig")), target);
 }
 
-long peak_rss_kb() { return status_kb("VmHWM:"); }
+long peak_rss_kb() { return long(testing::peak_resident_kb()); }
 
 void reset_peak_rss() {
   QFile f(QStringLiteral("/proc/self/clear_refs"));
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
-long current_rss_kb() { return status_kb("VmRSS:"); }
+long current_rss_kb() { return long(testing::resident_kb()); }
 
 }  // namespace vandrel::bench

@@ -13,6 +13,7 @@
 #include "lists/image_list.h"
 #include "lists/list_file.h"
 #include "support/picture_fixtures.h"
+#include "support/process_memory.h"
 #include "support/sanitizer.h"
 #include "support/test_files.h"
 
@@ -31,17 +32,6 @@ using namespace vandrel::testing;
 namespace {
 
 constexpr int kOperations = 4000;
-
-// A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
-qint64 status_kib(const char* field) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    if (!line.startsWith(field)) continue;
-    return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLongLong();
-  }
-  return -1;
-}
 
 // The description as DIR.GIL gives it back: lines that begin with "@" get
 // the writer's blank, a lone carriage return is a line break, and an empty
@@ -130,7 +120,7 @@ void TestLongRun::mixed_operations_keep_every_description() {
   int saves = 0, reloads = 0, list_loads = 0, exports = 0, searches = 0;
   qint64 rss_start = 0;
   for (int op = 0; op < kOperations; ++op) {
-    if (op == kOperations / 10) rss_start = status_kib("VmRSS");  // after warming up
+    if (op == kOperations / 10) rss_start = resident_kb();  // after warming up
     const unsigned r = session.roll();
     if (r < 35) {  // step to another picture and type into its box
       c.store_current_description(box);
@@ -202,8 +192,8 @@ void TestLongRun::mixed_operations_keep_every_description() {
       ++searches;
     }
   }
-  const qint64 rss_end = status_kib("VmRSS");
-  const qint64 peak = status_kib("VmHWM");
+  const qint64 rss_end = resident_kb();
+  const qint64 peak = peak_resident_kb();
   qInfo("%d operations: %d saves checked, %d reloads, %d list loads, %d exports, %d searches",
         kOperations, saves, reloads, list_loads, exports, searches);
   qInfo("memory: %lld KiB resident after warming up, %lld KiB at the end, peak %lld KiB",

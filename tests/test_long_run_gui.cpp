@@ -16,6 +16,7 @@
 #include "support/description_check.h"
 #include "support/main_window_fixture.h"
 #include "support/picture_fixtures.h"
+#include "support/process_memory.h"
 #include "support/sanitizer.h"
 
 #include <QCheckBox>
@@ -36,17 +37,6 @@ namespace {
 
 constexpr int kCommands = 3000;
 constexpr quint32 kSeed = 0x5eed2024;
-
-// A value of /proc/self/status in kB (VmRSS, VmHWM).
-qint64 status_kb(const char* field) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    if (!line.startsWith(field)) continue;
-    return line.mid(qstrlen(field) + 1).trimmed().split(' ').first().toLongLong();
-  }
-  return -1;
-}
 
 // The pictures of the sample: tiny, in all three formats, a few under
 // awkward names. The copies are the ones that get deleted now and then.
@@ -541,7 +531,7 @@ void TestLongRunGui::mixed_commands() {
   session.reload();
   if (QTest::currentTestFailed()) return;
 
-  const qint64 rss_start = status_kb("VmRSS:");
+  const qint64 rss_start = resident_kb();
   qint64 rss_middle = 0;
   for (int i = 1; i <= kCommands; ++i) {
     session.run_one(i);
@@ -549,12 +539,12 @@ void TestLongRunGui::mixed_commands() {
       qWarning("after: %s", qPrintable(session.recent()));
       return;
     }
-    if (i == kCommands / 2) rss_middle = status_kb("VmRSS:");
+    if (i == kCommands / 2) rss_middle = resident_kb();
   }
-  const qint64 rss_end = status_kb("VmRSS:");
+  const qint64 rss_end = resident_kb();
   qInfo("%d commands in %lld ms: %s", kCommands, clock.elapsed(), qPrintable(session.summary()));
   qInfo("VmRSS start %lld kB, middle %lld kB, end %lld kB; VmHWM %lld kB", rss_start, rss_middle,
-        rss_end, status_kb("VmHWM:"));
+        rss_end, peak_resident_kb());
   QVERIFY(session.saves_ > 0);
   QVERIFY(session.deletes_ > 0);
   // After the first half has warmed every cache, the second may not keep
