@@ -8,10 +8,6 @@
 
 namespace vandrel {
 
-QString with_trailing_slash(const QString& dir) {
-  return dir.endsWith(u'/') ? dir : dir + u'/';
-}
-
 DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
   connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     set_path(item->data(Qt::UserRole).toString());

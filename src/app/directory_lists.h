@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/path_resolver.h"
+
 #include <QListWidget>
 #include <QObject>
 #include <QStringList>
@@ -62,7 +64,5 @@ class DirectoryLists : public QObject {
   QString pattern_;
 };
 
-// A directory with a "/" added when it does not already end in one.
-QString with_trailing_slash(const QString& dir);
 
 }  // namespace vandrel

@@ -1,5 +1,7 @@
 #include "catalogue/catalogue.h"
 
+#include "platform/path_resolver.h"
+
 #include <string_view>
 
 namespace vandrel {
@@ -54,7 +56,7 @@ QString Catalogue::disk_path_of(int cell) const {
   const QString name = file_name(cell);
   if (!disk_dir_.isEmpty() && has_cell(cell) && !disk_name_[cell].isEmpty() &&
       disk_name_[cell].toUpper() == name) {
-    return (disk_dir_.endsWith(u'/') ? disk_dir_ : disk_dir_ + u'/') + disk_name_[cell];
+    return with_trailing_slash(disk_dir_) + disk_name_[cell];
   }
   return path_of(cell);
 }

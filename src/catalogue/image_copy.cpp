@@ -11,8 +11,7 @@ QString copy_current_picture(const Catalogue& catalogue, const QString& target_d
   const QString source = catalogue.dir_text() + catalogue.current_name();
   // The copy keeps the name the picture has on disk.
   const QString name = real_file_name(source);
-  const QString target =
-      (target_dir.endsWith(u'/') ? target_dir : target_dir + u'/') + name;
+  const QString target = with_trailing_slash(target_dir) + name;
   QString error;
   if (!copy_file_over(source, target, &error))
     return QStringLiteral("Your image could not be copied to %1: %2").arg(target_dir, error);

@@ -148,7 +148,7 @@ QString default_export_folder() { return QDir::home().filePath(QStringLiteral("V
 QString write_list_page(const ImageList& list, const HtmlSettings& html,
                         const QString& export_folder, const CopyProgress& progress) {
   make_directory(export_folder);  // failing here shows in the copies and the page
-  const QString folder = export_folder.endsWith(u'/') ? export_folder : export_folder + u'/';
+  const QString folder = with_trailing_slash(export_folder);
 
   const QList<ListEntry> listed = list.entries();
   const int total = static_cast<int>(listed.size());

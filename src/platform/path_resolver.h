@@ -20,6 +20,11 @@ QString resolve_path(const QString& path);
 // "Straße.jpg" is "STRASSE.JPG", which plain folding does not bring back.
 bool same_ignoring_case(const QString& a, const QString& b);
 
+// A directory with a "/" added when it does not already end in one.
+inline QString with_trailing_slash(const QString& dir) {
+  return dir.endsWith(u'/') ? dir : dir + u'/';
+}
+
 // The file name part of the resolved path: the name as it stands on disk.
 QString real_file_name(const QString& path);
 
