@@ -3,7 +3,7 @@
 // once for every picture, as the first design of the program did.
 
 #include "app/deferred_action.h"
-#include "app/p_form.h"
+#include "app/main_window.h"
 #include "bench_fixtures.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/directory_loader.h"
@@ -81,7 +81,7 @@ void read_once_per_picture(Catalogue& c) {
 static void BM_DirectoryLoad(benchmark::State& state) {
   const QString dir = thousand_picture_directory();
   QTemporaryDir work;
-  PForm form(work.path());
+  MainWindow form(work.path());
   form.show();
   QWidget* hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
   for (auto _ : state) {

@@ -1,7 +1,7 @@
 // Forward onto a 24-megapixel JPEG in "Fit to Image Screen" mode, the
 // picture drawn, against decoding the whole picture.
 
-#include "app/p_form.h"
+#include "app/main_window.h"
 #include "bench_fixtures.h"
 #include "display/image_display.h"
 #include "platform/picture_loader.h"
@@ -21,7 +21,7 @@ const QSize k24Megapixels(6000, 4000);
 static void BM_ForwardFit24MP(benchmark::State& state) {
   const QString dir = jpeg_directory(k24Megapixels, 2);
   QTemporaryDir work;
-  PForm form(work.path());
+  MainWindow form(work.path());
   form.show();
   form.set_dir_list(dir);
   form.load_directory();

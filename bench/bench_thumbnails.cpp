@@ -5,7 +5,7 @@
 // process.
 
 #include "app/deferred_action.h"
-#include "app/p_form.h"
+#include "app/main_window.h"
 #include "bench_fixtures.h"
 #include "platform/picture_loader.h"
 
@@ -56,7 +56,7 @@ struct ThumbnailPage {
   }
 
   QTemporaryDir work;
-  PForm form;
+  MainWindow form;
   QAction* thumbnail;
   DeferredAction* timer4;
 };

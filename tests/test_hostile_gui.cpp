@@ -339,12 +339,12 @@ void TestHostileGui::thumbnail_pages() {
 
   f.action(QStringLiteral("thumbnail"))->trigger();
   f.deferred(QStringLiteral("Timer4"))->fire();
-  TNail* t = f.shows().thumbnail_window();
+  ThumbnailWindow* t = f.shows().thumbnail_window();
   QVERIFY(t);
   auto check_page = [&] {
     const int base = f.shows().paging().thumb_base();
     t->grab();
-    for (int k = 1; k <= TNail::kSlots; ++k) {
+    for (int k = 1; k <= ThumbnailWindow::kSlots; ++k) {
       const int cell = base + k - 1;
       if (cell > c.count()) {
         QVERIFY(!t->image(k)->isVisible());
@@ -363,7 +363,7 @@ void TestHostileGui::thumbnail_pages() {
     check_page();
     ++pages;
   }
-  QCOMPARE(pages, (c.count() + TNail::kSlots) / TNail::kSlots);
+  QCOMPARE(pages, (c.count() + ThumbnailWindow::kSlots) / ThumbnailWindow::kSlots);
   while (t->backward_button()->isEnabled()) {
     t->backward_button()->click();
     f.deferred(QStringLiteral("Timer9"))->fire();
@@ -379,7 +379,7 @@ void TestHostileGui::slide_shows() {
   Catalogue& c = f.cat();
   const int n = c.count();
   auto slide_picture = [&f]() -> std::shared_ptr<CurrentPicture> {
-    PShow* slide = f.shows().slide_window();
+    SlideWindow* slide = f.shows().slide_window();
     if (!slide) return nullptr;
     slide->grab();
     return slide->picture1()->picture();

@@ -398,7 +398,7 @@ class Session {
   }
 
   void thumbnails() {
-    TNail* open = shows().thumbnail_window();
+    ThumbnailWindow* open = shows().thumbnail_window();
     const int choice = int(rng_.bounded(4));
     if (!open || choice == 0) {
       trigger("thumbnail");
@@ -413,11 +413,11 @@ class Session {
       open->close();
       return;
     }
-    TNail* t = shows().thumbnail_window();
+    ThumbnailWindow* t = shows().thumbnail_window();
     QVERIFY(t);
     t->grab();
     const int base = shows().paging().thumb_base();
-    for (int k = 1; k <= TNail::kSlots; ++k) {
+    for (int k = 1; k <= ThumbnailWindow::kSlots; ++k) {
       const int cell = base + k - 1;
       QCOMPARE(t->label(k)->text(), cell <= cat().count() ? cat().file_name(cell) : QString());
     }
@@ -439,11 +439,11 @@ class Session {
       step->fire();
       // A step of the directory show stores what the box holds.
       if (directory && step->is_armed()) commit(name);
-      if (PShow* slide = shows().slide_window()) slide->grab();
+      if (SlideWindow* slide = shows().slide_window()) slide->grab();
     }
     // A picture that could not be loaded leaves nothing to click on: then
     // the window is closed by its frame.
-    if (PShow* slide = shows().slide_window()) {
+    if (SlideWindow* slide = shows().slide_window()) {
       if (slide->picture1()->rect().isEmpty())
         slide->close();
       else

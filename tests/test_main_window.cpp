@@ -3,8 +3,8 @@
 
 #include "app/folder_chooser.h"
 #include "app/directory_lists.h"
-#include "app/intro.h"
-#include "app/p_note.h"
+#include "app/splash_window.h"
+#include "app/notice_window.h"
 #include "catalogue/catalogue.h"
 #include "display/current_picture.h"
 #include "display/image_display.h"
@@ -380,7 +380,7 @@ void TestMainWindow::layout_file_held_open() {
 void TestMainWindow::notices_replace_and_ok_resets_pointer() {
   MainWindowFixture f;
   f.form().show_notice(QStringLiteral("first"));
-  PNote* note = f.form().notice_window();
+  NoticeWindow* note = f.form().notice_window();
   QVERIFY(note->close_timer()->is_armed());
   QCOMPARE(note->close_timer()->interval(), 5000);
   f.form().show_notice(QStringLiteral("second"));

@@ -4,9 +4,9 @@
 #include "app/browser_dialog.h"
 #include "app/directory_lists.h"
 #include "app/html_settings_dialog.h"
-#include "app/main_viewer_dialog.h"
+#include "app/viewer_chooser_dialog.h"
 #include "app/settings.h"
-#include "app/view_image_dialog.h"
+#include "app/viewing_flags_dialog.h"
 #include "platform/text_file.h"
 #include "support/main_window_fixture.h"
 
@@ -37,7 +37,7 @@ QString flags_of(const HtmlSettings& html) {
          html.centercheck + html.framecheck;
 }
 
-QString ticks_of(const HtmlSet* dialog) {
+QString ticks_of(const HtmlSettingsDialog* dialog) {
   QString ticks;
   for (int n = 1; n <= 7; ++n) ticks += dialog->check(n)->isChecked() ? u'1' : u'0';
   return ticks;
@@ -83,7 +83,7 @@ void TestOptionsDialogs::html_dialog_fill_and_ok() {
   HtmlSettings& html = f.form().settings().html;
   set_flags(html, flags);
   f.action(QStringLiteral("sethtml"))->trigger();
-  auto* dialog = f.form().findChild<HtmlSet*>(QStringLiteral("htmlset"));
+  auto* dialog = f.form().findChild<HtmlSettingsDialog*>(QStringLiteral("htmlset"));
   QVERIFY(dialog && dialog->isVisible());
   QCOMPARE(dialog->windowTitle(), QStringLiteral("HTML Settings"));
   QCOMPARE(ticks_of(dialog), ticked);
@@ -104,7 +104,7 @@ void TestOptionsDialogs::html_dialog_reactions() {
   MainWindowFixture f;
   set_flags(f.form().settings().html, QStringLiteral("0000001"));
   f.action(QStringLiteral("sethtml"))->trigger();
-  auto* d = f.form().findChild<HtmlSet*>(QStringLiteral("htmlset"));
+  auto* d = f.form().findChild<HtmlSettingsDialog*>(QStringLiteral("htmlset"));
 
   // The image sizes exclude each other; unticking the only one leaves none.
   QTest::mouseClick(d->check(2), Qt::LeftButton, {}, QPoint(6, 6));
@@ -139,13 +139,13 @@ void TestOptionsDialogs::html_dialog_texts_and_cancel() {
   for (int n = 1; n <= 12; ++n) *fields[n - 1] = QStringLiteral("value %1").arg(n);
 
   f.action(QStringLiteral("sethtml"))->trigger();
-  auto* d = f.form().findChild<HtmlSet*>(QStringLiteral("htmlset"));
+  auto* d = f.form().findChild<HtmlSettingsDialog*>(QStringLiteral("htmlset"));
   for (int n = 1; n <= 12; ++n) QCOMPARE(d->text(n)->text(), *fields[n - 1]);
 
   // Opened again while open: the same dialog, not filled again.
   d->text(1)->setText(QStringLiteral("edited, <b>as typed</b>"));
   f.action(QStringLiteral("sethtml"))->trigger();
-  QCOMPARE(f.form().findChild<HtmlSet*>(QStringLiteral("htmlset")), d);
+  QCOMPARE(f.form().findChild<HtmlSettingsDialog*>(QStringLiteral("htmlset")), d);
   QCOMPARE(d->text(1)->text(), QStringLiteral("edited, <b>as typed</b>"));
 
   // Cancel changes nothing.
@@ -155,7 +155,7 @@ void TestOptionsDialogs::html_dialog_texts_and_cancel() {
 
   f.action(QStringLiteral("sethtml"))->trigger();
   d = nullptr;
-  for (auto* candidate : f.form().findChildren<HtmlSet*>(QStringLiteral("htmlset")))
+  for (auto* candidate : f.form().findChildren<HtmlSettingsDialog*>(QStringLiteral("htmlset")))
     if (candidate->isVisible()) d = candidate;
   QVERIFY(d);
   QCOMPARE(d->text(1)->text(), QStringLiteral("value 1"));
@@ -171,7 +171,7 @@ void TestOptionsDialogs::viewing_dialog() {
   viewer.gifshow = QStringLiteral("0");
   viewer.jpgshow = QStringLiteral("1");
   f.action(QStringLiteral("ImageView"))->trigger();
-  auto* d = f.form().findChild<ViewImage*>(QStringLiteral("viewimage"));
+  auto* d = f.form().findChild<ViewingFlagsDialog*>(QStringLiteral("viewimage"));
   QVERIFY(d && d->isVisible());
   QCOMPARE(d->windowTitle(), QStringLiteral("Image Viewing"));
   QVERIFY(d->check(1)->isChecked());
@@ -184,7 +184,7 @@ void TestOptionsDialogs::viewing_dialog() {
   QCOMPARE(viewer.bmpshow, QStringLiteral("1"));
 
   f.action(QStringLiteral("ImageView"))->trigger();
-  for (auto* candidate : f.form().findChildren<ViewImage*>(QStringLiteral("viewimage")))
+  for (auto* candidate : f.form().findChildren<ViewingFlagsDialog*>(QStringLiteral("viewimage")))
     if (candidate->isVisible()) d = candidate;
   d->check(1)->setChecked(false);
   d->check(2)->setChecked(true);
@@ -201,7 +201,7 @@ void TestOptionsDialogs::viewer_dialog() {
   {
     MainWindowFixture f;
     f.action(QStringLiteral("eBrowser"))->trigger();
-    auto* d = f.form().findChild<MainViewer*>(QStringLiteral("main_viewer"));
+    auto* d = f.form().findChild<ViewerChooserDialog*>(QStringLiteral("main_viewer"));
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->windowTitle(), QStringLiteral("Select a Viewer"));
     QCOMPARE(d->findChild<QLabel*>(QStringLiteral("browse_name"))->text(), QStringLiteral("-"));
@@ -222,7 +222,7 @@ void TestOptionsDialogs::viewer_dialog() {
     QCOMPARE(read_bytes(f.work_path("piman.dat")), program.toUtf8() + "\r\n");
 
     f.action(QStringLiteral("eBrowser"))->trigger();
-    for (auto* candidate : f.form().findChildren<MainViewer*>(QStringLiteral("main_viewer")))
+    for (auto* candidate : f.form().findChildren<ViewerChooserDialog*>(QStringLiteral("main_viewer")))
       if (candidate->isVisible()) d = candidate;
     QCOMPARE(d->findChild<QLabel*>(QStringLiteral("browse_name"))->text(), program);
     d->text1()->setText(QStringLiteral("/usr/bin/other"));
@@ -238,7 +238,7 @@ void TestOptionsDialogs::viewer_dialog() {
 void TestOptionsDialogs::viewer_dialog_write_fails() {
   MainWindowFixture f;
   f.action(QStringLiteral("eBrowser"))->trigger();
-  auto* d = f.form().findChild<MainViewer*>(QStringLiteral("main_viewer"));
+  auto* d = f.form().findChild<ViewerChooserDialog*>(QStringLiteral("main_viewer"));
   d->text1()->setText(QStringLiteral("/usr/bin/viewer"));
   {
     ReadOnlyDirectory guard(f.work_path());
@@ -258,7 +258,7 @@ void TestOptionsDialogs::program_chooser() {
   QVERIFY(write_bytes(f.work_path(QStringLiteral("notes.txt")), "text"));
 
   f.action(QStringLiteral("eBrowser"))->trigger();
-  auto* viewer = f.form().findChild<MainViewer*>(QStringLiteral("main_viewer"));
+  auto* viewer = f.form().findChild<ViewerChooserDialog*>(QStringLiteral("main_viewer"));
   viewer->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
   auto* chooser = f.form().findChild<BrowserDialog*>(QStringLiteral("browser"));
   QVERIFY(chooser && chooser->isVisible());

@@ -3,7 +3,7 @@
 // actually drawn in the image screen.
 
 #include "app/designed_font.h"
-#include "app/intro.h"
+#include "app/splash_window.h"
 #include "display/picture_controls.h"
 #include "support/main_window_fixture.h"
 #include "support/picture_fixtures.h"

@@ -2,7 +2,7 @@
 // viewer, driven through the main window's menus, buttons and clicks, with
 // every deferred action run at once instead of waited for.
 
-#include "app/p_note.h"
+#include "app/notice_window.h"
 #include "app/settings.h"
 #include "catalogue/catalogue.h"
 #include "display/current_picture.h"
@@ -34,8 +34,8 @@ namespace {
 class ShowsFixture : public MainWindowFixture {
  public:
   ShowCommands& commands() { return *form().findChild<ShowCommands*>(QStringLiteral("show_commands")); }
-  PShow* slide() { return commands().slide_window(); }
-  TNail* thumbs() { return commands().thumbnail_window(); }
+  SlideWindow* slide() { return commands().slide_window(); }
+  ThumbnailWindow* thumbs() { return commands().thumbnail_window(); }
   Catalogue& catalogue() { return form().catalogue(); }
 
   // Pictures p01.jpg, p02.jpg, ... in pics/, loaded as the directory.
@@ -396,7 +396,7 @@ void TestShows::view_and_closing_by_frame() {
   f.in_dialog<QPushButton>(QStringLiteral("l_slide"), QStringLiteral("Command1"))->click();
   QVERIFY(f.deferred(QStringLiteral("Timer2"))->is_armed());
   QVERIFY(f.deferred(QStringLiteral("Timer6"))->is_armed());
-  QPointer<PShow> window = f.slide();
+  QPointer<SlideWindow> window = f.slide();
   DeferredAction* timer1 = window->timer1();
   f.action(QStringLiteral("file_view"))->trigger();  // arms the window's Timer1
   window->close();
@@ -462,7 +462,7 @@ void TestShows::thumbnail_pages() {
   const Catalogue& c = f.catalogue();
 
   f.action(QStringLiteral("thumbnail"))->trigger();
-  TNail* t = f.thumbs();
+  ThumbnailWindow* t = f.thumbs();
   QVERIFY(t && t->isVisible());
   QCOMPARE(t->windowTitle(), QStringLiteral("thumbnail"));
   // As designed until the first page comes due: slots shown, no names.
@@ -518,7 +518,7 @@ void TestShows::thumbnail_slots_and_late_fills() {
   QCOMPARE(c.count(), 5);
   f.action(QStringLiteral("thumbnail"))->trigger();
   f.deferred(QStringLiteral("Timer4"))->fire();
-  TNail* t = f.thumbs();
+  ThumbnailWindow* t = f.thumbs();
   for (int k = 1; k <= 5; ++k) {
     // Every slot is named; one that cannot be loaded shows no picture.
     QCOMPARE(t->label(k)->text(), c.file_name(k));
@@ -631,7 +631,7 @@ void TestShows::thumbnail_pick_modes() {
   f.choose_click_mode(item);
   f.action(QStringLiteral("thumbnail"))->trigger();
   f.deferred(QStringLiteral("Timer4"))->fire();
-  TNail* t = f.thumbs();
+  ThumbnailWindow* t = f.thumbs();
   f.desc()->setPlainText(QStringLiteral("typed, not stored"));
 
   QTest::mouseClick(t->image(3), Qt::LeftButton, {}, QPoint(5, 5));
@@ -679,7 +679,7 @@ void TestShows::pick_without_name() {
   ShowsFixture f;
   f.load_pictures(2);
   f.action(QStringLiteral("thumbnail"))->trigger();
-  TNail* t = f.thumbs();
+  ThumbnailWindow* t = f.thumbs();
   auto pick = [&](const char* item) {
     f.choose_click_mode(QString::fromLatin1(item));
     QTest::mouseClick(t->image(1), Qt::LeftButton, {}, QPoint(5, 5));

@@ -4,9 +4,9 @@
 // fit mode; every other window as it opens.
 
 #include "app/deferred_action.h"
-#include "app/intro.h"
+#include "app/splash_window.h"
 #include "app/designed_font.h"
-#include "app/p_form.h"
+#include "app/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +44,7 @@ QWidget* open_window(const QString& name) {
 }
 
 // Triggers a menu item and saves the window it opens, then closes it.
-void menu_window(vandrel::PForm& form, const char* item, const char* window) {
+void menu_window(vandrel::MainWindow& form, const char* item, const char* window) {
   form.findChild<QAction*>(QString::fromLatin1(item))->trigger();
   if (QWidget* w = open_window(QString::fromLatin1(window))) {
     save(w, QString::fromLatin1(window));
@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
   QTemporaryDir work;
   QDir::setCurrent(work.path());
   qputenv("HOME", QFile::encodeName(work.path()));
-  vandrel::PForm form;
+  vandrel::MainWindow form;
   form.show();
   save(form.splash_window(), QStringLiteral("intro"));
   settle();

@@ -4,7 +4,7 @@
 // pictures and to drive the window as a user would.
 
 #include "app/deferred_action.h"
-#include "app/p_form.h"
+#include "app/main_window.h"
 #include "support/test_files.h"
 
 #include <QAction>
@@ -40,7 +40,7 @@ class MainWindowFixture {
     previous_home_ = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(work_.path()));
     QDir(work_.path()).mkdir(QStringLiteral("pics"));
-    form_ = std::make_unique<PForm>(work_.path());
+    form_ = std::make_unique<MainWindow>(work_.path());
   }
   ~MainWindowFixture() {
     form_.reset();
@@ -48,7 +48,7 @@ class MainWindowFixture {
     qputenv("HOME", previous_home_);
   }
 
-  PForm& form() { return *form_; }
+  MainWindow& form() { return *form_; }
   QString work_path(const QString& name = QString()) const {
     return name.isEmpty() ? work_.path() : QDir(work_.path()).filePath(name);
   }
@@ -82,7 +82,7 @@ class MainWindowFixture {
   QTemporaryDir work_;
   QString previous_dir_;
   QByteArray previous_home_;
-  std::unique_ptr<PForm> form_;
+  std::unique_ptr<MainWindow> form_;
 };
 
 }  // namespace vandrel::testing

@@ -1,0 +1,75 @@
+#include "shows/slide_window.h"
+
+#include "app/deferred_action.h"
+#include "app/twips.h"
+#include "display/current_picture.h"
+#include "display/picture_controls.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+namespace vandrel {
+
+namespace {
+
+void paint_black(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, Qt::black);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+SlideWindow::SlideWindow() : QWidget(nullptr, Qt::Window) {
+  setObjectName(QStringLiteral("p_show"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  paint_black(this);
+  resize(twips(6690), twips(5670));
+
+  picture1_ = new PictureBox(this);
+  picture1_->setObjectName(QStringLiteral("Picture1"));
+  picture1_->setFrameStyle(QFrame::NoFrame);
+  paint_black(picture1_);
+  picture1_->move(0, 0);
+  picture1_->set_picture(nullptr);
+  connect(picture1_, &PictureBox::clicked, this, &SlideWindow::picture_clicked);
+
+  timer1_ = new DeferredAction(QStringLiteral("Timer1"), 1000, this);
+}
+
+void SlideWindow::mouseReleaseEvent(QMouseEvent* event) {
+  // With no picture shown (one that cannot be loaded), there is nothing to
+  // click on: a click anywhere in the window does what a click on the
+  // picture would.
+  if (event->button() == Qt::LeftButton && !picture1_->picture()) emit picture_clicked();
+  QWidget::mouseReleaseEvent(event);
+}
+
+void SlideWindow::show_picture(const QString& path) {
+  picture1_->set_picture(CurrentPicture::open(path));
+}
+
+void SlideWindow::size_to_picture() {
+  // The design's size is the whole window's; the frame is the window
+  // manager's, so take off what it adds where it is known.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize outer(picture1_->width(), picture1_->height() + twips(495));
+  resize((outer - frame).expandedTo(QSize(1, 1)));
+}
+
+void SlideWindow::dismiss() {
+  if (closing_) return;
+  closing_ = true;
+  close();
+}
+
+void SlideWindow::closeEvent(QCloseEvent* event) {
+  if (!closing_) {
+    closing_ = true;
+    emit closed_by_frame();
+  }
+  event->accept();
+}
+
+}  // namespace vandrel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vandrel {
+
+class DeferredAction;
+class PictureBox;
+
+// The slide window p_show: one picture at its own size in the top-left
+// corner of a black window. It has no parent, so that minimizing the main
+// window during a show leaves it on screen; it is deleted when closed.
+class SlideWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  SlideWindow();
+
+  PictureBox* picture1() const { return picture1_; }
+  // The window's own one-shot action that fills it once more.
+  DeferredAction* timer1() const { return timer1_; }
+
+  // Loads the picture into Picture1; a picture that cannot be loaded
+  // leaves Picture1 empty.
+  void show_picture(const QString& path);
+  // The window's size from Picture1's: its width, and its height plus the
+  // 495 twips designed for the caption and frame.
+  void size_to_picture();
+  // Closes the window as the program does (not as the user's frame).
+  void dismiss();
+
+ signals:
+  void picture_clicked();
+  // The user closed the window through its frame.
+  void closed_by_frame();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  PictureBox* picture1_;
+  DeferredAction* timer1_;
+  bool closing_ = false;
+};
+
+}  // namespace vandrel

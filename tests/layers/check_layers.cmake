@@ -1,0 +1,20 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a file of the core tree names a window: a header of the gui
+# tree or any Qt Widgets header. Run by CTest with -DSOURCE_DIR=<checkout>.
+file(GLOB_RECURSE core_files "${SOURCE_DIR}/src/core/*.h" "${SOURCE_DIR}/src/core/*.cpp")
+file(GLOB_RECURSE gui_headers RELATIVE "${SOURCE_DIR}/src/gui" "${SOURCE_DIR}/src/gui/*.h")
+set(faults "")
+foreach(file IN LISTS core_files)
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" name "${line}")
+    if(name MATCHES "^QtWidgets/" OR name MATCHES "^Q(Widget|Dialog|MainWindow|Application|Label|PushButton|CheckBox|ComboBox|LineEdit|PlainTextEdit|MessageBox|Menu|MenuBar|Action|Frame|ProgressDialog|ListWidget|Layout|BoxLayout|GridLayout|ScrollArea|FileDialog|AbstractButton)$"
+       OR name IN_LIST gui_headers)
+      string(APPEND faults "  ${file}: ${line}\n")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "The core includes window code:\n${faults}")
+endif()
+message(STATUS "The core tree includes no window code")
