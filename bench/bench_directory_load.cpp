@@ -85,7 +85,7 @@ static void BM_DirectoryLoad(benchmark::State& state) {
   form.show();
   QWidget* hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
   for (auto _ : state) {
-    form.set_dir_list(dir);
+    form.session().set_dir_text(dir);
     form.load_directory();
     benchmark::DoNotOptimize(hole->grab());
     state.PauseTiming();

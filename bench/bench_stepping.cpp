@@ -23,12 +23,12 @@ static void BM_ForwardFit24MP(benchmark::State& state) {
   QTemporaryDir work;
   MainWindow form(work.path());
   form.show();
-  form.set_dir_list(dir);
+  form.session().set_dir_text(dir);
   form.load_directory();
   QWidget* hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
   bool forward = true;
   for (auto _ : state) {
-    form.display().show_current(forward ? Step::Forward : Step::Back);
+    form.show_current(forward ? Step::Forward : Step::Back);
     benchmark::DoNotOptimize(hole->grab());
     forward = !forward;
   }

@@ -45,10 +45,10 @@ QString directory_of(Kind kind) {
 // of Timer4 fills the next page, so the thumbnail command starts over first.
 struct ThumbnailPage {
   explicit ThumbnailPage(const QString& dir) : form(work.path()) {
-    form.set_dir_list(dir);
+    form.session().set_dir_text(dir);
     form.load_directory();
     thumbnail = form.findChild<QAction*>(QStringLiteral("thumbnail"));
-    timer4 = form.deferred(QStringLiteral("Timer4"));
+    timer4 = form.session().actions().next_thumbnails;
   }
   void fill_first_page() {
     thumbnail->trigger();

@@ -35,7 +35,7 @@ void load_three(MainWindowFixture& f) {
 
 // The cell of a name: the listing order of the file system decides it.
 int cell_of(MainWindowFixture& f, const QString& name) {
-  const Catalogue& c = f.form().catalogue();
+  const Catalogue& c = f.form().session().catalogue();
   for (int k = 1; k <= c.count(); ++k)
     if (c.file_name(k) == name) return k;
   return 0;
@@ -44,7 +44,7 @@ int cell_of(MainWindowFixture& f, const QString& name) {
 // DIR.GIL as a save writes it for the catalogue's order.
 QStringList saved_lines(MainWindowFixture& f, const QHash<QString, QString>& descs) {
   QStringList lines;
-  const Catalogue& c = f.form().catalogue();
+  const Catalogue& c = f.form().session().catalogue();
   for (int k = 1; k <= c.count(); ++k) {
     if (!descs.contains(c.file_name(k))) continue;
     lines << u'@' + c.file_name(k) << descs.value(c.file_name(k));
@@ -76,18 +76,18 @@ void TestCatalogueCommands::save_after_edits_and_delete() {
   QHash<QString, QString> descs = {{"A.JPG", "Sunset at the beach"},
                                    {"B.JPG", "Enter Description Here"},
                                    {"C.JPG", "Harbour, SUNSET light"}};
-  descs[f.form().catalogue().file_name(1)] = QStringLiteral("typed, saved without moving");
+  descs[f.form().session().catalogue().file_name(1)] = QStringLiteral("typed, saved without moving");
   desc_box(f)->setPlainText(QStringLiteral("typed, saved without moving"));
   f.action(QStringLiteral("save"))->trigger();
   QCOMPARE(f.form().notice_text(), QStringLiteral("Your Information has been saved."));
   QCOMPARE(read_lines(f.pics("DIR.GIL")).value(), saved_lines(f, descs));
 
   f.control<QPushButton>(QStringLiteral("Command2"))->click();
-  const QString deleted = f.form().catalogue().file_name(2);
+  const QString deleted = f.form().session().catalogue().file_name(2);
   f.action(QStringLiteral("file_delete"))->trigger();
   QCOMPARE(f.form().notice_text(), QStringLiteral("This file has been deleted."));
   QVERIFY(!QFile::exists(f.pics(deleted.toLower())));
-  QCOMPARE(f.form().catalogue().file_name(2), Catalogue::kDeletedMarker);
+  QCOMPARE(f.form().session().catalogue().file_name(2), Catalogue::kDeletedMarker);
   QCOMPARE(f.control<QComboBox>(QStringLiteral("combo1"))->currentText(), Catalogue::kDeletedMarker);
   QCOMPARE(f.control<QLineEdit>(QStringLiteral("file_hole"))->text(), Catalogue::kDeletedMarker);
   QCOMPARE(desc_box(f)->toPlainText(), QString());
@@ -114,14 +114,14 @@ void TestCatalogueCommands::save_without_directory_and_read_only() {
   QVERIFY(!f.form().notice_text().contains(QStringLiteral("has been saved")));
   QVERIFY(f.form().notice_text().contains(QStringLiteral("could not be saved")));
   QCOMPARE(read_bytes(f.pics("DIR.GIL")), before);
-  QCOMPARE(f.form().catalogue().file_desc(1), QStringLiteral("cannot be written"));  // kept in memory
+  QCOMPARE(f.form().session().catalogue().file_desc(1), QStringLiteral("cannot be written"));  // kept in memory
 }
 
 void TestCatalogueCommands::delete_refuses_marked_and_undeletable() {
   MainWindowFixture f;
   load_three(f);
   QVERIFY(write_bytes(f.pics("*.JPG"), "a literal star"));
-  const QString first = f.form().catalogue().file_name(1);
+  const QString first = f.form().session().catalogue().file_name(1);
   f.action(QStringLiteral("file_delete"))->trigger();
   QVERIFY(!QFile::exists(f.pics(first.toLower())));
   f.action(QStringLiteral("file_delete"))->trigger();
@@ -129,13 +129,13 @@ void TestCatalogueCommands::delete_refuses_marked_and_undeletable() {
   QCOMPARE(entries(f.pics()).size(), 4);  // two pictures, DIR.GIL and the literal "*.JPG"
 
   f.control<QPushButton>(QStringLiteral("Command2"))->click();
-  const QString second = f.form().catalogue().file_name(2);
+  const QString second = f.form().session().catalogue().file_name(2);
   {
     ReadOnlyDirectory guard(f.pics());
     f.action(QStringLiteral("file_delete"))->trigger();
   }
   QVERIFY(f.form().notice_text().startsWith(QStringLiteral("This file could not be deleted")));
-  QCOMPARE(f.form().catalogue().file_name(2), second);
+  QCOMPARE(f.form().session().catalogue().file_name(2), second);
   QVERIFY(QFile::exists(f.pics(second.toLower())));
 }
 
@@ -170,22 +170,22 @@ void TestCatalogueCommands::search_shows_the_match_and_stores_the_box() {
   auto* button = f.control<QPushButton>(QStringLiteral("search_button"));
   desc_box(f)->setPlainText(QStringLiteral("harbour typed here, not stored"));
   search_txt->setText(QStringLiteral("HARBOUR"));
-  const QString first = f.form().catalogue().file_name(1);
+  const QString first = f.form().session().catalogue().file_name(1);
   button->click();
-  QCOMPARE(f.form().catalogue().cur_index(), cell_of(f, "C.JPG"));  // typed text is not searched
-  QCOMPARE(f.form().catalogue().file_desc(cell_of(f, first)),
+  QCOMPARE(f.form().session().catalogue().cur_index(), cell_of(f, "C.JPG"));  // typed text is not searched
+  QCOMPARE(f.form().session().catalogue().file_desc(cell_of(f, first)),
            QStringLiteral("harbour typed here, not stored"));
   QCOMPARE(desc_box(f)->toPlainText(), QStringLiteral("Harbour, SUNSET light"));
   QCOMPARE(f.control<QLineEdit>(QStringLiteral("file_hole"))->text(), QStringLiteral("C.JPG"));
   // Every search starts at cell 1, where the text stored by the match now
   // stands.
   button->click();
-  QCOMPARE(f.form().catalogue().cur_index(), cell_of(f, first));
+  QCOMPARE(f.form().session().catalogue().cur_index(), cell_of(f, first));
 
   search_txt->setText(QStringLiteral("nowhere"));
   button->click();
   QCOMPARE(f.form().notice_text(), QStringLiteral("The search criteria was not found."));
-  QCOMPARE(f.form().catalogue().cur_index(), cell_of(f, first));
+  QCOMPARE(f.form().session().catalogue().cur_index(), cell_of(f, first));
 }
 
 void TestCatalogueCommands::list_add_save_erase_load() {
@@ -195,9 +195,9 @@ void TestCatalogueCommands::list_add_save_erase_load() {
   f.action(QStringLiteral("List_Add"))->trigger();
   f.control<QPushButton>(QStringLiteral("Command2"))->click();
   f.action(QStringLiteral("List_Add"))->trigger();
-  QCOMPARE(f.form().image_list().list_count(), 2);
+  QCOMPARE(f.form().session().image_list().list_count(), 2);
   QVERIFY(f.form().list_view() && f.form().list_view()->isVisible());
-  const Catalogue& c = f.form().catalogue();
+  const Catalogue& c = f.form().session().catalogue();
   const QStringList names = {c.file_name(1), c.file_name(2)};
   QCOMPARE(f.form().list_view()->names(), names);
 
@@ -206,19 +206,19 @@ void TestCatalogueCommands::list_add_save_erase_load() {
   QVERIFY(save);
   QCOMPARE(save->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("vd_list.vdl"));
   save->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-  QCOMPARE(f.form().hidden_text(QStringLiteral("Label16")), QStringLiteral("vd_list.vdl"));
+  QCOMPARE(f.hidden_text(QStringLiteral("Label16")), QStringLiteral("vd_list.vdl"));
   QVERIFY(f.deferred(QStringLiteral("Timer8"))->is_armed());
   f.deferred(QStringLiteral("Timer8"))->fire();
   QVERIFY(!f.deferred(QStringLiteral("Timer8"))->is_armed());
   QCOMPARE(f.form().notice_text(), QStringLiteral("List has been saved."));
-  const QString dir = f.form().catalogue().dir_text();
+  const QString dir = f.form().session().catalogue().dir_text();
   QCOMPARE(read_lines(f.work_path("vd_list.vdl")).value(),
            (QStringList{dir, "Sunset, \"quoted\"", names[0], dir, c.file_desc(2), names[1]}));
 
   f.action(QStringLiteral("list_erase"))->trigger();
   QCOMPARE(f.form().notice_text(), QStringLiteral("Your List has been erased."));
   QTRY_VERIFY(!f.form().list_view());
-  QCOMPARE(f.form().image_list().list_count(), 0);
+  QCOMPARE(f.form().session().image_list().list_count(), 0);
 
   f.action(QStringLiteral("Load_list"))->trigger();
   auto* open = f.form().findChild<OpenListDialog*>(QStringLiteral("open_script"));
@@ -230,11 +230,11 @@ void TestCatalogueCommands::list_add_save_erase_load() {
   open->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   QVERIFY(f.deferred(QStringLiteral("Timer7"))->is_armed());
   f.deferred(QStringLiteral("Timer7"))->fire();
-  QCOMPARE(f.form().image_list().list_count(), 2);
-  QCOMPARE(f.form().image_list().list_desc(1), QStringLiteral("Sunset, \"quoted\""));
+  QCOMPARE(f.form().session().image_list().list_count(), 2);
+  QCOMPARE(f.form().session().image_list().list_desc(1), QStringLiteral("Sunset, \"quoted\""));
   QCOMPARE(f.form().list_view()->names(), names);
   f.action(QStringLiteral("List_Add"))->trigger();
-  QCOMPARE(f.form().image_list().list_count(), 3);
+  QCOMPARE(f.form().session().image_list().list_count(), 3);
 }
 
 void TestCatalogueCommands::list_partial_load_adds_to_the_view() {
@@ -242,16 +242,16 @@ void TestCatalogueCommands::list_partial_load_adds_to_the_view() {
   load_three(f);
   for (int i = 0; i < 5; ++i) f.action(QStringLiteral("List_Add"))->trigger();
   QVERIFY(replace_file_lines(f.work_path("two.vdl"), {"/D1/", "one", "X.GIF", "/D2/", "two", "Y.GIF"}));
-  f.form().set_hidden_text(QStringLiteral("Label15"), QStringLiteral("two.vdl"));
+  f.form().session().set_list_to_read(QStringLiteral("two.vdl"));
   f.deferred(QStringLiteral("Timer7"))->fire();
-  QCOMPARE(f.form().image_list().list_count(), 5);
+  QCOMPARE(f.form().session().image_list().list_count(), 5);
   QCOMPARE(f.form().list_view()->names().size(), 7);
-  QCOMPARE(f.form().image_list().list_file(2), QStringLiteral("Y.GIF"));
-  QCOMPARE(f.form().image_list().list_file(3), f.form().catalogue().file_name(1));
+  QCOMPARE(f.form().session().image_list().list_file(2), QStringLiteral("Y.GIF"));
+  QCOMPARE(f.form().session().image_list().list_file(3), f.form().session().catalogue().file_name(1));
 
-  f.form().set_hidden_text(QStringLiteral("Label15"), QStringLiteral("missing.vdl"));
+  f.form().session().set_list_to_read(QStringLiteral("missing.vdl"));
   f.deferred(QStringLiteral("Timer7"))->fire();
-  QCOMPARE(f.form().image_list().list_count(), 5);
+  QCOMPARE(f.form().session().image_list().list_count(), 5);
   QVERIFY(f.form().notice_text().contains(QStringLiteral("unchanged")));
 }
 
@@ -259,7 +259,7 @@ void TestCatalogueCommands::list_add_without_directory() {
   MainWindowFixture f;
   f.action(QStringLiteral("List_Add"))->trigger();
   QCOMPARE(f.form().notice_text(), QStringLiteral("You must Open a directory first"));
-  QCOMPARE(f.form().image_list().list_count(), 0);
+  QCOMPARE(f.form().session().image_list().list_count(), 0);
   QVERIFY(!f.form().list_view());
 }
 
@@ -283,7 +283,7 @@ void TestCatalogueCommands::convert_menu_notices() {
   const QString folder = QDir(f.work_path("VDHTML")).absolutePath() + u'/';
   QCOMPARE(f.form().notice_text(), QStringLiteral("LIST_WEB.HTM has been created in ") + folder + u'.');
   QVERIFY(QFile::exists(f.work_path("VDHTML/list_web.htm")));
-  QVERIFY(QFile::exists(f.work_path("VDHTML/") + f.form().image_list().list_file(1)));
+  QVERIFY(QFile::exists(f.work_path("VDHTML/") + f.form().session().image_list().list_file(1)));
 }
 
 QTEST_MAIN(TestCatalogueCommands)

@@ -122,7 +122,7 @@ const QList<Writer>& writers() {
        [](Scenario& s) { return write_list_file(s.list, s.path("vd_list.vdl")) == kListSaved; }},
       {"setclick.dat", {"setclick.dat"}, {}, false, {}, true,
        [](Scenario& s) { s.put("setclick.dat", " 1\r\n"); },
-       [](Scenario& s) { return s.files.write_click_mode(3).ok(); }},
+       [](Scenario& s) { return s.files.write_click_mode(ClickMode::AddToList).ok(); }},
       {"html.dat and viewit.dat", {"html.dat", "viewit.dat"}, {}, true, {}, true,
        [](Scenario& s) {
          s.put("html.dat", QByteArray("old\r\n").repeated(19));

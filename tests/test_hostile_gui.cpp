@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "display/current_picture.h"
+#include "display/entry_order.h"
 #include "display/image_display.h"
 #include "display/picture_controls.h"
 #include "export/html_page.h"
@@ -150,7 +151,7 @@ class HostileFixture : public MainWindowFixture {
     return broken;
   }
 
-  Catalogue& cat() { return form().catalogue(); }
+  Catalogue& cat() { return form().session().catalogue(); }
   QStringList names() {
     QStringList out;
     for (int k = 1; k <= cat().count(); ++k) out.append(cat().file_name(k));
@@ -305,7 +306,7 @@ void TestHostileGui::every_entry_in_every_fit_mode() {
 
   Catalogue& c = f.cat();
   for (int k = 1; k <= c.count(); ++k) c.set_file_desc(k, QStringLiteral("about ") + c.file_name(k));
-  f.form().display().show_entry_texts();
+  f.form().show_entry(c.cur_index(), entry_order::kTexts);
 
   f.action(QStringLiteral("file_back"))->trigger();
   for (int k = 1; k <= c.count(); ++k) {
@@ -409,7 +410,7 @@ void TestHostileGui::slide_shows() {
     f.action(QStringLiteral("List_Add"))->trigger();
     f.forward();
   }
-  QCOMPARE(f.form().image_list().list_count(), n);
+  QCOMPARE(f.form().session().image_list().list_count(), n);
   f.start_show("list_slide", "l_slide");
   DeferredAction* timer6 = f.deferred(QStringLiteral("Timer6"));
   steps = 0;
@@ -417,7 +418,7 @@ void TestHostileGui::slide_shows() {
     timer6->fire();
     ++steps;
     if (!timer6->is_armed()) break;
-    const QString name = f.form().image_list().list_file(f.shows().list_slide_pos());
+    const QString name = f.form().session().image_list().list_file(f.shows().list_slide_pos());
     QCOMPARE(f.shows().slide_window()->windowTitle(), name);
     if (const auto picture = slide_picture())
       QCOMPARE(resolve_path(picture->path()), c.disk_path_of(f.cell_of(name)));
@@ -446,14 +447,14 @@ void TestHostileGui::search_save_and_exports() {
 
   // Search finds each entry by its own text, the one being typed included.
   for (int k = n; k >= 1; --k) {
-    f.form().search_box()->setText(QStringLiteral("desc %1:").arg(k));
-    f.form().search_button()->click();
+    f.control<QLineEdit>(QStringLiteral("search_txt"))->setText(QStringLiteral("desc %1:").arg(k));
+    f.control<QPushButton>(QStringLiteral("search_button"))->click();
     QCOMPARE(c.cur_index(), k);
     QCOMPARE(f.file_hole(), c.file_name(k));
-    QCOMPARE(f.form().desc_text(), text(k, c.file_name(k)));
+    QCOMPARE(f.form().session().typed_description(), text(k, c.file_name(k)));
   }
-  f.form().search_box()->setText(QStringLiteral("\"; <script>"));
-  f.form().search_button()->click();
+  f.control<QLineEdit>(QStringLiteral("search_txt"))->setText(QStringLiteral("\"; <script>"));
+  f.control<QPushButton>(QStringLiteral("search_button"))->click();
   QCOMPARE(f.form().notice_text(), QStringLiteral("The search criteria was not found."));
   QCOMPARE(c.cur_index(), 1);
 

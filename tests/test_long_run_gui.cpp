@@ -99,9 +99,9 @@ const Weighted kMix[] = {
 };
 
 // The session: the window, and the test's own account of it.
-class Session {
+class UserRun {
  public:
-  explicit Session(MainWindowFixture& f) : f_(f), rng_(kSeed) {}
+  explicit UserRun(MainWindowFixture& f) : f_(f), rng_(kSeed) {}
 
   void write_sample() {
     quint32 seed = 1;
@@ -162,7 +162,7 @@ class Session {
   }
 
  private:
-  Catalogue& cat() { return f_.form().catalogue(); }
+  Catalogue& cat() { return f_.form().session().catalogue(); }
   QPlainTextEdit* box() { return f_.control<QPlainTextEdit>(QStringLiteral("desc_hole")); }
   ShowCommands& shows() { return *f_.form().findChild<ShowCommands*>(QStringLiteral("show_commands")); }
   QString current() { return cat().file_name(cat().cur_index()); }
@@ -284,8 +284,8 @@ class Session {
       holder = candidate;
     }
     const QString name = current();
-    f_.form().search_box()->setText(mark);
-    f_.form().search_button()->click();
+    f_.control<QLineEdit>(QStringLiteral("search_txt"))->setText(mark);
+    f_.control<QPushButton>(QStringLiteral("search_button"))->click();
     if (holder.isEmpty()) {
       QCOMPARE(notice(), QStringLiteral("The search criteria was not found."));
     } else {
@@ -339,10 +339,10 @@ class Session {
   }
 
   void list_add() {
-    const ListEntry entry{cat().dir_text(), f_.form().desc_text(), cat().current_name()};
+    const ListEntry entry{cat().dir_text(), f_.form().session().typed_description(), cat().current_name()};
     trigger("List_Add");
     if (list_.size() < ImageList::kLastCell) list_.append(entry);
-    QCOMPARE(f_.form().image_list().entries(), list_);
+    QCOMPARE(f_.form().session().image_list().entries(), list_);
   }
 
   void list_save() {
@@ -362,7 +362,7 @@ class Session {
   void list_load() {
     if (saved_list_.isEmpty()) return;
     // As the open-a-list dialog's OK hands the path over.
-    f_.form().set_hidden_text(QStringLiteral("Label15"), f_.work_path(QStringLiteral("run.vdl")));
+    f_.form().session().set_list_to_read(f_.work_path(QStringLiteral("run.vdl")));
     fire("Timer7");
     for (qsizetype i = 0; i < saved_list_.size(); ++i) {
       if (i < list_.size())
@@ -370,13 +370,13 @@ class Session {
       else
         list_.append(saved_list_[i]);
     }
-    QCOMPARE(f_.form().image_list().entries(), list_);
+    QCOMPARE(f_.form().session().image_list().entries(), list_);
   }
 
   void list_erase() {
     trigger("list_erase");
     list_.clear();
-    QCOMPARE(f_.form().image_list().list_count(), 0);
+    QCOMPARE(f_.form().session().image_list().list_count(), 0);
   }
 
   void html() {
@@ -494,7 +494,7 @@ class Session {
     names.sort();
     QCOMPARE(names, present());
     if (current() != Catalogue::kDeletedMarker)
-      QCOMPARE(f_.form().desc_text(), pending_.value_or(expected_.value(current())));
+      QCOMPARE(f_.form().session().typed_description(), pending_.value_or(expected_.value(current())));
   }
 
   MainWindowFixture& f_;
@@ -526,7 +526,7 @@ void TestLongRunGui::mixed_commands() {
   QElapsedTimer clock;
   clock.start();
   MainWindowFixture f;
-  Session session(f);
+  UserRun session(f);
   session.write_sample();
   session.reload();
   if (QTest::currentTestFailed()) return;

@@ -125,7 +125,7 @@ void TestMainWindow::load_fills_catalogue_and_name_box() {
   QVERIFY(replace_file_lines(f.pics("DIR.GIL"), {"@A.BMP", "first picture", "@END,0"}));
   f.load(f.pics());
 
-  Catalogue& c = f.form().catalogue();
+  Catalogue& c = f.form().session().catalogue();
   QCOMPARE(c.count(), 3);
   QCOMPARE(c.cur_index(), 1);
   QCOMPARE(c.dir_text(), f.pics().toUpper() + u'/');
@@ -223,14 +223,14 @@ void TestMainWindow::descriptions_survive_forward_and_back() {
   auto* back = f.control<QPushButton>(QStringLiteral("Command1"));
   desc->setPlainText(QStringLiteral("typed for the first"));
   forward->click();
-  QCOMPARE(f.form().catalogue().cur_index(), 2);
+  QCOMPARE(f.form().session().catalogue().cur_index(), 2);
   QCOMPARE(desc->toPlainText(), QStringLiteral("Enter Description Here"));
   desc->setPlainText(QStringLiteral("second, typed"));
   back->click();
   QCOMPARE(desc->toPlainText(), QStringLiteral("typed for the first"));
   f.action(QStringLiteral("file_back"))->trigger();
-  QCOMPARE(f.form().catalogue().cur_index(), 1);
-  QCOMPARE(f.form().catalogue().file_desc(2), QStringLiteral("second, typed"));
+  QCOMPARE(f.form().session().catalogue().cur_index(), 1);
+  QCOMPARE(f.form().session().catalogue().file_desc(2), QStringLiteral("second, typed"));
 }
 
 void TestMainWindow::forward_at_the_end_and_without_directory() {
@@ -244,8 +244,8 @@ void TestMainWindow::forward_at_the_end_and_without_directory() {
   desc->setPlainText(QStringLiteral("not stored"));
   f.control<QPushButton>(QStringLiteral("Command2"))->click();
   f.control<QPushButton>(QStringLiteral("Command1"))->click();
-  QCOMPARE(f.form().catalogue().cur_index(), 1);
-  QCOMPARE(f.form().catalogue().file_desc(1), QStringLiteral("Enter Description Here"));
+  QCOMPARE(f.form().session().catalogue().cur_index(), 1);
+  QCOMPARE(f.form().session().catalogue().file_desc(1), QStringLiteral("Enter Description Here"));
   QCOMPARE(desc->toPlainText(), QStringLiteral("not stored"));
 }
 
@@ -253,7 +253,7 @@ void TestMainWindow::jump_by_name_and_focus_reaction() {
   MainWindowFixture f;
   for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) QVERIFY(make_picture(f.pics(n), 20, 20));
   f.load(f.pics());
-  Catalogue& c = f.form().catalogue();
+  Catalogue& c = f.form().session().catalogue();
   auto* combo = f.control<QComboBox>(QStringLiteral("combo1"));
   auto* desc = f.control<QPlainTextEdit>(QStringLiteral("desc_hole"));
 
@@ -292,9 +292,9 @@ void TestMainWindow::picture_that_cannot_load_clears_the_area() {
   f.load(f.pics());
   auto* spot = f.control<PictureBox>(QStringLiteral("image_spot"));
   QVERIFY(spot->picture());
-  f.form().catalogue().set_file_desc(2, QStringLiteral("broken one"));
+  f.form().session().catalogue().set_file_desc(2, QStringLiteral("broken one"));
   f.control<QPushButton>(QStringLiteral("Command2"))->click();
-  QCOMPARE(f.form().catalogue().cur_index(), 2);
+  QCOMPARE(f.form().session().catalogue().cur_index(), 2);
   QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("desc_hole"))->toPlainText(),
            QStringLiteral("broken one"));
   QVERIFY(!spot->picture());
@@ -334,7 +334,7 @@ void TestMainWindow::layout_commands_and_restore() {
   QCOMPARE(f.control(QStringLiteral("Label14"))->x(), 552);
   QCOMPARE(f.control(QStringLiteral("desc_hole"))->height(), 353);
   QCOMPARE(f.control(QStringLiteral("search_txt"))->y(), 528);
-  QCOMPARE(f.form().settings().screen_size, QStringLiteral("800x600"));
+  QCOMPARE(f.form().session().settings().screen_size, QStringLiteral("800x600"));
   QVERIFY(f.deferred(QStringLiteral("refresh_timer"))->is_armed());
   f.deferred(QStringLiteral("refresh_timer"))->fire();  // no directory: shows nothing
   QCOMPARE(f.form().notice_text(), QString());
@@ -348,7 +348,7 @@ void TestMainWindow::layout_commands_and_restore() {
   f.load(f.pics());
   QCOMPARE(read_lines(f.work_path("setscrn.dat")).value(),
            (QStringList{"800x600", "640x480", "640x480"}));
-  QCOMPARE(f.form().settings().screen_size, QStringLiteral("800x600"));
+  QCOMPARE(f.form().session().settings().screen_size, QStringLiteral("800x600"));
 
   f.action(QStringLiteral("sixfour"))->trigger();
   QCOMPARE(f.control(QStringLiteral("Command2"))->x(), 584);
@@ -361,7 +361,7 @@ void TestMainWindow::layout_commands_and_restore() {
   QVERIFY(replace_file_lines(f.work_path("setscrn.dat"), {"640x480"}));
   f.load(f.pics());
   QVERIFY(f.action(QStringLiteral("sixfour"))->isChecked());
-  QCOMPARE(f.form().settings().screen_size, QStringLiteral("640x480"));
+  QCOMPARE(f.form().session().settings().screen_size, QStringLiteral("640x480"));
   QCOMPARE(f.control(QStringLiteral("Command2"))->x(), 744);
 }
 
@@ -373,7 +373,7 @@ void TestMainWindow::layout_file_held_open() {
   QCOMPARE(f.form().notice_text(), QStringLiteral("Please close other Windows in Vandrel First."));
   QVERIFY(f.action(QStringLiteral("eightsix"))->isChecked());
   QCOMPARE(f.control(QStringLiteral("Command2"))->x(), 584);
-  QCOMPARE(f.form().settings().screen_size, QStringLiteral("640x480"));
+  QCOMPARE(f.form().session().settings().screen_size, QStringLiteral("640x480"));
   QVERIFY(!f.deferred(QStringLiteral("refresh_timer"))->is_armed());
 }
 
@@ -410,8 +410,8 @@ void TestMainWindow::keys_enter_ctrl_enter_and_shortcuts() {
   QTest::keyClicks(desc, QStringLiteral("line two"));
   QCOMPARE(desc->toPlainText(), QStringLiteral("line one\nline two"));
   QTest::keyClick(desc, Qt::Key_Return);
-  QCOMPARE(f.form().catalogue().cur_index(), 2);
-  QCOMPARE(f.form().catalogue().file_desc(1), QStringLiteral("line one\nline two"));
+  QCOMPARE(f.form().session().catalogue().cur_index(), 2);
+  QCOMPARE(f.form().session().catalogue().file_desc(1), QStringLiteral("line one\nline two"));
 
   // Ctrl+C in the description box opens the copy dialog.
   desc->setFocus();
@@ -447,11 +447,11 @@ void TestMainWindow::open_dialog_remembers_directory() {
   dialog->findChild<QLineEdit*>(QStringLiteral("text1"))->setText(QStringLiteral("/ignored"));
   dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   QCOMPARE(read_lines(f.work_path("setdir.dat")).value(), QStringList{canonical + u'/'});
-  QCOMPARE(f.form().catalogue().dir_text(), (canonical + u'/').toUpper());
+  QCOMPARE(f.form().session().catalogue().dir_text(), (canonical + u'/').toUpper());
   QVERIFY(f.deferred(QStringLiteral("Timer1"))->is_armed());
   QCOMPARE(f.deferred(QStringLiteral("Timer1"))->interval(), 1);
   f.deferred(QStringLiteral("Timer1"))->fire();
-  QCOMPARE(f.form().catalogue().count(), 3);
+  QCOMPARE(f.form().session().catalogue().count(), 3);
 
   // The next opening shows the remembered directory; cancel adds a "-".
   QTRY_VERIFY(!f.form().findChild<FolderChooser*>(QStringLiteral("open_image")));
@@ -507,7 +507,7 @@ void TestMainWindow::more_than_1000_pictures() {
   MainWindowFixture f;
   for (int i = 0; i < 1003; ++i) QVERIFY(write_bytes(f.pics(QStringLiteral("p%1.gif").arg(i, 4, 10, QChar(u'0'))), ""));
   f.load(f.pics());
-  QCOMPARE(f.form().catalogue().count(), 1000);
+  QCOMPARE(f.form().session().catalogue().count(), 1000);
   QCOMPARE(f.control<QComboBox>(QStringLiteral("combo1"))->count(), 1000);
   QVERIFY(f.form().notice_text().contains(QStringLiteral("1000")));
 }
@@ -528,7 +528,7 @@ void TestMainWindow::closing_main_window_closes_the_others() {
 void TestMainWindow::options_saved_only_when_asked() {
   MainWindowFixture f;
   f.form().show();
-  f.form().settings().html.webtitle = QStringLiteral("Changed, not saved");
+  f.form().session().settings().html.webtitle = QStringLiteral("Changed, not saved");
   f.action(QStringLiteral("justexit"))->trigger();
   QVERIFY(!f.form().isVisible());
   QVERIFY(!QFile::exists(f.work_path("html.dat")));

@@ -80,7 +80,7 @@ void TestOptionsDialogs::html_dialog_fill_and_ok() {
   QFETCH(bool, row_boxes_enabled);
   QFETCH(QString, stored);
   MainWindowFixture f;
-  HtmlSettings& html = f.form().settings().html;
+  HtmlSettings& html = f.form().session().settings().html;
   set_flags(html, flags);
   f.action(QStringLiteral("sethtml"))->trigger();
   auto* dialog = f.form().findChild<HtmlSettingsDialog*>(QStringLiteral("htmlset"));
@@ -102,7 +102,7 @@ void TestOptionsDialogs::html_dialog_fill_and_ok() {
 
 void TestOptionsDialogs::html_dialog_reactions() {
   MainWindowFixture f;
-  set_flags(f.form().settings().html, QStringLiteral("0000001"));
+  set_flags(f.form().session().settings().html, QStringLiteral("0000001"));
   f.action(QStringLiteral("sethtml"))->trigger();
   auto* d = f.form().findChild<HtmlSettingsDialog*>(QStringLiteral("htmlset"));
 
@@ -132,7 +132,7 @@ void TestOptionsDialogs::html_dialog_reactions() {
 
 void TestOptionsDialogs::html_dialog_texts_and_cancel() {
   MainWindowFixture f;
-  HtmlSettings& html = f.form().settings().html;
+  HtmlSettings& html = f.form().session().settings().html;
   QString* fields[] = {&html.webtitle, &html.text_color, &html.bg_color, &html.link_color,
                        &html.vl_color, &html.font_size,  &html.top_par,  &html.num_row,
                        &html.bordersize, &html.bot_par,  &html.bot_Author, &html.font_body};
@@ -166,7 +166,7 @@ void TestOptionsDialogs::html_dialog_texts_and_cancel() {
 
 void TestOptionsDialogs::viewing_dialog() {
   MainWindowFixture f;
-  ViewerSettings& viewer = f.form().settings().viewer;
+  ViewerSettings& viewer = f.form().session().settings().viewer;
   viewer.bmpshow = QStringLiteral("1");
   viewer.gifshow = QStringLiteral("0");
   viewer.jpgshow = QStringLiteral("1");
@@ -212,12 +212,12 @@ void TestOptionsDialogs::viewer_dialog() {
     d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QCOMPARE(f.form().notice_text(), QStringLiteral("You must enter the path of a viewer first."));
     QVERIFY(d->isVisible());
-    QCOMPARE(f.form().settings().viewer.browser, QStringLiteral("-"));
+    QCOMPARE(f.form().session().settings().viewer.browser, QStringLiteral("-"));
 
     d->text1()->setText(program);
     d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QVERIFY(!d->isVisible());
-    QCOMPARE(f.form().settings().viewer.browser, program);
+    QCOMPARE(f.form().session().settings().viewer.browser, program);
     QCOMPARE(read_lines(f.work_path("piman.dat")).value(), QStringList{program});
     QCOMPARE(read_bytes(f.work_path("piman.dat")), program.toUtf8() + "\r\n");
 
@@ -227,7 +227,7 @@ void TestOptionsDialogs::viewer_dialog() {
     QCOMPARE(d->findChild<QLabel*>(QStringLiteral("browse_name"))->text(), program);
     d->text1()->setText(QStringLiteral("/usr/bin/other"));
     d->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
-    QCOMPARE(f.form().settings().viewer.browser, program);
+    QCOMPARE(f.form().session().settings().viewer.browser, program);
 
     // Exit saves nothing, and the viewer is kept all the same.
     f.action(QStringLiteral("justexit"))->trigger();
@@ -246,7 +246,7 @@ void TestOptionsDialogs::viewer_dialog_write_fails() {
   }
   QVERIFY(f.form().notice_text().startsWith(
       QStringLiteral("The viewer is set for this run only: piman.dat could not be written")));
-  QCOMPARE(f.form().settings().viewer.browser, QStringLiteral("/usr/bin/viewer"));
+  QCOMPARE(f.form().session().settings().viewer.browser, QStringLiteral("/usr/bin/viewer"));
   QVERIFY(!QFile::exists(f.work_path("piman.dat")));
 }
 

@@ -40,20 +40,20 @@ void TestSettings::click_mode() {
   QFETCH(int, mode);
   QTemporaryDir tmp;
   QVERIFY(write_bytes(tmp.filePath(QStringLiteral("setclick.dat")), content));
-  QCOMPARE(load_settings(SettingsFiles(tmp.path())).click_mode, mode);
+  QCOMPARE(static_cast<int>(load_settings(SettingsFiles(tmp.path())).click_mode), mode);
 }
 
 void TestSettings::missing_click_file_is_not_written() {
   QTemporaryDir tmp;
   SettingsFiles files(tmp.path());
   const Settings s = load_settings(files);
-  QCOMPARE(s.click_mode, 2);
+  QCOMPARE(static_cast<int>(s.click_mode), 2);
   QCOMPARE(s.screen_size, kScreen640);
   QVERIFY(entries(tmp.path()).isEmpty());
 
-  QVERIFY(files.write_click_mode(3));
+  QVERIFY(files.write_click_mode(ClickMode::AddToList));
   QCOMPARE(read_bytes(files.path(QStringLiteral("setclick.dat"))), QByteArray(" 3\r\n"));
-  QCOMPARE(files.read_click_mode(), 3);
+  QCOMPARE(static_cast<int>(files.read_click_mode()), 3);
 }
 
 void TestSettings::save_options_round_trips_any_text() {

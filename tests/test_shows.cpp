@@ -36,7 +36,7 @@ class ShowsFixture : public MainWindowFixture {
   ShowCommands& commands() { return *form().findChild<ShowCommands*>(QStringLiteral("show_commands")); }
   SlideWindow* slide() { return commands().slide_window(); }
   ThumbnailWindow* thumbs() { return commands().thumbnail_window(); }
-  Catalogue& catalogue() { return form().catalogue(); }
+  Catalogue& catalogue() { return form().session().catalogue(); }
 
   // Pictures p01.jpg, p02.jpg, ... in pics/, loaded as the directory.
   void load_pictures(int count) {
@@ -65,7 +65,7 @@ class ShowsFixture : public MainWindowFixture {
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                       QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                       QFile::ExeOther);
-    form().settings().viewer.browser = script;
+    form().session().settings().viewer.browser = script;
     return script;
   }
   QStringList viewer_args() const {
@@ -141,7 +141,7 @@ void TestShows::slide_dialogs_as_designed() {
            QStringLiteral("Loop after All Images have shown"));
   QCOMPARE(f.in_dialog<QCheckBox>(QStringLiteral("l_slide"), QStringLiteral("Check1"))->text(),
            QStringLiteral("Loop after all Images have shown"));
-  QCOMPARE(f.form().hidden_text(QStringLiteral("y_n_list")), QStringLiteral("1"));
+  QCOMPARE(f.hidden_text(QStringLiteral("y_n_list")), QStringLiteral("1"));
 
   // Enter in l_slide presses OK: no directory is open, so it stays.
   QTest::keyClick(f.in_dialog(QStringLiteral("l_slide"), QStringLiteral("Text1")), Qt::Key_Return);
@@ -175,11 +175,11 @@ void TestShows::directory_show() {
   f.load_pictures(3);
   Catalogue& c = f.catalogue();
   const QString dir = c.dir_text();
-  if (!jpg_shown) f.form().settings().viewer.jpgshow = QStringLiteral("0");
+  if (!jpg_shown) f.form().session().settings().viewer.jpgshow = QStringLiteral("0");
 
   f.start_show(QStringLiteral("Slide"), QStringLiteral("5"), loop);
   QVERIFY(!ShowsFixture::window(QStringLiteral("slide_sec")));
-  QCOMPARE(f.form().hidden_text(QStringLiteral("Label17")), loop ? QStringLiteral("1") : QStringLiteral("0"));
+  QCOMPARE(f.hidden_text(QStringLiteral("Label17")), loop ? QStringLiteral("1") : QStringLiteral("0"));
   auto* timer2 = f.deferred(QStringLiteral("Timer2"));
   QVERIFY(timer2->is_armed());
   QCOMPARE(timer2->interval(), 5000);
@@ -270,9 +270,9 @@ void TestShows::list_show_from_entry_one() {
   ShowsFixture f;
   f.load_pictures(3);
   Catalogue& c = f.catalogue();
-  f.form().add_list_entry(c.dir_text(), QStringLiteral("one"), c.file_name(3));
-  f.form().add_list_entry(c.dir_text(), QStringLiteral("two"), c.file_name(1));
-  const ImageList& list = f.form().image_list();
+  f.form().show_list_change(f.form().session().image_list().add_list_entry(c.dir_text(), QStringLiteral("one"), c.file_name(3)));
+  f.form().show_list_change(f.form().session().image_list().add_list_entry(c.dir_text(), QStringLiteral("two"), c.file_name(1)));
+  const ImageList& list = f.form().session().image_list();
 
   for (int round = 0; round < 2; ++round) {
     f.start_show(QStringLiteral("list_slide"), QStringLiteral("2"), false);
@@ -281,7 +281,7 @@ void TestShows::list_show_from_entry_one() {
     QVERIFY(f.slide());
     QCOMPARE(f.slide_picture(), QString());
     QCOMPARE(f.slide()->windowTitle(), QString());
-    QCOMPARE(f.form().hidden_text(QStringLiteral("y_n_list")), QString());
+    QCOMPARE(f.hidden_text(QStringLiteral("y_n_list")), QString());
     QCOMPARE(f.commands().list_slide_pos(), 0);
     auto* timer6 = f.deferred(QStringLiteral("Timer6"));
     QCOMPARE(timer6->interval(), 2000);
@@ -348,10 +348,10 @@ void TestShows::y_n_list_until_next_fill() {
   // nothing and only its Timer1 fills the window.
   f.action(QStringLiteral("list_slide"))->trigger();
   f.in_dialog<QPushButton>(QStringLiteral("l_slide"), QStringLiteral("Command2"))->click();
-  QCOMPARE(f.form().hidden_text(QStringLiteral("y_n_list")), QStringLiteral("1"));
+  QCOMPARE(f.hidden_text(QStringLiteral("y_n_list")), QStringLiteral("1"));
   f.action(QStringLiteral("file_view"))->trigger();
   QCOMPARE(f.slide_picture(), QString());
-  QCOMPARE(f.form().hidden_text(QStringLiteral("y_n_list")), QString());
+  QCOMPARE(f.hidden_text(QStringLiteral("y_n_list")), QString());
   DeferredAction* timer1 = f.slide()->timer1();
   QVERIFY(timer1->is_armed());
   timer1->fire();
@@ -365,10 +365,10 @@ void TestShows::y_n_list_until_next_fill() {
   // until the next fill, which then loads nothing.
   f.action(QStringLiteral("file_view"))->trigger();
   f.start_show(QStringLiteral("list_slide"), QStringLiteral("5"), false);
-  QCOMPARE(f.form().hidden_text(QStringLiteral("y_n_list")), QStringLiteral("1"));
+  QCOMPARE(f.hidden_text(QStringLiteral("y_n_list")), QStringLiteral("1"));
   QCOMPARE(f.slide_picture(), current);
   f.slide()->timer1()->fire();
-  QCOMPARE(f.form().hidden_text(QStringLiteral("y_n_list")), QString());
+  QCOMPARE(f.hidden_text(QStringLiteral("y_n_list")), QString());
   QCOMPARE(f.slide_picture(), current);
 }
 
@@ -379,7 +379,7 @@ void TestShows::view_and_closing_by_frame() {
   QVERIFY(!f.slide());
 
   f.load_pictures(2);
-  f.form().settings().viewer.jpgshow = QString();  // View shows it all the same
+  f.form().session().settings().viewer.jpgshow = QString();  // View shows it all the same
   f.action(QStringLiteral("file_view"))->trigger();
   QVERIFY(f.slide() && f.slide()->isVisible());
   QVERIFY(!minimized(&f.form()));
@@ -588,7 +588,7 @@ void TestShows::picture_click_modes() {
     QCOMPARE(f.slide_picture(), c.dir_text() + c.file_name(1));
     QVERIFY(f.slide()->timer1()->is_armed());
   } else if (item == u"Click_Add") {
-    const ImageList& list = f.form().image_list();
+    const ImageList& list = f.form().session().image_list();
     QCOMPARE(list.list_count(), 1);
     QCOMPARE(list.entries().first(), (ListEntry{c.dir_text(), QStringLiteral("typed"), c.file_name(1)}));
     QVERIFY(ShowsFixture::window(QStringLiteral("Item_list")));
@@ -636,7 +636,7 @@ void TestShows::thumbnail_pick_modes() {
 
   QTest::mouseClick(t->image(3), Qt::LeftButton, {}, QPoint(5, 5));
   const QString picked = c.file_name(3);
-  QCOMPARE(f.form().hidden_text(QStringLiteral("tnail_pick")), picked);
+  QCOMPARE(f.hidden_text(QStringLiteral("tnail_pick")), picked);
   QCOMPARE(t->cursor().shape(), Qt::WaitCursor);
   auto* timer10 = f.deferred(QStringLiteral("Timer10"));
   QVERIFY(timer10->is_armed());
@@ -661,7 +661,7 @@ void TestShows::thumbnail_pick_modes() {
     QCOMPARE(f.slide_picture(), c.dir_text() + picked);
     QVERIFY(f.slide()->timer1()->is_armed());
   } else if (item == u"Click_Add") {
-    QCOMPARE(f.form().image_list().entries(),
+    QCOMPARE(f.form().session().image_list().entries(),
              (QList<ListEntry>{{c.dir_text(), QStringLiteral("-"), picked}}));
   } else {
     QVERIFY(f.deferred(QStringLiteral("Timer4"))->is_armed());
@@ -683,7 +683,7 @@ void TestShows::pick_without_name() {
   auto pick = [&](const char* item) {
     f.choose_click_mode(QString::fromLatin1(item));
     QTest::mouseClick(t->image(1), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(f.form().hidden_text(QStringLiteral("tnail_pick")), QString());
+    QCOMPARE(f.hidden_text(QStringLiteral("tnail_pick")), QString());
     f.deferred(QStringLiteral("Timer10"))->fire();
     QCOMPARE(t->cursor().shape(), Qt::ArrowCursor);
   };
@@ -696,7 +696,7 @@ void TestShows::pick_without_name() {
   pick("Click_Add");
   QCOMPARE(f.form().notice_text(), QString());
   QVERIFY(!f.deferred(QStringLiteral("Timer5"))->is_armed());
-  QCOMPARE(f.form().image_list().list_count(), 0);
+  QCOMPARE(f.form().session().image_list().list_count(), 0);
   QVERIFY(!f.slide());
   QVERIFY(!QFile::exists(f.work_path(QStringLiteral("viewer_args.txt"))));
 }
@@ -723,7 +723,7 @@ void TestShows::start_viewer() {
   QVERIFY(make_picture(f.pics(name), 20, 20));
   if (directory) f.load(f.pics());
   f.install_viewer();
-  if (viewer != u"script") f.form().settings().viewer.browser = viewer;
+  if (viewer != u"script") f.form().session().settings().viewer.browser = viewer;
 
   f.action(QStringLiteral("imagedit"))->trigger();
   QCOMPARE(f.form().notice_text(), notice);

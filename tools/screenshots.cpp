@@ -76,13 +76,13 @@ int main(int argc, char* argv[]) {
   save(form.splash_window(), QStringLiteral("intro"));
   settle();
 
-  form.set_dir_list(samples);
-  form.deferred(QStringLiteral("Timer1"))->fire();
+  form.session().set_dir_text(samples);
+  form.session().actions().load_directory->fire();
   save(&form, QStringLiteral("p_form-640-fit"));
 
   auto click = [&form](const char* box) {
     form.findChild<QCheckBox*>(QString::fromLatin1(box))->click();
-    form.deferred(QStringLiteral("refresh_timer"))->fire();
+    form.session().actions().refresh->fire();
   };
   click("Check2");
   if (QWidget* note = open_window(QStringLiteral("p_note"))) save(note, QStringLiteral("p_note"));
@@ -92,10 +92,10 @@ int main(int argc, char* argv[]) {
   click("Check1");
 
   form.findChild<QAction*>(QStringLiteral("eightsix"))->trigger();
-  form.deferred(QStringLiteral("refresh_timer"))->fire();
+  form.session().actions().refresh->fire();
   save(&form, QStringLiteral("p_form-800-fit"));
   form.findChild<QAction*>(QStringLiteral("sixfour"))->trigger();
-  form.deferred(QStringLiteral("refresh_timer"))->fire();
+  form.session().actions().refresh->fire();
 
   menu_window(form, "About", "tabout");
   menu_window(form, "open", "open_image");
@@ -112,7 +112,7 @@ int main(int argc, char* argv[]) {
   if (QWidget* view = open_window(QStringLiteral("Item_list"))) save(view, QStringLiteral("Item_list"));
 
   form.findChild<QAction*>(QStringLiteral("thumbnail"))->trigger();
-  form.deferred(QStringLiteral("Timer4"))->fire();
+  form.session().actions().next_thumbnails->fire();
   if (QWidget* thumbs = open_window(QStringLiteral("t_nail"))) save(thumbs, QStringLiteral("t_nail"));
 
   form.findChild<QAction*>(QStringLiteral("file_view"))->trigger();

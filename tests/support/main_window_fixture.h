@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -61,12 +62,20 @@ class MainWindowFixture {
     return form_->findChild<T*>(name);
   }
   QAction* action(const QString& name) const { return form_->findChild<QAction*>(name); }
-  DeferredAction* deferred(const QString& name) const { return form_->deferred(name); }
+  // A deferred action and a hidden text by their window names, as an
+  // automation tool finds them.
+  DeferredAction* deferred(const QString& name) const {
+    return form_->findChild<DeferredAction*>(name, Qt::FindDirectChildrenOnly);
+  }
+  QString hidden_text(const QString& name) const {
+    const auto* label = form_->findChild<QLabel*>(name);
+    return label ? label->text() : QString();
+  }
 
   // Opens a directory as the open-a-directory dialog's OK does, and runs
   // the load at once.
   void load(const QString& dir) {
-    form_->set_dir_list(dir);
+    form_->session().set_dir_text(dir);
     deferred(QStringLiteral("Timer1"))->arm();
     deferred(QStringLiteral("Timer1"))->fire();
   }

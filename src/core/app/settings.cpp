@@ -44,15 +44,15 @@ QStringList SettingsFiles::lines_of(const QString& file_name) const {
   return read_lines(path(file_name)).value_or(QStringList());
 }
 
-int SettingsFiles::read_click_mode() const {
+ClickMode SettingsFiles::read_click_mode() const {
   const QStringList lines = lines_of(kSetClick);
   bool ok = false;
   const int mode = lines.isEmpty() ? 0 : lines.first().trimmed().toInt(&ok);
-  return ok && mode >= 1 && mode <= 4 ? mode : 2;
+  return ok && mode >= 1 && mode <= 4 ? static_cast<ClickMode>(mode) : ClickMode::View;
 }
 
-WriteResult SettingsFiles::write_click_mode(int mode) const {
-  return replace_file_lines(path(kSetClick), {u' ' + QString::number(mode)});
+WriteResult SettingsFiles::write_click_mode(ClickMode mode) const {
+  return replace_file_lines(path(kSetClick), {u' ' + QString::number(static_cast<int>(mode))});
 }
 
 HtmlSettings SettingsFiles::read_html() const {

@@ -57,8 +57,14 @@ inline const QString kScreen800 = QStringLiteral("800x600");
 inline const QString kNoDirectory = QStringLiteral("-");
 
 // What the main window holds for the run.
+// What a click on the main window's picture (or a pick of a thumbnail)
+// does; the numbers are those setclick.dat keeps.
+enum class ClickMode { Edit = 1, View = 2, AddToList = 3, Forward = 4 };
+inline constexpr ClickMode kClickModes[] = {ClickMode::Edit, ClickMode::View,
+                                            ClickMode::AddToList, ClickMode::Forward};
+
 struct Settings {
-  int click_mode = 2;  // 1 Edit, 2 View, 3 Add to List, 4 Forward
+  ClickMode click_mode = ClickMode::View;
   QString screen_size = kScreen640;
   HtmlSettings html;
   ViewerSettings viewer;
@@ -74,8 +80,8 @@ class SettingsFiles {
   QString path(const QString& file_name) const;
 
   // setclick.dat: a number 1..4 (blanks around it allowed), else 2.
-  int read_click_mode() const;
-  WriteResult write_click_mode(int mode) const;
+  ClickMode read_click_mode() const;
+  WriteResult write_click_mode(ClickMode mode) const;
 
   // html.dat, viewit.dat, piman.dat: missing or short files give defaults.
   HtmlSettings read_html() const;

@@ -33,12 +33,12 @@ QAction* checkable(QMenu* m, const char* name, const QString& caption,
 
 }  // namespace
 
-QAction* MainMenu::click_item(int mode) const {
+QAction* MainMenu::click_item(ClickMode mode) const {
   switch (mode) {
-    case 1: return click_edit;
-    case 2: return click_view;
-    case 3: return click_add;
-    case 4: return click_forward;
+    case ClickMode::Edit: return click_edit;
+    case ClickMode::View: return click_view;
+    case ClickMode::AddToList: return click_add;
+    case ClickMode::Forward: return click_forward;
   }
   return nullptr;
 }

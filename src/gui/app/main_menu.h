@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/settings.h"
+
 #include <QString>
 
 class QAction;
@@ -57,8 +59,8 @@ struct MainMenu {
   QAction* help_info;
   QAction* about;
 
-  // The "Click" item of a click mode (1 Edit, 2 View, 3 Add to List, 4 Forward).
-  QAction* click_item(int mode) const;
+  // The "Click" item of a click mode.
+  QAction* click_item(ClickMode mode) const;
 };
 
 MainMenu build_main_menu(QMainWindow* window);

@@ -1,19 +1,19 @@
 #include "app/main_window.h"
 
+#include "app/about_window.h"
 #include "app/busy_pointer.h"
 #include "app/deferred_action.h"
 #include "app/folder_chooser.h"
 #include "app/help_text.h"
-#include "app/splash_window.h"
-#include "app/options_commands.h"
 #include "app/notice_window.h"
+#include "app/options_commands.h"
 #include "app/product.h"
-#include "app/about_window.h"
+#include "app/splash_window.h"
 #include "app/twips.h"
-#include "catalogue/image_copy.h"
 #include "catalogue/catalogue_commands.h"
 #include "catalogue/directory_loader.h"
 #include "display/description_text.h"
+#include "display/entry_order.h"
 #include "display/image_display.h"
 #include "display/picture_controls.h"
 #include "display/screen_layout.h"
@@ -46,8 +46,6 @@ namespace vandrel {
 
 namespace {
 
-const char* const kHiddenTexts[] = {"Label15", "Label16", "Label17", "y_n_list", "tnail_pick"};
-
 template <typename W>
 W* place(W* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
@@ -69,7 +67,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 }  // namespace
 
 MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
-    : QMainWindow(parent), files_(settings_dir) {
+    : QMainWindow(parent), session_(settings_dir, this) {
   setObjectName(QStringLiteral("p_form"));
   setWindowTitle(kProductName + QStringLiteral(" - ") + kCopyrightNotice);
   // Fixed single border with a minimise button and no maximise button.
@@ -80,35 +78,25 @@ MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
 
   menu_ = build_main_menu(this);
   build_controls();
-  build_deferred_actions();
+  build_commands();
   connect_menu();
-  new CatalogueCommands(*this);
-  new ListCommands(*this);
-  new ExportCommands(*this);
-  new ShowCommands(*this);
-  new OptionsCommands(*this);
+  mirror_session();
   setFixedSize(window_size(Layout::Designed) + QSize(0, menuBar()->sizeHint().height()));
 
-  // Start-up: the click mode and the screen size, the splash window, the
-  // rest of the settings, then the fit mode.
-  settings_.click_mode = files_.read_click_mode();
-  menu_.click_item(settings_.click_mode)->setChecked(true);
-  settings_.screen_size = kScreen640;
-
-  intro_ = new SplashWindow(this);
-  connect(intro_, &SplashWindow::ok_clicked, this, [this] {
+  // Start-up: the settings were read with the session; the splash window,
+  // then the fit mode.
+  show_click_mode();
+  splash_ = new SplashWindow(this);
+  connect(splash_, &SplashWindow::ok_clicked, this, [this] {
     show();
     raise();
     activateWindow();
   });
 
-  settings_.html = files_.read_html();
-  settings_.viewer = files_.read_viewer();
-
-  check1_->setChecked(true);
-  display_->check1_clicked();
-  check2_->setChecked(false);
-  image_spot_->hide();
+  fit_to_screen_box_->setChecked(true);
+  display_->fit_to_screen_clicked();
+  actual_size_box_->setChecked(false);
+  picture_box_->hide();
 }
 
 MainWindow::~MainWindow() = default;
@@ -118,127 +106,119 @@ void MainWindow::build_controls() {
   screen_->setObjectName(QStringLiteral("client_area"));
   setCentralWidget(screen_);
 
-  image_spot_ = place(new PictureBox(screen_), "image_spot");
-  image_hole_ = place(new StretchImage(screen_), "Image_hole");
+  picture_box_ = place(new PictureBox(screen_), "image_spot");
+  stretch_image_ = place(new StretchImage(screen_), "Image_hole");
 
-  label14_ = place(new QLabel(screen_), "Label14");
-  label14_->setWordWrap(true);
-  label14_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  dir_list_ = place(new QLineEdit(screen_), "dir_list");
-  dir_list_->hide();
+  dir_caption_ = place(new QLabel(screen_), "Label14");
+  dir_caption_->setWordWrap(true);
+  dir_caption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  dir_text_ = place(new QLineEdit(screen_), "dir_list");
+  dir_text_->hide();
 
-  check1_ = check_box(screen_, "Check1", QStringLiteral("Fit to Image Screen"));
-  check2_ = check_box(screen_, "Check2", QStringLiteral("Actual Size"));
-  check4_ = check_box(screen_, "Check4", QStringLiteral("Maintain Ratio"));
-  check3_ = check_box(screen_, "Check3", QStringLiteral("Fold"));
-  check4_->setChecked(true);
+  fit_to_screen_box_ = check_box(screen_, "Check1", QStringLiteral("Fit to Image Screen"));
+  actual_size_box_ = check_box(screen_, "Check2", QStringLiteral("Actual Size"));
+  maintain_ratio_box_ = check_box(screen_, "Check4", QStringLiteral("Maintain Ratio"));
+  fold_box_ = check_box(screen_, "Check3", QStringLiteral("Fold"));
+  maintain_ratio_box_->setChecked(true);
 
-  command1_ = button(screen_, "Command1", QStringLiteral("Back"));
-  command3_ = button(screen_, "Command3", QStringLiteral("Refresh"));
-  command2_ = button(screen_, "Command2", QStringLiteral("Forward"));
-  command2_->setDefault(true);
+  back_button_ = button(screen_, "Command1", QStringLiteral("Back"));
+  refresh_button_ = button(screen_, "Command3", QStringLiteral("Refresh"));
+  forward_button_ = button(screen_, "Command2", QStringLiteral("Forward"));
+  forward_button_->setDefault(true);
 
   place(new QLabel(QStringLiteral("File Name"), screen_), "Label1");
-  combo1_ = place(new QComboBox(screen_), "combo1");
-  combo1_->setEditable(true);
-  combo1_->setInsertPolicy(QComboBox::NoInsert);
+  name_box_ = place(new QComboBox(screen_), "combo1");
+  name_box_->setEditable(true);
+  name_box_->setInsertPolicy(QComboBox::NoInsert);
   // The list is set whole at each load: one model reset, not a thousand inserts.
-  combo1_->setModel(new QStringListModel(combo1_));
-  file_hole_ = place(new QLineEdit(screen_), "file_hole");
-  file_hole_->setEnabled(false);
-  file_hole_->hide();
+  name_box_->setModel(new QStringListModel(name_box_));
+  current_name_ = place(new QLineEdit(screen_), "file_hole");
+  current_name_->setEnabled(false);
+  current_name_->hide();
 
   place(new QLabel(QStringLiteral("Description"), screen_), "Label2");
-  desc_hole_ = place(new QPlainTextEdit(screen_), "desc_hole");
-  QFont desc_font = desc_hole_->font();
+  description_box_ = place(new QPlainTextEdit(screen_), "desc_hole");
+  QFont desc_font = description_box_->font();
   desc_font.setPointSize(12);
   desc_font.setBold(true);
-  desc_hole_->setFont(desc_font);
+  description_box_->setFont(desc_font);
 
-  search_txt_ = place(new QLineEdit(screen_), "search_txt");
+  search_text_ = place(new QLineEdit(screen_), "search_txt");
   search_button_ = button(screen_, "search_button", QStringLiteral("Search"));
 
-  for (const char* name : kHiddenTexts) {
-    auto* label = new QLabel(screen_);
-    label->setObjectName(QString::fromLatin1(name));
-    label->hide();
+  const auto texts = hidden_texts(session_.handoff());
+  for (int k = 0; k < kHiddenTextCount; ++k) {
+    hidden_texts_[k] = new QLabel(screen_);
+    hidden_texts_[k]->setObjectName(QString::fromLatin1(texts[k].name));
+    hidden_texts_[k]->hide();
   }
 
   ImageScreenControls controls;
   controls.window = this;
-  controls.image_spot = image_spot_;
-  controls.image_hole = image_hole_;
-  controls.combo1 = combo1_;
-  controls.file_hole = file_hole_;
-  controls.dir_list = dir_list_;
-  controls.desc_hole = desc_hole_;
-  controls.check1 = check1_;
-  controls.check2 = check2_;
-  controls.check3 = check3_;
-  controls.check4 = check4_;
-  auto* refresh = new DeferredAction(QStringLiteral("refresh_timer"), 1000, this);
-  display_ = new ImageDisplay(controls, catalogue_, settings_, refresh,
-                              [this](const QString& m) { show_notice(m); }, this);
-  refresh->set_work([this] { display_->refresh_work(); });
-
-  connect(check1_, &QCheckBox::clicked, display_, &ImageDisplay::check1_clicked);
-  connect(check2_, &QCheckBox::clicked, display_, &ImageDisplay::check2_clicked);
-  connect(check3_, &QCheckBox::clicked, display_, &ImageDisplay::check3_or_4_clicked);
-  connect(check4_, &QCheckBox::clicked, display_, &ImageDisplay::check3_or_4_clicked);
-  connect(command1_, &QPushButton::clicked, this, [this] { display_->show_current(Step::Back); });
-  connect(command2_, &QPushButton::clicked, this, [this] { display_->show_current(Step::Forward); });
-  connect(command3_, &QPushButton::clicked, this, [this] { display_->show_current(Step::Refresh); });
-  connect(combo1_, &QComboBox::activated, display_, &ImageDisplay::jump_to_picked_name);
-  combo1_->installEventFilter(this);
+  controls.picture_box = picture_box_;
+  controls.stretch_image = stretch_image_;
+  controls.name_box = name_box_;
+  controls.current_name = current_name_;
+  controls.description_box = description_box_;
+  controls.fit_to_screen_box = fit_to_screen_box_;
+  controls.actual_size_box = actual_size_box_;
+  controls.fold_box = fold_box_;
+  controls.maintain_ratio_box = maintain_ratio_box_;
+  display_ = new ImageDisplay(controls, session_, [this](const QString& m) { show_notice(m); }, this);
 
   // Enter clicks Forward and the menu shortcuts win over the text boxes'
   // own keys, wherever the focus is in the window.
   for (QWidget* w : screen_->findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-void MainWindow::build_deferred_actions() {
-  auto* timer1 = new DeferredAction(QStringLiteral("Timer1"), 1, this);
-  timer1->set_work([this] { load_directory(); });
-  new DeferredAction(QStringLiteral("Timer2"), 5000, this);
-  auto* timer3 = new DeferredAction(QStringLiteral("Timer3"), 1000, this);
-  timer3->set_work([this, timer3] {
+void MainWindow::build_commands() {
+  catalogue_commands_ = new CatalogueCommands(session_, *this, this);
+  list_commands_ = new ListCommands(session_, *this, this);
+  export_commands_ = new ExportCommands(session_, *this, QString(), this);
+  shows_ = new ShowCommands(session_, *this, this);
+  options_commands_ = new OptionsCommands(session_, *this, this);
+
+  const MainActions& actions = session_.actions();
+  actions.load_directory->set_work([this] { load_directory(); });
+  actions.refresh_after_show->set_work([this] {
     display_->show_current(Step::Refresh);
-    timer3->disarm();
+    session_.actions().refresh_after_show->disarm();
   });
-  for (const char* name : {"Timer4", "Timer5", "Timer7", "Timer8", "Timer9", "Timer10"})
-    new DeferredAction(QString::fromLatin1(name), 1000, this);
-  new DeferredAction(QStringLiteral("Timer6"), 0, this);
+  actions.refresh->set_work([this] { display_->refresh_work(); });
 }
 
-DeferredAction* MainWindow::deferred(const QString& name) const {
-  return findChild<DeferredAction*>(name, Qt::FindDirectChildrenOnly);
-}
-
-QString MainWindow::hidden_text(const QString& name) const {
-  const auto* label = screen_->findChild<QLabel*>(name);
-  return label ? label->text() : QString();
-}
-
-void MainWindow::set_hidden_text(const QString& name, const QString& text) {
-  if (auto* label = screen_->findChild<QLabel*>(name)) label->setText(text);
-}
-
+// What the person does with the controls and the menus, handed on.
 void MainWindow::connect_menu() {
+  connect(fit_to_screen_box_, &QCheckBox::clicked, display_, &ImageDisplay::fit_to_screen_clicked);
+  connect(actual_size_box_, &QCheckBox::clicked, display_, &ImageDisplay::actual_size_clicked);
+  connect(fold_box_, &QCheckBox::clicked, display_, &ImageDisplay::fold_or_ratio_clicked);
+  connect(maintain_ratio_box_, &QCheckBox::clicked, display_, &ImageDisplay::fold_or_ratio_clicked);
+  connect(back_button_, &QPushButton::clicked, this, [this] { show_current(Step::Back); });
+  connect(forward_button_, &QPushButton::clicked, this, [this] { show_current(Step::Forward); });
+  connect(refresh_button_, &QPushButton::clicked, this, [this] { show_current(Step::Refresh); });
+  connect(name_box_, &QComboBox::activated, this,
+          [this] { display_->jump_to_picked_name(name_box_->currentText()); });
+  connect(description_box_, &QPlainTextEdit::textChanged, this,
+          [this] { session_.set_typed_description(description_text(*description_box_)); });
+  connect(search_button_, &QPushButton::clicked, this,
+          [this] { catalogue_commands_->search(search_text_->text()); });
+  connect(picture_box_, &PictureControl::clicked, shows_, &ShowCommands::picture_clicked);
+  connect(stretch_image_, &PictureControl::clicked, shows_, &ShowCommands::picture_clicked);
+  connect(picture_box_, &PictureControl::double_clicked, shows_, &ShowCommands::run_viewer_on_current);
+
   connect(menu_.open, &QAction::triggered, this, [this] {
-    auto* dialog = FolderChooser::open_image(this, files_);
+    auto* dialog = FolderChooser::open_image(this, session_.settings_files());
     connect(dialog, &FolderChooser::directory_chosen, this, [this](const QString& dir) {
-      set_dir_list(dir);
-      deferred(QStringLiteral("Timer1"))->arm();
+      session_.set_dir_text(dir);
+      session_.actions().load_directory->arm();
     });
     dialog->show();
   });
-  connect(menu_.file_copy, &QAction::triggered, this, [this] {
-    auto* dialog = FolderChooser::move_image(this);
-    connect(dialog, &FolderChooser::copy_requested, this, [this](const QString& target_dir) {
-      show_notice(copy_current_picture(catalogue_, target_dir));
-    });
-    dialog->show();
-  });
+  connect(menu_.save, &QAction::triggered, catalogue_commands_, &CatalogueCommands::save);
+  connect(menu_.file_delete, &QAction::triggered, catalogue_commands_,
+          &CatalogueCommands::delete_current);
+  connect(menu_.file_copy, &QAction::triggered, catalogue_commands_,
+          &CatalogueCommands::open_copy_dialog);
   connect(menu_.saveopt, &QAction::triggered, this, [this] {
     if (save_options_reporting()) show_notice(QStringLiteral("Options have been saved."));
   });
@@ -246,13 +226,77 @@ void MainWindow::connect_menu() {
     if (save_options_reporting()) end_program();
   });
   connect(menu_.justexit, &QAction::triggered, this, &MainWindow::end_program);
-  connect(menu_.file_back, &QAction::triggered, this, [this] { display_->show_current(Step::First); });
-  for (int mode = 1; mode <= 4; ++mode)
-    connect(menu_.click_item(mode), &QAction::triggered, this, [this, mode] { set_click_mode(mode); });
+  connect(menu_.file_back, &QAction::triggered, this, [this] { show_current(Step::First); });
+  for (ClickMode mode : kClickModes)
+    connect(menu_.click_item(mode), &QAction::triggered, this,
+            [this, mode] { session_.set_click_mode(mode); });
   connect(menu_.sixfour, &QAction::triggered, this, [this] { choose_layout(Layout::L640); });
   connect(menu_.eightsix, &QAction::triggered, this, [this] { choose_layout(Layout::L800); });
   connect(menu_.help_info, &QAction::triggered, this, &MainWindow::open_help);
   connect(menu_.about, &QAction::triggered, this, [this] { (new AboutWindow(this))->show(); });
+
+  connect(menu_.file_view, &QAction::triggered, shows_, &ShowCommands::view_command);
+  connect(menu_.thumbnail, &QAction::triggered, shows_, &ShowCommands::thumbnail_command);
+  connect(menu_.slide, &QAction::triggered, shows_, &ShowCommands::directory_slide_command);
+  connect(menu_.list_slide, &QAction::triggered, shows_, &ShowCommands::list_slide_command);
+  connect(menu_.imagedit, &QAction::triggered, shows_, &ShowCommands::run_viewer_on_current);
+
+  connect(menu_.list_add, &QAction::triggered, list_commands_, &ListCommands::add_current);
+  connect(menu_.list_erase, &QAction::triggered, list_commands_, &ListCommands::erase);
+  connect(menu_.list_save, &QAction::triggered, list_commands_, &ListCommands::open_save_dialog);
+  connect(menu_.load_list, &QAction::triggered, list_commands_, &ListCommands::open_read_dialog);
+
+  connect(menu_.html, &QAction::triggered, export_commands_, &ExportCommands::directory_page);
+  connect(menu_.txt, &QAction::triggered, export_commands_, &ExportCommands::text_listing);
+  connect(menu_.list_html, &QAction::triggered, export_commands_, &ExportCommands::list_page);
+
+  connect(menu_.e_browser, &QAction::triggered, options_commands_,
+          &OptionsCommands::open_viewer_chooser);
+  connect(menu_.image_view, &QAction::triggered, options_commands_,
+          &OptionsCommands::open_viewing_flags);
+  connect(menu_.sethtml, &QAction::triggered, options_commands_,
+          &OptionsCommands::open_html_settings);
+}
+
+// The session's state that the window shows: each notice updates its
+// controls here, and only here.
+void MainWindow::mirror_session() {
+  connect(&session_, &Session::handoff_changed, this, [this] {
+    const auto texts = hidden_texts(session_.handoff());
+    for (int k = 0; k < kHiddenTextCount; ++k) hidden_texts_[k]->setText(texts[k].text);
+  });
+  connect(&session_, &Session::dir_text_changed, this, [this] {
+    dir_text_->setText(session_.catalogue().dir_text());
+    dir_caption_->setText(session_.catalogue().dir_text());
+  });
+  connect(&session_, &Session::click_mode_changed, this, &MainWindow::show_click_mode);
+}
+
+void MainWindow::show_click_mode() {
+  for (ClickMode mode : kClickModes)
+    menu_.click_item(mode)->setChecked(mode == session_.settings().click_mode);
+}
+
+void MainWindow::show_entry(int index, const EntryOrder& order) { display_->show_entry(index, order); }
+
+void MainWindow::show_current(Step step) { display_->show_current(step); }
+
+void MainWindow::show_deleted_entry() { display_->show_deleted_entry(); }
+
+void MainWindow::size_stretch_to_screen() { display_->size_stretch_to_screen(); }
+
+void MainWindow::fit_current() { display_->fit_current(); }
+
+void MainWindow::set_busy(bool busy) {
+  if (busy)
+    show_busy(this);
+  else
+    show_arrow(this);
+}
+
+void MainWindow::set_minimized(bool minimized) {
+  const Qt::WindowStates state = windowState();
+  setWindowState(minimized ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized);
 }
 
 void MainWindow::show_notice(const QString& message) {
@@ -266,41 +310,34 @@ void MainWindow::show_notice(const QString& message) {
   note_->raise();
 }
 
-NoticeWindow* MainWindow::notice_window() const { return note_ && note_->isVisible() ? note_.data() : nullptr; }
+NoticeWindow* MainWindow::notice_window() const {
+  return note_ && note_->isVisible() ? note_.data() : nullptr;
+}
 
-SplashWindow* MainWindow::splash_window() const { return intro_; }
+SplashWindow* MainWindow::splash_window() const { return splash_; }
 
 QString MainWindow::notice_text() const {
   return note_ && note_->isVisible() ? note_->message() : QString();
 }
 
-void MainWindow::set_dir_list(const QString& dir) {
-  catalogue_.set_dir_text(dir);
-  dir_list_->setText(catalogue_.dir_text());
-  label14_->setText(catalogue_.dir_text());
-}
-
 void MainWindow::load_directory() {
-  combo1_->clear();
-  image_hole_->hide();
+  display_->clear_for_load();
   restore_layout();
 
-  const DirectoryLoad load = fill_catalogue(catalogue_);
+  Catalogue& catalogue = session_.catalogue();
+  const DirectoryLoad load = fill_catalogue(catalogue);
   QStringList sorted = load.names;
   std::sort(sorted.begin(), sorted.end());
-  static_cast<QStringListModel*>(combo1_->model())->setStringList(sorted);
+  static_cast<QStringListModel*>(name_box_->model())->setStringList(sorted);
 
   show_busy(this);
-  display_->show_entry_texts();
-  display_->load_current_picture();
-  display_->fold_picture();
-  display_->fit_picture();
+  display_->show_entry(catalogue.cur_index(), entry_order::kLoad);
   show_arrow(this);
   display_->show_stretch_unless_actual_size();
-  deferred(QStringLiteral("Timer1"))->disarm();
+  session_.actions().load_directory->disarm();
 
   if (!load.listed)
-    show_notice(QStringLiteral("The directory %1 cannot be read.").arg(catalogue_.dir_text()));
+    show_notice(QStringLiteral("The directory %1 cannot be read.").arg(catalogue.dir_text()));
   else if (!load.descriptions_read)
     show_notice(QStringLiteral("DIR.GIL cannot be read: its descriptions are not shown, and Save will not replace it."));
   else if (load.passed_over > 0)
@@ -324,99 +361,92 @@ void MainWindow::apply_places(Layout layout) {
   setFixedSize(window_size(layout) - frame);
 }
 
-void MainWindow::choose_layout(Layout layout) {
+void MainWindow::show_layout_ticks(Layout layout) {
   const bool large = layout == Layout::L800;
   menu_.sixfour->setChecked(!large);
   menu_.eightsix->setChecked(large);
-  const QString size = large ? kScreen800 : kScreen640;
-  const WriteResult written = files_.write_layout(size);
+}
+
+void MainWindow::choose_layout(Layout layout) {
+  show_layout_ticks(layout);
+  const QString size = layout == Layout::L800 ? kScreen800 : kScreen640;
+  const WriteResult written = session_.settings_files().write_layout(size);
   if (written.status == WriteStatus::AlreadyOpen)
     show_notice(QStringLiteral("Please close other Windows in Vandrel First."));
   if (!written) return;
   apply_places(layout);
-  settings_.screen_size = size;
-  deferred(QStringLiteral("refresh_timer"))->arm();
+  session_.settings().screen_size = size;
+  session_.actions().refresh->arm();
 }
 
 void MainWindow::restore_layout() {
-  const QString first = files_.append_and_read_layout();
-  settings_.screen_size = first;
-  if (restored_layout(first) == RestoredLayout::L800) {
-    menu_.eightsix->setChecked(true);
-    menu_.sixfour->setChecked(false);
+  Settings& settings = session_.settings();
+  settings.screen_size = session_.settings_files().append_and_read_layout();
+  if (restored_layout(settings.screen_size) == RestoredLayout::L800) {
+    show_layout_ticks(Layout::L800);
     apply_places(Layout::L800);
-    settings_.screen_size = kScreen800;
+    settings.screen_size = kScreen800;
   } else {
     // Any text but an 800 layout counts as 640x480.
-    menu_.sixfour->setChecked(true);
-    menu_.eightsix->setChecked(false);
-    image_hole_->resize(369, 425);
-    settings_.screen_size = kScreen640;
+    show_layout_ticks(Layout::L640);
+    stretch_image_->resize(369, 425);
+    settings.screen_size = kScreen640;
   }
 }
 
-void MainWindow::set_click_mode(int mode) {
-  settings_.click_mode = mode;
-  files_.write_click_mode(mode);  // a failure here changes nothing for the run
-  for (int m = 1; m <= 4; ++m) menu_.click_item(m)->setChecked(m == mode);
-}
-
 bool MainWindow::save_options_reporting() {
-  const WriteResult result = files_.save_options(settings_.html, settings_.viewer);
+  const Settings& settings = session_.settings();
+  const WriteResult result = session_.settings_files().save_options(settings.html, settings.viewer);
   if (!result)
     show_notice(QStringLiteral("The options could not be saved: %1").arg(result.error));
   return result.ok();
 }
 
 void MainWindow::open_help() {
-  const QString faq = files_.path(QStringLiteral("vd_faq.txt"));
+  const SettingsFiles& files = session_.settings_files();
+  const QString faq = files.path(QStringLiteral("vd_faq.txt"));
   if (!QFileInfo::exists(faq)) write_help_text(faq);
   if (!QStandardPaths::findExecutable(QStringLiteral("notepad.exe")).isEmpty() &&
       QProcess::startDetached(QStringLiteral("notepad.exe"), {QStringLiteral("vd_faq.txt")},
-                              files_.path(QString())))
+                              files.path(QString())))
     return;
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(faq).absoluteFilePath())))
     show_notice(QStringLiteral("The help text could not be opened: %1").arg(faq));
 }
 
-ItemListWindow* MainWindow::list_view() const { return item_list_; }
+ItemListWindow* MainWindow::list_view() const { return list_view_; }
 
-QString MainWindow::desc_text() const { return description_text(*desc_hole_); }
-
-void MainWindow::add_list_entry(const QString& dir, const QString& desc, const QString& file) {
-  apply_list_change(list_.add_list_entry(dir, desc, file));
-}
-
-void MainWindow::apply_list_change(const ListChange& change) {
+void MainWindow::show_list_change(const ListChange& change) {
   if (!change.new_names.isEmpty()) {
-    if (!item_list_) item_list_ = new ItemListWindow(this);
-    item_list_->add_names(change.new_names);
-    item_list_->show();
+    if (!list_view_) list_view_ = new ItemListWindow(this);
+    list_view_->add_names(change.new_names);
+    list_view_->show();
   }
   if (!change.notice.isEmpty()) show_notice(change.notice);
 }
 
-void MainWindow::end_program() {
-  ending_ = true;
-  close();
+void MainWindow::close_list_view() {
+  if (list_view_) list_view_->dismiss();
 }
+
+void MainWindow::end_program() { close(); }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // The splash window stands in front of the main window from the start
   // until its OK; it is shown once the main window has its own window, so
   // that the window manager keeps it in front.
-  if (intro_ && !intro_shown_) {
-    intro_shown_ = true;
-    intro_->show();
-    intro_->raise();
-    intro_->activateWindow();
+  if (splash_ && !splash_shown_) {
+    splash_shown_ = true;
+    splash_->show();
+    splash_->raise();
+    splash_->activateWindow();
   }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Closing the main window ends the program: every other window goes too.
-  if (item_list_) item_list_->dismiss();
+  if (list_view_) list_view_->dismiss();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();
   event->accept();
@@ -424,7 +454,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == combo1_ && event->type() == QEvent::FocusIn) display_->name_box_focused();
+  if (watched == name_box_ && event->type() == QEvent::FocusIn)
+    display_->name_box_focused(name_box_->currentText());
 
   if (event->type() == QEvent::ShortcutOverride) {
     // A text box would take Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z for itself;
@@ -441,8 +472,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      if (watched == desc_hole_ && key->modifiers() & Qt::ControlModifier) {
-        desc_hole_->insertPlainText(QStringLiteral("\n"));
+      if (watched == description_box_ && key->modifiers() & Qt::ControlModifier) {
+        description_box_->insertPlainText(QStringLiteral("\n"));
         return true;
       }
       if (auto* focused = qobject_cast<QPushButton*>(watched)) {
@@ -450,7 +481,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-        command2_->click();
+        forward_button_->click();
         return true;
       }
     }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/main_menu.h"
-#include "app/settings.h"
-#include "catalogue/catalogue.h"
-#include "lists/image_list.h"
+#include "app/main_screen.h"
+#include "app/session.h"
 
 #include <QMainWindow>
 #include <QPointer>
+
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -17,19 +18,23 @@ class QPushButton;
 
 namespace vandrel {
 
-class DeferredAction;
+class CatalogueCommands;
+class ExportCommands;
 class ImageDisplay;
-class SplashWindow;
 class ItemListWindow;
+class ListCommands;
 class NoticeWindow;
+class OptionsCommands;
 class PictureBox;
+class ShowCommands;
+class SplashWindow;
 class StretchImage;
 enum class Layout;
 
-// The main window: the start window, owner of the state of the whole run
-// (catalogue, settings, display state) and of the deferred actions through
-// which the other windows hand it work.
-class MainWindow : public QMainWindow {
+// The main window: the start window. It shows the session's state, turns
+// its menus, buttons and boxes into commands, and is the screen those
+// commands show their results on.
+class MainWindow : public QMainWindow, public MainScreen {
   Q_OBJECT
 
  public:
@@ -37,51 +42,30 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(const QString& settings_dir = QString(), QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The notice window: opens it (or keeps it) and shows the message.
-  void show_notice(const QString& message);
-  // The message of the open notice window; empty when none is open.
-  QString notice_text() const;
+  Session& session() { return session_; }
+  ShowCommands& shows() { return *shows_; }
+
+  // MainScreen
+  void show_entry(int index, const EntryOrder& order) override;
+  void show_current(Step step) override;
+  void show_deleted_entry() override;
+  void size_stretch_to_screen() override;
+  void fit_current() override;
+  void show_notice(const QString& message) override;
+  void set_busy(bool busy) override;
+  void set_minimized(bool minimized) override;
+  void show_list_change(const ListChange& change) override;
+  void close_list_view() override;
+  QWidget* window() override { return this; }
+
+  // The windows of the main window, while they are open.
   NoticeWindow* notice_window() const;
+  QString notice_text() const;
   SplashWindow* splash_window() const;
-
-  Catalogue& catalogue() { return catalogue_; }
-  ImageList& image_list() { return list_; }
-  // The list view, while it is open.
   ItemListWindow* list_view() const;
-  // Adds an entry to the image list, opening the list view, or says why not.
-  void add_list_entry(const QString& dir, const QString& desc, const QString& file);
-  // Shows what a list operation changed: the list view's new names, the notice.
-  void apply_list_change(const ListChange& change);
-  // The description box's text as the user left it.
-  QString desc_text() const;
-  // Controls that the commands of other subsystems work with.
-  QPlainTextEdit* desc_box() const { return desc_hole_; }
-  QComboBox* name_box() const { return combo1_; }
-  QLineEdit* search_box() const { return search_txt_; }
-  QPushButton* search_button() const { return search_button_; }
-  Settings& settings() { return settings_; }
-  const SettingsFiles& settings_files() const { return files_; }
-  ImageDisplay& display() { return *display_; }
-  // The picture controls of the image screen, whose clicks act by the click mode.
-  PictureBox* image_spot() const { return image_spot_; }
-  StretchImage* image_hole() const { return image_hole_; }
-  const MainMenu& menu() const { return menu_; }
-  DeferredAction* deferred(const QString& name) const;
-
-  // The texts the main window keeps out of sight, through which other
-  // windows hand it values: Label15, Label16, Label17, y_n_list, tnail_pick.
-  QString hidden_text(const QString& name) const;
-  void set_hidden_text(const QString& name, const QString& text);
-
-  // The directory text: upper case, ending in "/", shown in Label14.
-  void set_dir_list(const QString& dir);
 
   // The work of Timer1: loads the directory named by the directory text.
   void load_directory();
-  // Applies the layout saved in setscrn.dat (every directory load).
-  void restore_layout();
-  // The two layout commands.
-  void choose_layout(Layout layout);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,44 +74,50 @@ class MainWindow : public QMainWindow {
 
  private:
   void build_controls();
-  void build_deferred_actions();
+  void build_commands();
   void connect_menu();
+  void mirror_session();
   void apply_places(Layout layout);
-  void set_click_mode(int mode);
+  void restore_layout();
+  void choose_layout(Layout layout);
+  void show_layout_ticks(Layout layout);
+  void show_click_mode();
   bool save_options_reporting();
   void open_help();
   void end_program();
 
-  SettingsFiles files_;
-  Settings settings_;
-  Catalogue catalogue_;
-  ImageList list_;
+  Session session_;
   MainMenu menu_;
 
   QWidget* screen_ = nullptr;
-  PictureBox* image_spot_ = nullptr;
-  StretchImage* image_hole_ = nullptr;
-  QLabel* label14_ = nullptr;
-  QLineEdit* dir_list_ = nullptr;
-  QLineEdit* file_hole_ = nullptr;
-  QCheckBox* check1_ = nullptr;
-  QCheckBox* check2_ = nullptr;
-  QCheckBox* check3_ = nullptr;
-  QCheckBox* check4_ = nullptr;
-  QPushButton* command1_ = nullptr;
-  QPushButton* command2_ = nullptr;
-  QPushButton* command3_ = nullptr;
-  QComboBox* combo1_ = nullptr;
-  QPlainTextEdit* desc_hole_ = nullptr;
-  QLineEdit* search_txt_ = nullptr;
+  PictureBox* picture_box_ = nullptr;
+  StretchImage* stretch_image_ = nullptr;
+  QLabel* dir_caption_ = nullptr;
+  QLineEdit* dir_text_ = nullptr;
+  QLineEdit* current_name_ = nullptr;
+  QCheckBox* fit_to_screen_box_ = nullptr;
+  QCheckBox* actual_size_box_ = nullptr;
+  QCheckBox* fold_box_ = nullptr;
+  QCheckBox* maintain_ratio_box_ = nullptr;
+  QPushButton* back_button_ = nullptr;
+  QPushButton* refresh_button_ = nullptr;
+  QPushButton* forward_button_ = nullptr;
+  QComboBox* name_box_ = nullptr;
+  QPlainTextEdit* description_box_ = nullptr;
+  QLineEdit* search_text_ = nullptr;
   QPushButton* search_button_ = nullptr;
+  std::array<QLabel*, kHiddenTextCount> hidden_texts_{};
 
   ImageDisplay* display_ = nullptr;
+  CatalogueCommands* catalogue_commands_ = nullptr;
+  ListCommands* list_commands_ = nullptr;
+  ExportCommands* export_commands_ = nullptr;
+  ShowCommands* shows_ = nullptr;
+  OptionsCommands* options_commands_ = nullptr;
   QPointer<NoticeWindow> note_;
-  QPointer<SplashWindow> intro_;
-  QPointer<ItemListWindow> item_list_;
-  bool ending_ = false;
-  bool intro_shown_ = false;
+  QPointer<SplashWindow> splash_;
+  QPointer<ItemListWindow> list_view_;
+  bool splash_shown_ = false;
 };
 
 }  // namespace vandrel

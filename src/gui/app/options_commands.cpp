@@ -1,11 +1,10 @@
 #include "app/options_commands.h"
 
 #include "app/html_settings_dialog.h"
+#include "app/main_screen.h"
+#include "app/session.h"
 #include "app/viewer_chooser_dialog.h"
-#include "app/main_window.h"
 #include "app/viewing_flags_dialog.h"
-
-#include <QAction>
 
 namespace vandrel {
 
@@ -23,21 +22,27 @@ void open_once(QPointer<D>& dialog, Make make) {
 
 }  // namespace
 
-OptionsCommands::OptionsCommands(MainWindow& form) : QObject(&form), form_(form) {
+OptionsCommands::OptionsCommands(Session& session, MainScreen& screen, QObject* parent)
+    : QObject(parent), session_(session), screen_(screen) {
   setObjectName(QStringLiteral("options_commands"));
-  const MainMenu& menu = form_.menu();
-  connect(menu.e_browser, &QAction::triggered, this, [this] {
-    open_once(main_viewer_, [this] {
-      return new ViewerChooserDialog(&form_, form_.settings().viewer, form_.settings_files(),
-                            [this](const QString& m) { form_.show_notice(m); });
-    });
+}
+
+void OptionsCommands::open_viewer_chooser() {
+  open_once(viewer_chooser_, [this] {
+    return new ViewerChooserDialog(screen_.window(), session_.settings().viewer,
+                                   session_.settings_files(),
+                                   [this](const QString& m) { screen_.show_notice(m); });
   });
-  connect(menu.image_view, &QAction::triggered, this, [this] {
-    open_once(viewimage_, [this] { return new ViewingFlagsDialog(&form_, form_.settings().viewer); });
-  });
-  connect(menu.sethtml, &QAction::triggered, this, [this] {
-    open_once(htmlset_, [this] { return new HtmlSettingsDialog(&form_, form_.settings().html); });
-  });
+}
+
+void OptionsCommands::open_viewing_flags() {
+  open_once(viewing_flags_,
+            [this] { return new ViewingFlagsDialog(screen_.window(), session_.settings().viewer); });
+}
+
+void OptionsCommands::open_html_settings() {
+  open_once(html_settings_,
+            [this] { return new HtmlSettingsDialog(screen_.window(), session_.settings().html); });
 }
 
 }  // namespace vandrel

@@ -6,24 +6,30 @@
 namespace vandrel {
 
 class HtmlSettingsDialog;
+class MainScreen;
+class Session;
 class ViewerChooserDialog;
-class MainWindow;
 class ViewingFlagsDialog;
 
-// The Options menu of the main window: External Browser, Image Viewing and
-// HTML settings open their dialogs; a dialog already open is brought
-// forward without filling it again.
+// The Options menu: External Browser, Image Viewing and HTML settings open
+// their dialogs; a dialog already open is brought forward without filling
+// it again.
 class OptionsCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit OptionsCommands(MainWindow& form);
+  OptionsCommands(Session& session, MainScreen& screen, QObject* parent = nullptr);
+
+  void open_viewer_chooser();
+  void open_viewing_flags();
+  void open_html_settings();
 
  private:
-  MainWindow& form_;
-  QPointer<ViewerChooserDialog> main_viewer_;
-  QPointer<ViewingFlagsDialog> viewimage_;
-  QPointer<HtmlSettingsDialog> htmlset_;
+  Session& session_;
+  MainScreen& screen_;
+  QPointer<ViewerChooserDialog> viewer_chooser_;
+  QPointer<ViewingFlagsDialog> viewing_flags_;
+  QPointer<HtmlSettingsDialog> html_settings_;
 };
 
 }  // namespace vandrel

@@ -1,59 +1,50 @@
 #include "catalogue/catalogue_commands.h"
 
-#include "app/busy_pointer.h"
-#include "app/main_window.h"
+#include "app/folder_chooser.h"
+#include "app/main_screen.h"
+#include "app/session.h"
 #include "catalogue/description_search.h"
+#include "catalogue/image_copy.h"
 #include "catalogue/save_and_delete.h"
-#include "display/image_display.h"
-
-#include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include "display/entry_order.h"
 
 namespace vandrel {
 
-CatalogueCommands::CatalogueCommands(MainWindow& form) : QObject(&form), form_(form) {
-  connect(form.menu().save, &QAction::triggered, this, &CatalogueCommands::save);
-  connect(form.menu().file_delete, &QAction::triggered, this, &CatalogueCommands::delete_current);
-  connect(form.search_button(), &QPushButton::clicked, this, &CatalogueCommands::search);
+CatalogueCommands::CatalogueCommands(Session& session, MainScreen& screen, QObject* parent)
+    : QObject(parent), session_(session), screen_(screen) {
+  setObjectName(QStringLiteral("catalogue_commands"));
 }
 
 void CatalogueCommands::save() {
-  show_busy(&form_);
-  const QString notice = save_directory(form_.catalogue(), form_.desc_text());
-  show_arrow(&form_);
-  form_.show_notice(notice);
+  screen_.set_busy(true);
+  const QString notice = save_directory(session_.catalogue(), session_.typed_description());
+  screen_.set_busy(false);
+  screen_.show_notice(notice);
 }
 
 void CatalogueCommands::delete_current() {
-  const DeleteOutcome outcome = delete_current_image(form_.catalogue());
-  if (outcome.marked) {
-    form_.name_box()->setEditText(Catalogue::kDeletedMarker);
-    form_.display().set_current_name(Catalogue::kDeletedMarker);
-    form_.desc_box()->clear();
-  }
-  form_.show_notice(outcome.notice);
+  const DeleteOutcome outcome = delete_current_image(session_.catalogue());
+  if (outcome.marked) screen_.show_deleted_entry();
+  screen_.show_notice(outcome.notice);
 }
 
-void CatalogueCommands::search() {
-  show_busy(&form_);
-  ImageDisplay& display = form_.display();
-  display.size_stretch_to_screen();
-  Catalogue& catalogue = form_.catalogue();
-  const int found = search_descriptions(catalogue, form_.search_box()->text());
-  if (found > 0) {
-    catalogue.store_current_description(form_.desc_text());
-    catalogue.set_cur_index(found);
-    display.show_entry_texts();
-    display.load_current_picture();
-    display.fold_picture();
-    display.fit_picture();
-  } else {
-    form_.show_notice(QStringLiteral("The search criteria was not found."));
-  }
-  show_arrow(&form_);
+void CatalogueCommands::search(const QString& text) {
+  screen_.set_busy(true);
+  screen_.size_stretch_to_screen();
+  const int found = search_descriptions(session_.catalogue(), text);
+  if (found > 0)
+    screen_.show_entry(found, entry_order::kSearch);
+  else
+    screen_.show_notice(QStringLiteral("The search criteria was not found."));
+  screen_.set_busy(false);
+}
+
+void CatalogueCommands::open_copy_dialog() {
+  auto* dialog = FolderChooser::move_image(screen_.window());
+  connect(dialog, &FolderChooser::copy_requested, this, [this](const QString& target_dir) {
+    screen_.show_notice(copy_current_picture(session_.catalogue(), target_dir));
+  });
+  dialog->show();
 }
 
 }  // namespace vandrel

@@ -4,22 +4,26 @@
 
 namespace vandrel {
 
-class MainWindow;
+class MainScreen;
+class Session;
 
-// The main window's commands that change what is stored for the directory
-// (Save, Delete) and the description search.
+// The commands that change what is stored for the directory (Save, Delete,
+// the copy of a picture) and the description search.
 class CatalogueCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit CatalogueCommands(MainWindow& form);
+  CatalogueCommands(Session& session, MainScreen& screen, QObject* parent = nullptr);
 
   void save();
   void delete_current();
-  void search();
+  void search(const QString& text);
+  // The copy dialog; its OK copies the current picture.
+  void open_copy_dialog();
 
  private:
-  MainWindow& form_;
+  Session& session_;
+  MainScreen& screen_;
 };
 
 }  // namespace vandrel

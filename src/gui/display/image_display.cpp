@@ -2,10 +2,9 @@
 
 #include "app/busy_pointer.h"
 #include "app/deferred_action.h"
-#include "app/settings.h"
-#include "catalogue/catalogue.h"
+#include "app/session.h"
 #include "display/current_picture.h"
-#include "display/description_text.h"
+#include "display/entry_order.h"
 #include "display/fit_picture.h"
 #include "display/picture_controls.h"
 
@@ -27,51 +26,83 @@ const QString* viewing_flag(const ViewerSettings& viewer, const QString& name) {
   return nullptr;
 }
 
+// Keeps a fit mode in the session in step with its box, whoever changes it.
+void follow(QCheckBox* box, bool& mode) {
+  mode = box->isChecked();
+  QObject::connect(box, &QCheckBox::toggled, box, [&mode](bool on) { mode = on; });
+}
+
 }  // namespace
 
-ImageDisplay::ImageDisplay(const ImageScreenControls& controls, Catalogue& catalogue,
-                           const Settings& settings, DeferredAction* refresh_timer,
-                           Notice notice, QObject* parent)
-    : QObject(parent),
-      c_(controls),
-      catalogue_(catalogue),
-      settings_(settings),
-      refresh_timer_(refresh_timer),
-      notice_(std::move(notice)) {}
+ImageDisplay::ImageDisplay(const ImageScreenControls& controls, Session& session, Notice notice,
+                           QObject* parent)
+    : QObject(parent), c_(controls), session_(session), notice_(std::move(notice)) {
+  FitModes& modes = session_.fit_modes();
+  follow(c_.fit_to_screen_box, modes.fit_to_screen);
+  follow(c_.actual_size_box, modes.actual_size);
+  follow(c_.fold_box, modes.fold);
+  follow(c_.maintain_ratio_box, modes.maintain_ratio);
+}
 
-QSize ImageDisplay::screen() const { return image_screen_size(settings_.screen_size); }
+QSize ImageDisplay::screen() const { return image_screen_size(session_.settings().screen_size); }
 
-void ImageDisplay::size_stretch_to_screen() { c_.image_hole->resize(screen()); }
+void ImageDisplay::size_stretch_to_screen() { c_.stretch_image->resize(screen()); }
 
 void ImageDisplay::show_stretch_unless_actual_size() {
-  if (!c_.check2->isChecked()) c_.image_hole->show();
+  if (!session_.fit_modes().actual_size) c_.stretch_image->show();
+}
+
+void ImageDisplay::fit_current() {
+  fit_picture();
+  show_stretch_unless_actual_size();
+}
+
+void ImageDisplay::clear_for_load() {
+  c_.name_box->clear();
+  c_.stretch_image->hide();
 }
 
 void ImageDisplay::set_current_name(const QString& name) {
-  catalogue_.set_current_name(name);
-  c_.file_hole->setText(name);
+  session_.catalogue().set_current_name(name);
+  c_.current_name->setText(name);
 }
 
 void ImageDisplay::show_entry_texts() {
-  const int cur = catalogue_.cur_index();
-  c_.desc_hole->setPlainText(catalogue_.file_desc(cur));
-  c_.combo1->setEditText(catalogue_.file_name(cur));
-  set_current_name(catalogue_.file_name(cur));
+  const Catalogue& c = session_.catalogue();
+  const int cur = c.cur_index();
+  c_.description_box->setPlainText(c.file_desc(cur));
+  c_.name_box->setEditText(c.file_name(cur));
+  set_current_name(c.file_name(cur));
+}
+
+void ImageDisplay::show_deleted_entry() {
+  c_.name_box->setEditText(Catalogue::kDeletedMarker);
+  set_current_name(Catalogue::kDeletedMarker);
+  c_.description_box->clear();
+}
+
+void ImageDisplay::show_entry(int index, const EntryOrder& order) {
+  session_.move_to_entry(index, order);
+  for (EntryStep step : order.steps) {
+    switch (step) {
+      case EntryStep::ShowTexts: show_entry_texts(); break;
+      case EntryStep::LoadPicture: load_current_picture(); break;
+      case EntryStep::Fold: fold_picture(); break;
+      case EntryStep::Fit: fit_picture(); break;
+    }
+  }
 }
 
 void ImageDisplay::show_current(Step step) {
-  c_.image_hole->hide();
+  c_.stretch_image->hide();
   size_stretch_to_screen();
-  if (catalogue_.dir_text().isEmpty() || catalogue_.current_name().isEmpty()) {
+  const Catalogue& c = session_.catalogue();
+  if (!c.is_viewing()) {
     notice_(QStringLiteral("You must open a directory first."));
   } else {
-    if (step_condition(catalogue_, step)) {
-      catalogue_.store_current_description(description_text(*c_.desc_hole));
-      catalogue_.set_cur_index(step_target(catalogue_, step));
+    if (step_condition(c, step)) {
       show_busy(c_.window);
-      show_entry_texts();
-      load_current_picture();
-      fold_picture();
+      show_entry(step_target(c, step), entry_order::kNavigate);
     }
     fit_picture();
     show_arrow(c_.window);
@@ -80,85 +111,86 @@ void ImageDisplay::show_current(Step step) {
 }
 
 void ImageDisplay::load_current_picture() {
-  const QString name = catalogue_.file_name(catalogue_.cur_index());
-  const QString* flag = viewing_flag(settings_.viewer, name);
+  const Catalogue& c = session_.catalogue();
+  const QString name = c.file_name(c.cur_index());
+  const QString* flag = viewing_flag(session_.settings().viewer, name);
   if (!flag || !flag_on(*flag)) return;
   // A picture that cannot be shown clears the picture area rather than
   // leaving another entry's picture beside this entry's name.
-  auto picture = CurrentPicture::open(catalogue_.disk_path_of(catalogue_.cur_index()));
-  c_.image_hole->set_picture(picture);
-  c_.image_spot->set_picture(picture);
+  picture_ = CurrentPicture::open(c.disk_path_of(c.cur_index()));
+  c_.stretch_image->set_picture(picture_);
+  c_.picture_box->set_picture(picture_);
 }
 
 void ImageDisplay::fold_picture() {
-  if (!(c_.check3->isChecked() && c_.check2->isChecked())) return;
-  c_.image_spot->resize(fold_picture_size(c_.image_spot->size(), screen()));
+  const FitModes& modes = session_.fit_modes();
+  if (!(modes.fold && modes.actual_size)) return;
+  c_.picture_box->resize(fold_picture_size(c_.picture_box->size(), screen()));
 }
 
 void ImageDisplay::fit_picture() {
-  if (!(c_.check1->isChecked() && c_.check4->isChecked())) return;
-  c_.image_hole->hide();
-  if (c_.image_spot->picture())
-    c_.image_hole->resize(to_pixels(fit_picture_size(QSizeF(c_.image_spot->size()), screen())));
-  c_.image_hole->show();
+  const FitModes& modes = session_.fit_modes();
+  if (!(modes.fit_to_screen && modes.maintain_ratio)) return;
+  c_.stretch_image->hide();
+  if (picture_)
+    c_.stretch_image->resize(
+        to_pixels(fit_picture_size(QSizeF(c_.picture_box->size()), screen())));
+  c_.stretch_image->show();
 }
 
-void ImageDisplay::check1_clicked() {
-  c_.image_hole->show();
-  c_.image_spot->hide();
-  c_.image_hole->set_picture(c_.image_spot->picture());
-  c_.check2->setEnabled(false);
-  if (c_.check2->isChecked()) c_.check2->setChecked(false);
-  if (!c_.check1->isChecked() && !c_.check2->isChecked()) c_.check1->setChecked(true);
-  c_.check2->setEnabled(true);
-  refresh_timer_->arm();
+void ImageDisplay::fit_to_screen_clicked() {
+  const FitModes& modes = session_.fit_modes();
+  c_.stretch_image->show();
+  c_.picture_box->hide();
+  c_.stretch_image->set_picture(picture_);
+  c_.actual_size_box->setEnabled(false);
+  if (modes.actual_size) c_.actual_size_box->setChecked(false);
+  if (!modes.fit_to_screen && !modes.actual_size) c_.fit_to_screen_box->setChecked(true);
+  c_.actual_size_box->setEnabled(true);
+  session_.actions().refresh->arm();
 }
 
-void ImageDisplay::check2_clicked() {
-  c_.image_hole->hide();
-  c_.image_spot->show();
-  c_.image_spot->set_picture(c_.image_hole->picture());
-  c_.check1->setEnabled(false);
-  if (c_.check1->isChecked()) c_.check1->setChecked(false);
-  if (!c_.check1->isChecked() && !c_.check2->isChecked()) c_.check2->setChecked(true);
-  c_.check1->setEnabled(true);
-  if (c_.check2->isChecked() && !fold_hint_shown_) {
+void ImageDisplay::actual_size_clicked() {
+  const FitModes& modes = session_.fit_modes();
+  c_.stretch_image->hide();
+  c_.picture_box->show();
+  c_.picture_box->set_picture(picture_);
+  c_.fit_to_screen_box->setEnabled(false);
+  if (modes.fit_to_screen) c_.fit_to_screen_box->setChecked(false);
+  if (!modes.fit_to_screen && !modes.actual_size) c_.actual_size_box->setChecked(true);
+  c_.fit_to_screen_box->setEnabled(true);
+  if (modes.actual_size && !fold_hint_shown_) {
     notice_(QStringLiteral("If image is too large, Click image to fold into image screen."));
     fold_hint_shown_ = true;
   }
-  refresh_timer_->arm();
+  session_.actions().refresh->arm();
 }
 
-void ImageDisplay::check3_or_4_clicked() { refresh_timer_->arm(); }
+void ImageDisplay::fold_or_ratio_clicked() { session_.actions().refresh->arm(); }
 
 void ImageDisplay::refresh_work() {
-  if (!catalogue_.dir_text().isEmpty()) show_current(Step::Refresh);
-  refresh_timer_->disarm();
+  if (!session_.catalogue().dir_text().isEmpty()) show_current(Step::Refresh);
+  session_.actions().refresh->disarm();
 }
 
-void ImageDisplay::jump_to_picked_name() {
+void ImageDisplay::jump_to_picked_name(const QString& picked) {
   size_stretch_to_screen();
-  const QString picked = c_.combo1->currentText();
-  for (int n = 1; catalogue_.has_cell(n) && !catalogue_.file_name(n).isEmpty(); ++n) {
-    if (catalogue_.file_name(n) != picked) continue;
+  const Catalogue& c = session_.catalogue();
+  for (int n = 1; c.has_cell(n) && !c.file_name(n).isEmpty(); ++n) {
+    if (c.file_name(n) != picked) continue;
     show_busy(c_.window);
-    catalogue_.store_current_description(description_text(*c_.desc_hole));
-    catalogue_.set_cur_index(n);
-    load_current_picture();
-    fold_picture();
-    fit_picture();
-    show_entry_texts();
+    show_entry(n, entry_order::kJump);
   }
   show_arrow(c_.window);
   show_stretch_unless_actual_size();
 }
 
-void ImageDisplay::name_box_focused() {
-  const QString text = c_.combo1->currentText();
-  for (int k = 1; catalogue_.has_cell(k) && !catalogue_.file_name(k).isEmpty(); ++k) {
-    if (catalogue_.file_name(k) != text) continue;
-    catalogue_.set_cur_index(k);
-    c_.desc_hole->setPlainText(catalogue_.file_desc(k));
+void ImageDisplay::name_box_focused(const QString& text) {
+  Catalogue& c = session_.catalogue();
+  for (int k = 1; c.has_cell(k) && !c.file_name(k).isEmpty(); ++k) {
+    if (c.file_name(k) != text) continue;
+    c.set_cur_index(k);
+    c_.description_box->setPlainText(c.file_desc(k));
   }
 }
 

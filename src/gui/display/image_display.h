@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -15,77 +16,80 @@ class QWidget;
 
 namespace vandrel {
 
-class Catalogue;
-class DeferredAction;
+class CurrentPicture;
 class PictureBox;
+class Session;
 class StretchImage;
-struct Settings;
+struct EntryOrder;
 
 // The controls of the main window that show the current entry.
 struct ImageScreenControls {
   QWidget* window = nullptr;  // whose pointer turns to the hourglass
-  PictureBox* image_spot = nullptr;
-  StretchImage* image_hole = nullptr;
-  QComboBox* combo1 = nullptr;
-  QLineEdit* file_hole = nullptr;
-  QLineEdit* dir_list = nullptr;
-  QPlainTextEdit* desc_hole = nullptr;
-  QCheckBox* check1 = nullptr;  // Fit to Image Screen
-  QCheckBox* check2 = nullptr;  // Actual Size
-  QCheckBox* check3 = nullptr;  // Fold
-  QCheckBox* check4 = nullptr;  // Maintain Ratio
+  PictureBox* picture_box = nullptr;    // image_spot: Actual Size
+  StretchImage* stretch_image = nullptr;  // Image_hole: stretched to fit
+  QComboBox* name_box = nullptr;
+  QLineEdit* current_name = nullptr;  // file_hole, hidden
+  QPlainTextEdit* description_box = nullptr;
+  QCheckBox* fit_to_screen_box = nullptr;
+  QCheckBox* actual_size_box = nullptr;
+  QCheckBox* fold_box = nullptr;
+  QCheckBox* maintain_ratio_box = nullptr;
 };
 
-// Puts the current catalogue entry on screen under the fit modes, and the
-// reactions of the four fit-mode check boxes and of the name box.
+// Puts the session's current entry on the image screen under the fit modes,
+// and reacts to the four fit-mode boxes and to the name box.
 class ImageDisplay : public QObject {
   Q_OBJECT
 
  public:
   using Notice = std::function<void(const QString&)>;
 
-  ImageDisplay(const ImageScreenControls& controls, Catalogue& catalogue,
-               const Settings& settings, DeferredAction* refresh_timer, Notice notice,
+  ImageDisplay(const ImageScreenControls& controls, Session& session, Notice notice,
                QObject* parent = nullptr);
 
   // The image screen of the layout in force.
   QSize screen() const;
 
+  // Moves to `index` and runs the steps of `order`.
+  void show_entry(int index, const EntryOrder& order);
+  // Back, Forward, Refresh or the first entry.
   void show_current(Step step);
-  void load_current_picture();
-  void fold_picture();
-  void fit_picture();
+  // The current entry was deleted: its name becomes the marker, its text goes.
+  void show_deleted_entry();
 
-  // The texts of the entry at cur_index into the name box, the current name
-  // and the description box.
-  void show_entry_texts();
-  // The current name, kept in the catalogue and in the hidden file_hole.
-  void set_current_name(const QString& name);
-
-  // Check box reactions, run after the box changed its state.
-  void check1_clicked();
-  void check2_clicked();
-  void check3_or_4_clicked();
+  // Fit-mode box reactions, run after the box changed its state.
+  void fit_to_screen_clicked();
+  void actual_size_clicked();
+  void fold_or_ratio_clicked();
 
   // The work of refresh_timer.
   void refresh_work();
   // A name picked from the name box's list.
-  void jump_to_picked_name();
-  // The name box received the input focus.
-  void name_box_focused();
+  void jump_to_picked_name(const QString& picked);
+  // The name box received the input focus, showing `text`.
+  void name_box_focused(const QString& text);
 
-  // Show Image_hole unless Actual Size is checked.
+  // Show the stretched picture unless Actual Size is checked.
   void show_stretch_unless_actual_size();
   void size_stretch_to_screen();
+  // The current picture fitted again, shown stretched unless at Actual Size.
+  void fit_current();
+  // A directory is about to load: no picture, no name list.
+  void clear_for_load();
 
   bool fold_hint_shown() const { return fold_hint_shown_; }
 
  private:
+  void show_entry_texts();
+  void load_current_picture();
+  void fold_picture();
+  void fit_picture();
+  void set_current_name(const QString& name);
+
   ImageScreenControls c_;
-  Catalogue& catalogue_;
-  const Settings& settings_;
-  DeferredAction* refresh_timer_;
+  Session& session_;
   Notice notice_;
+  std::shared_ptr<CurrentPicture> picture_;
   bool fold_hint_shown_ = false;
 };
 

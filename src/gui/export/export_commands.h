@@ -5,7 +5,8 @@
 
 namespace vandrel {
 
-class MainWindow;
+class MainScreen;
+class Session;
 
 // "Convert to HTML", "Convert to TXT" and "Create HTML from List".
 class ExportCommands : public QObject {
@@ -14,14 +15,16 @@ class ExportCommands : public QObject {
  public:
   // The list page goes to `export_folder` (VDHTML in the home directory
   // when empty).
-  explicit ExportCommands(MainWindow& form, QString export_folder = QString());
+  ExportCommands(Session& session, MainScreen& screen, QString export_folder = QString(),
+                 QObject* parent = nullptr);
 
   void directory_page();
   void text_listing();
   void list_page();
 
  private:
-  MainWindow& form_;
+  Session& session_;
+  MainScreen& screen_;
   QString export_folder_;
 };
 

@@ -4,25 +4,29 @@
 
 namespace vandrel {
 
-class MainWindow;
+class MainScreen;
+class Session;
 
-// The "List" menu: add, save, load and erase the image list. Saving and
-// loading are handed to the main window's deferred actions Timer8 and Timer7
-// through the hidden texts Label16 and Label15.
+// The image list's commands: add, save, load and erase. The save-a-list and
+// open-a-list dialogs leave their file in the session and arm the deferred
+// actions that write and read it.
 class ListCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit ListCommands(MainWindow& form);
+  ListCommands(Session& session, MainScreen& screen, QObject* parent = nullptr);
 
   void add_current();
   void erase();
-  // The work of Timer8 and Timer7.
+  void open_save_dialog();
+  void open_read_dialog();
+  // The work of the write-list and read-list actions.
   void write_list_work();
   void read_list_work();
 
  private:
-  MainWindow& form_;
+  Session& session_;
+  MainScreen& screen_;
 };
 
 }  // namespace vandrel

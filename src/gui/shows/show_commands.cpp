@@ -2,25 +2,21 @@
 
 #include "app/busy_pointer.h"
 #include "app/deferred_action.h"
-#include "app/main_window.h"
-#include "display/image_display.h"
-#include "display/picture_controls.h"
+#include "app/main_screen.h"
+#include "app/session.h"
+#include "display/entry_order.h"
 #include "shows/slide_dialog.h"
 #include "shows/slide_interval.h"
 #include "shows/slide_window.h"
 #include "shows/thumbnail_window.h"
 #include "shows/viewer_launcher.h"
 
-#include <QAction>
 #include <QPixmap>
 
 namespace vandrel {
 
 namespace {
 
-const QString kLoopFlag = QStringLiteral("Label17");
-const QString kListStarting = QStringLiteral("y_n_list");
-const QString kPick = QStringLiteral("tnail_pick");
 const QString kOpenFirst = QStringLiteral("You must Open a directory first");
 
 void bring_forward(QWidget* w) {
@@ -31,36 +27,16 @@ void bring_forward(QWidget* w) {
 
 }  // namespace
 
-ShowCommands::ShowCommands(MainWindow& form) : QObject(&form), form_(form) {
+ShowCommands::ShowCommands(Session& session, MainScreen& screen, QObject* parent)
+    : QObject(parent), session_(session), screen_(screen) {
   setObjectName(QStringLiteral("show_commands"));
-  const MainMenu& menu = form_.menu();
-  connect(menu.slide, &QAction::triggered, this, [this] { open_slide_dialog(false); });
-  connect(menu.list_slide, &QAction::triggered, this, [this] {
-    form_.set_hidden_text(kListStarting, QStringLiteral("1"));
-    list_pos_.restart();
-    open_slide_dialog(true);
-  });
-  connect(menu.file_view, &QAction::triggered, this, [this] {
-    if (directory_open())
-      open_slide_view();
-    else
-      form_.show_notice(kOpenFirst);
-  });
-  connect(menu.thumbnail, &QAction::triggered, this, &ShowCommands::thumbnail_command);
-  connect(menu.imagedit, &QAction::triggered, this,
-          [this] { run_viewer(form_.catalogue().current_name()); });
-
-  connect(form_.image_spot(), &PictureControl::clicked, this, &ShowCommands::picture_clicked);
-  connect(form_.image_hole(), &PictureControl::clicked, this, &ShowCommands::picture_clicked);
-  connect(form_.image_spot(), &PictureControl::double_clicked, this,
-          [this] { run_viewer(form_.catalogue().current_name()); });
-
-  action("Timer2")->set_work([this] { directory_step(); });
-  action("Timer6")->set_work([this] { list_step(); });
-  action("Timer4")->set_work([this] { thumb_page(true); });
-  action("Timer9")->set_work([this] { thumb_page(false); });
-  action("Timer10")->set_work([this] { pick_action(); });
-  action("Timer5")->set_work([this] { view_pick(); });
+  const MainActions& actions = session_.actions();
+  actions.directory_slide->set_work([this] { directory_step(); });
+  actions.list_slide->set_work([this] { list_step(); });
+  actions.next_thumbnails->set_work([this] { thumb_page(true); });
+  actions.previous_thumbnails->set_work([this] { thumb_page(false); });
+  actions.act_on_pick->set_work([this] { pick_action(); });
+  actions.view_pick->set_work([this] { view_pick(); });
 }
 
 // The slide window has no parent; it goes with the main window.
@@ -72,18 +48,33 @@ ThumbnailWindow* ShowCommands::thumbnail_window() const {
   return thumbnails_open() ? tnail_.data() : nullptr;
 }
 
-DeferredAction* ShowCommands::action(const char* name) const {
-  return form_.deferred(QString::fromLatin1(name));
+void ShowCommands::view_command() {
+  if (session_.directory_open())
+    open_slide_view();
+  else
+    screen_.show_notice(kOpenFirst);
 }
 
-bool ShowCommands::directory_open() const {
-  const Catalogue& c = form_.catalogue();
-  return !c.dir_text().isEmpty() || !c.current_name().isEmpty();
+void ShowCommands::directory_slide_command() { open_slide_dialog(false); }
+
+void ShowCommands::list_slide_command() {
+  session_.set_list_show_starting(true);
+  list_pos_.restart();
+  open_slide_dialog(true);
+}
+
+void ShowCommands::run_viewer_on_current() { run_viewer(session_.catalogue().current_name()); }
+
+bool ShowCommands::looping() const { return session_.handoff().loop.value_or(false); }
+
+void ShowCommands::add_to_list(const QString& desc, const QString& name) {
+  screen_.show_list_change(
+      session_.image_list().add_list_entry(session_.catalogue().dir_text(), desc, name));
 }
 
 void ShowCommands::run_viewer(const QString& name) {
-  const QString notice = start_viewer(form_.catalogue(), form_.settings().viewer, name);
-  if (!notice.isEmpty()) form_.show_notice(notice);
+  const QString notice = start_viewer(session_.catalogue(), session_.settings().viewer, name);
+  if (!notice.isEmpty()) screen_.show_notice(notice);
 }
 
 // --- Slide shows ----------------------------------------------------------
@@ -91,9 +82,11 @@ void ShowCommands::run_viewer(const QString& name) {
 void ShowCommands::open_slide_dialog(bool list_show) {
   QPointer<SlideDialog>& open = list_show ? l_slide_ : slide_sec_;
   if (!open || !open->isVisible()) {
-    open = list_show ? SlideDialog::l_slide(&form_) : SlideDialog::slide_sec(&form_);
+    open = list_show ? SlideDialog::l_slide(screen_.window())
+                     : SlideDialog::slide_sec(screen_.window());
     SlideDialog* dialog = open;
-    DeferredAction* step = action(list_show ? "Timer6" : "Timer2");
+    DeferredAction* step =
+        list_show ? session_.actions().list_slide : session_.actions().directory_slide;
     connect(dialog, &SlideDialog::start_requested, this,
             [this, dialog, step](const QString& seconds, bool loop) {
               start_show(dialog, step, seconds, loop);
@@ -106,21 +99,16 @@ void ShowCommands::start_show(SlideDialog* dialog, DeferredAction* step, const Q
                               bool loop) {
   // Starting needs only one of the directory text and the current name; a
   // step needs both, and ends a show of a directory without pictures.
-  if (!directory_open()) {
-    form_.show_notice(kOpenFirst);
+  if (!session_.directory_open()) {
+    screen_.show_notice(kOpenFirst);
     return;
   }
-  set_main_minimized(true);
+  screen_.set_minimized(true);
   show_slide_window();
   slide_->setWindowState(slide_->windowState() | Qt::WindowMaximized);
-  form_.set_hidden_text(kLoopFlag, loop ? QStringLiteral("1") : QStringLiteral("0"));
+  session_.set_loop(loop);
   step->arm(slide_interval_ms(seconds));
   dialog->close();
-}
-
-void ShowCommands::set_main_minimized(bool minimized) {
-  const Qt::WindowStates state = form_.windowState();
-  form_.setWindowState(minimized ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized);
 }
 
 void ShowCommands::show_slide_window() {
@@ -143,14 +131,14 @@ void ShowCommands::open_slide_view() {
 
 void ShowCommands::fill_slide_window(bool by_timer) {
   if (!slide_) return;
-  if (form_.hidden_text(kListStarting).isEmpty()) {
-    const Catalogue& c = form_.catalogue();
+  if (!session_.handoff().list_show_starting) {
+    const Catalogue& c = session_.catalogue();
     // Taken as they are: no change of case and no viewing-flag test.
     slide_->setWindowTitle(c.current_name());
     slide_->show_picture(c.dir_text() + c.current_name());
     slide_->size_to_picture();
   }
-  form_.set_hidden_text(kListStarting, QString());
+  session_.set_list_show_starting(false);
   if (by_timer) slide_->timer1()->disarm();
 }
 
@@ -163,71 +151,68 @@ void ShowCommands::close_slide_window() {
 }
 
 void ShowCommands::end_slide_show(DeferredAction* step) {
-  set_main_minimized(false);
+  screen_.set_minimized(false);
   step->disarm();
-  action("Timer3")->arm();
+  session_.actions().refresh_after_show->arm();
   close_slide_window();
 }
 
 void ShowCommands::slide_picture_clicked() {
-  action("Timer2")->disarm();
-  action("Timer6")->disarm();
-  set_main_minimized(false);
+  session_.actions().directory_slide->disarm();
+  session_.actions().list_slide->disarm();
+  screen_.set_minimized(false);
   if (slide_)
     slide_->setWindowState(slide_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-  action("Timer3")->arm();
+  session_.actions().refresh_after_show->arm();
   close_slide_window();
 }
 
 void ShowCommands::directory_step() {
-  Catalogue& c = form_.catalogue();
-  DeferredAction* timer2 = action("Timer2");
+  Catalogue& c = session_.catalogue();
+  DeferredAction* timer2 = session_.actions().directory_slide;
   if (c.dir_text().isEmpty() || c.current_name().isEmpty()) {
-    form_.show_notice(QStringLiteral("You must open a directory first."));
+    screen_.show_notice(QStringLiteral("You must open a directory first."));
     end_slide_show(timer2);
     return;
   }
-  const std::optional<int> next =
-      next_directory_slide(c, form_.hidden_text(kLoopFlag) == u"1");
+  const std::optional<int> next = next_directory_slide(c, looping());
   if (!next) {
     end_slide_show(timer2);
-    show_arrow(&form_);
+    screen_.set_busy(false);
     return;
   }
-  c.store_current_description(form_.desc_text());
-  c.set_cur_index(*next);
-  show_busy(&form_);
+  screen_.set_busy(true);
   // The texts move on; the main window's own picture stays.
-  form_.display().show_entry_texts();
+  screen_.show_entry(*next, entry_order::kSlide);
   const QString name = c.file_name(*next);
-  if (slide_ && slide_shows_type(form_.settings().viewer, name)) {
+  if (slide_ && slide_shows_type(session_.settings().viewer, name)) {
     slide_->show_picture(c.disk_path_of(*next));
     slide_->setWindowTitle(name);
   }
-  show_arrow(&form_);
+  screen_.set_busy(false);
 }
 
 void ShowCommands::list_step() {
-  const ImageList& list = form_.image_list();
-  DeferredAction* timer6 = action("Timer6");
+  const ImageList& list = session_.image_list();
+  DeferredAction* timer6 = session_.actions().list_slide;
   if (list.list_file(1).isEmpty()) {
-    form_.show_notice(QStringLiteral("You must Create a List first."));
+    screen_.show_notice(QStringLiteral("You must Create a List first."));
     end_slide_show(timer6);
     return;
   }
-  if (!list_pos_.advance(list, form_.hidden_text(kLoopFlag) == u"1")) {
+  if (!list_pos_.advance(list, looping())) {
     end_slide_show(timer6);
-    show_arrow(&form_);
+    screen_.set_busy(false);
     return;
   }
-  show_busy(&form_);
+  screen_.set_busy(true);
   const int pos = list_pos_.list_slide_pos();
   const QString name = list.list_file(pos);
-  if (slide_ && slide_shows_type(form_.settings().viewer, name)) {
+  if (slide_ && slide_shows_type(session_.settings().viewer, name)) {
     slide_->show_picture((list.list_dir(pos) + name).toUpper());
     slide_->setWindowTitle(name);
   }
-  show_arrow(&form_);
+  screen_.set_busy(false);
 }
 
 // --- Thumbnail pages ------------------------------------------------------
@@ -237,28 +222,29 @@ bool ShowCommands::thumbnails_open() const { return tnail_ && tnail_->isVisible(
 void ShowCommands::thumbnail_command() {
   paging_.start();
   if (!thumbnails_open()) {
-    tnail_ = new ThumbnailWindow(&form_);
+    tnail_ = new ThumbnailWindow(screen_.window());
     paging_.reset_buttons();
-    connect(tnail_, &ThumbnailWindow::forward_clicked, this, [this] { action("Timer4")->arm(); });
-    connect(tnail_, &ThumbnailWindow::backward_clicked, this, [this] { action("Timer9")->arm(); });
+    connect(tnail_, &ThumbnailWindow::forward_clicked, this, [this] { session_.actions().next_thumbnails->arm(); });
+    connect(tnail_, &ThumbnailWindow::backward_clicked, this, [this] { session_.actions().previous_thumbnails->arm(); });
     connect(tnail_, &ThumbnailWindow::picked, this, [this](const QString& name) {
-      form_.set_hidden_text(kPick, name);
-      action("Timer10")->arm();
+      session_.set_thumbnail_pick(name);
+      session_.actions().act_on_pick->arm();
     });
   }
   bring_forward(tnail_);
-  action("Timer4")->arm();
+  session_.actions().next_thumbnails->arm();
 }
 
 void ShowCommands::thumb_page(bool forward) {
-  DeferredAction* timer = action(forward ? "Timer4" : "Timer9");
+  DeferredAction* timer =
+      forward ? session_.actions().next_thumbnails : session_.actions().previous_thumbnails;
   // A page that comes due after the window has closed has nowhere to go.
   if (!thumbnails_open()) {
     timer->disarm();
     return;
   }
   show_busy(tnail_);
-  const Catalogue& c = form_.catalogue();
+  const Catalogue& c = session_.catalogue();
   fill_thumb_page(forward ? paging_.next_page(c) : paging_.previous_page(c));
   show_arrow(tnail_);
   timer->disarm();
@@ -271,7 +257,7 @@ void ShowCommands::fill_thumb_page(const ThumbPaging::Page& page) {
   QStringList paths;
   for (int k = 1; k <= ThumbPaging::kSlots; ++k)
     if (!page[k - 1].isEmpty())
-      paths.append(form_.catalogue().disk_path_of(paging_.thumb_base() + k - 1));
+      paths.append(session_.catalogue().disk_path_of(paging_.thumb_base() + k - 1));
   const QList<QImage> pictures = loader_.load(paths, tnail_->picture_size());
   qsizetype loaded = 0;
   for (int k = 1; k <= ThumbPaging::kSlots; ++k) {
@@ -289,81 +275,75 @@ void ShowCommands::fill_thumb_page(const ThumbPaging::Page& page) {
 // --- Picture clicks and picks ---------------------------------------------
 
 void ShowCommands::picture_clicked() {
-  Catalogue& c = form_.catalogue();
-  switch (form_.settings().click_mode) {
-    case 1:
+  Catalogue& c = session_.catalogue();
+  switch (session_.settings().click_mode) {
+    case ClickMode::Edit:
       run_viewer(c.current_name());
       break;
-    case 2:
-      if (directory_open())
+    case ClickMode::View:
+      if (session_.directory_open())
         open_slide_view();
       else
-        form_.show_notice(kOpenFirst);
+        screen_.show_notice(kOpenFirst);
       break;
-    case 3:
-      form_.add_list_entry(c.dir_text(), form_.desc_text(), c.current_name());
+    case ClickMode::AddToList:
+      add_to_list(session_.typed_description(), c.current_name());
       break;
-    case 4:
-      form_.display().show_current(Step::Forward);
+    case ClickMode::Forward:
+      screen_.show_current(Step::Forward);
       break;
   }
 }
 
 void ShowCommands::pick_action() {
-  const QString pick = form_.hidden_text(kPick);
-  const Catalogue& c = form_.catalogue();
+  const QString pick = session_.handoff().thumbnail_pick;
+  const Catalogue& c = session_.catalogue();
   // A pick made before its page was filled has no name: it does nothing
   // but tell why it could not, where there is something to tell.
   bool handed_on = false;
-  switch (form_.settings().click_mode) {
-    case 1:
+  switch (session_.settings().click_mode) {
+    case ClickMode::Edit:
       if (!pick.isEmpty()) {
         run_viewer(pick);
       } else {
-        const QString refusal = viewer_refusal(c, form_.settings().viewer);
-        if (!refusal.isEmpty()) form_.show_notice(refusal);
+        const QString refusal = viewer_refusal(c, session_.settings().viewer);
+        if (!refusal.isEmpty()) screen_.show_notice(refusal);
       }
       break;
-    case 2:
-      if (!directory_open()) {
-        form_.show_notice(kOpenFirst);
+    case ClickMode::View:
+      if (!session_.directory_open()) {
+        screen_.show_notice(kOpenFirst);
       } else if (!pick.isEmpty()) {
-        action("Timer5")->arm();
+        session_.actions().view_pick->arm();
         handed_on = true;
       }
       break;
-    case 3:
-      if (!pick.isEmpty()) form_.add_list_entry(c.dir_text(), QStringLiteral("-"), pick);
+    case ClickMode::AddToList:
+      if (!pick.isEmpty()) add_to_list(QStringLiteral("-"), pick);
       break;
-    case 4:
-      action("Timer4")->arm();
+    case ClickMode::Forward:
+      session_.actions().next_thumbnails->arm();
       handed_on = true;
       break;
   }
-  action("Timer10")->disarm();
+  session_.actions().act_on_pick->disarm();
   // The busy pointer stays until the action that follows has run.
   if (!handed_on) show_arrow(tnail_);
 }
 
 void ShowCommands::view_pick() {
   show_busy(tnail_);
-  ImageDisplay& display = form_.display();
-  display.size_stretch_to_screen();
-  Catalogue& c = form_.catalogue();
-  const QString pick = form_.hidden_text(kPick);
+  screen_.size_stretch_to_screen();
+  const Catalogue& c = session_.catalogue();
+  const QString pick = session_.handoff().thumbnail_pick;
   for (int k = 1; c.has_cell(k) && !c.file_name(k).isEmpty(); ++k) {
     if (c.file_name(k).compare(pick, Qt::CaseInsensitive) != 0) continue;
-    // What was typed for the entry being left and not yet stored is dropped.
-    c.set_cur_index(k);
-    display.show_entry_texts();
-    display.load_current_picture();
-    display.fold_picture();
+    screen_.show_entry(k, entry_order::kPick);
     break;
   }
-  display.fit_picture();
-  display.show_stretch_unless_actual_size();
-  show_arrow(&form_);
-  action("Timer5")->disarm();
+  screen_.fit_current();
+  screen_.set_busy(false);
+  session_.actions().view_pick->disarm();
   open_slide_view();
   show_arrow(tnail_);
 }

@@ -10,24 +10,33 @@
 namespace vandrel {
 
 class DeferredAction;
-class MainWindow;
+class MainScreen;
+class Session;
 class SlideWindow;
 class SlideDialog;
 class ThumbnailWindow;
 
 // The slide shows, the thumbnail pages, the picture-click actions and the
-// external viewer, for one main window: its menu items File > View,
-// Thumbnail, Slide, Edit and List > Slide Show from List, the clicks on its
-// picture, and the work of its deferred actions Timer2, Timer4, Timer5,
-// Timer6, Timer9 and Timer10. The state lives in the main window; the
-// slide window, the thumbnail window and the two slide dialogs are opened
-// from here.
+// external viewer: the commands File > View, Thumbnail, Slide, Edit and
+// List > Slide Show from List, the clicks on the main picture, and the work
+// of the deferred actions that step the shows, turn the thumbnail pages and
+// act on a picked thumbnail. The state lives in the session; the slide
+// window, the thumbnail window and the two slide dialogs are opened here.
 class ShowCommands : public QObject {
   Q_OBJECT
 
  public:
-  explicit ShowCommands(MainWindow& form);
+  ShowCommands(Session& session, MainScreen& screen, QObject* parent = nullptr);
   ~ShowCommands() override;
+
+  // The commands.
+  void view_command();
+  void thumbnail_command();
+  void directory_slide_command();
+  void list_slide_command();
+  void run_viewer_on_current();
+  // A click on the main window's picture, by the click mode.
+  void picture_clicked();
 
   // The windows, while they are open.
   SlideWindow* slide_window() const;
@@ -48,9 +57,8 @@ class ShowCommands : public QObject {
   void run_viewer(const QString& name);
 
  private:
-  DeferredAction* action(const char* name) const;
-  bool directory_open() const;
-
+  bool looping() const;
+  void add_to_list(const QString& desc, const QString& name);
   void open_slide_dialog(bool list_show);
   void start_show(SlideDialog* dialog, DeferredAction* step, const QString& seconds, bool loop);
   void show_slide_window();
@@ -60,16 +68,15 @@ class ShowCommands : public QObject {
   void directory_step();
   void list_step();
 
-  void thumbnail_command();
   bool thumbnails_open() const;
   void thumb_page(bool forward);
   void fill_thumb_page(const ThumbPaging::Page& page);
 
-  void picture_clicked();
   void pick_action();
   void view_pick();
 
-  MainWindow& form_;
+  Session& session_;
+  MainScreen& screen_;
   QPointer<SlideWindow> slide_;
   QPointer<ThumbnailWindow> tnail_;
   QPointer<SlideDialog> slide_sec_;

@@ -1,0 +1,48 @@
+#include "app/session.h"
+
+#include "display/entry_order.h"
+
+namespace vandrel {
+
+Session::Session(const QString& settings_dir, QObject* action_owner)
+    : files_(settings_dir),
+      settings_(load_settings(files_)),
+      actions_(MainActions::create(action_owner ? action_owner : this)) {}
+
+void Session::set_dir_text(const QString& dir) {
+  catalogue_.set_dir_text(dir);
+  emit dir_text_changed();
+}
+
+bool Session::directory_open() const {
+  return !catalogue_.dir_text().isEmpty() || !catalogue_.current_name().isEmpty();
+}
+
+void Session::move_to_entry(int index, const EntryOrder& order) {
+  if (order.store_typed_description) catalogue_.store_current_description(typed_description_);
+  catalogue_.set_cur_index(index);
+}
+
+void Session::set_click_mode(ClickMode mode) {
+  settings_.click_mode = mode;
+  files_.write_click_mode(mode);
+  emit click_mode_changed();
+}
+
+template <typename T>
+void Session::change_handoff(T Handoff::*field, T value) {
+  handoff_.*field = std::move(value);
+  emit handoff_changed();
+}
+
+void Session::set_list_to_read(const QString& path) { change_handoff(&Handoff::list_to_read, path); }
+void Session::set_list_to_write(const QString& path) { change_handoff(&Handoff::list_to_write, path); }
+void Session::set_loop(bool loop) { change_handoff(&Handoff::loop, std::optional<bool>(loop)); }
+void Session::set_list_show_starting(bool starting) {
+  change_handoff(&Handoff::list_show_starting, starting);
+}
+void Session::set_thumbnail_pick(const QString& name) {
+  change_handoff(&Handoff::thumbnail_pick, name);
+}
+
+}  // namespace vandrel

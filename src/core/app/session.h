@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/handoff.h"
+#include "app/main_actions.h"
+#include "app/settings.h"
+#include "catalogue/catalogue.h"
+#include "display/fit_modes.h"
+#include "lists/image_list.h"
+
+#include <QObject>
+
+namespace vandrel {
+
+struct EntryOrder;
+
+// The state of one run of the program: the catalogue of the directory being
+// viewed, the image list, the settings, what commands hand to each other,
+// and the main window's deferred actions. Windows show it and forward to
+// it; tests drive it without any window.
+class Session : public QObject {
+  Q_OBJECT
+
+ public:
+  // Reads the settings from `settings_dir` (empty: the working directory).
+  // The deferred actions are children of `action_owner`, or of the session
+  // when there is none.
+  explicit Session(const QString& settings_dir, QObject* action_owner = nullptr);
+
+  Catalogue& catalogue() { return catalogue_; }
+  const Catalogue& catalogue() const { return catalogue_; }
+  ImageList& image_list() { return list_; }
+  const ImageList& image_list() const { return list_; }
+  Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
+  const SettingsFiles& settings_files() const { return files_; }
+  const MainActions& actions() const { return actions_; }
+  // How the current picture is fitted to the image screen.
+  FitModes& fit_modes() { return fit_modes_; }
+  const FitModes& fit_modes() const { return fit_modes_; }
+
+  // The directory text: upper case, ending in "/".
+  void set_dir_text(const QString& dir);
+  // Either the directory text or the current name is set: enough to start a
+  // show or open the slide window, not to step.
+  bool directory_open() const;
+
+  // The description box's text as the person left it, for the entry on
+  // screen; stored into the catalogue when moving on.
+  const QString& typed_description() const { return typed_description_; }
+  void set_typed_description(const QString& text) { typed_description_ = text; }
+  // Moves the catalogue to `index` as `order` says, the typed text first
+  // stored for the entry left when the order keeps it.
+  void move_to_entry(int index, const EntryOrder& order);
+
+  // The click mode, remembered in setclick.dat (a failed write changes
+  // nothing for the run).
+  void set_click_mode(ClickMode mode);
+
+  const Handoff& handoff() const { return handoff_; }
+  void set_list_to_read(const QString& path);
+  void set_list_to_write(const QString& path);
+  void set_loop(bool loop);
+  void set_list_show_starting(bool starting);
+  void set_thumbnail_pick(const QString& name);
+
+ signals:
+  void handoff_changed();
+  void dir_text_changed();
+  void click_mode_changed();
+
+ private:
+  template <typename T>
+  void change_handoff(T Handoff::*field, T value);
+
+  SettingsFiles files_;
+  Settings settings_;
+  Catalogue catalogue_;
+  ImageList list_;
+  Handoff handoff_;
+  QString typed_description_;
+  FitModes fit_modes_;
+  MainActions actions_;
+};
+
+}  // namespace vandrel
