@@ -21,6 +21,7 @@ FolderChooser::FolderChooser(QWidget* main_window, const QString& caption,
       build_chooser_controls(this, QStringLiteral("*.gif;*.jpg;*.bmp"), pattern_text);
   lists_ = c.lists;
   text1_ = c.text1;
+  ok_button_ = c.ok;
   // The path box follows each later change of directory.
   connect(lists_, &DirectoryLists::path_changed, this,
           [this](const QString& p) { text1_->setText(with_trailing_slash(p)); });
@@ -35,9 +36,8 @@ FolderChooser* FolderChooser::open_image(QWidget* main_window, const SettingsFil
   // A remembered directory that no longer exists leaves the working one.
   if (remembered != kNoDirectory) d->lists_->set_path(remembered);
 
-  auto* ok = d->findChild<QPushButton*>(QStringLiteral("Command1"));
   const SettingsFiles* settings = &files;
-  connect(ok, &QPushButton::clicked, d, [d, main_window, settings] {
+  connect(d->ok_button_, &QPushButton::clicked, d, [d, main_window, settings] {
     show_busy(d);
     show_busy(main_window);
     const QString dir = with_trailing_slash(d->lists_->path());
@@ -53,8 +53,7 @@ FolderChooser* FolderChooser::move_image(QWidget* main_window) {
                               QStringLiteral("*.gif;*.jpg;*.bmp"));
   d->setObjectName(QStringLiteral("move_image"));
   d->move(twips(1470), twips(1890));
-  auto* ok = d->findChild<QPushButton*>(QStringLiteral("Command1"));
-  connect(ok, &QPushButton::clicked, d, [d] {
+  connect(d->ok_button_, &QPushButton::clicked, d, [d] {
     emit d->copy_requested(d->lists_->path());
     d->close();
   });

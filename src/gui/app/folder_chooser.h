@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class QPushButton;
 
 namespace vandrel {
 
@@ -32,6 +33,7 @@ class FolderChooser : public QDialog {
 
   DirectoryLists* lists_;
   QLineEdit* text1_;
+  QPushButton* ok_button_;
 };
 
 }  // namespace vandrel

@@ -99,7 +99,17 @@ MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
   picture_box_->hide();
 }
 
-MainWindow::~MainWindow() = default;
+// The commands and the controls use the session, which as a member would go
+// before the window's children: they go first.
+MainWindow::~MainWindow() {
+  delete shows_;
+  delete catalogue_commands_;
+  delete list_commands_;
+  delete export_commands_;
+  delete options_commands_;
+  delete display_;
+  delete screen_;
+}
 
 void MainWindow::build_controls() {
   screen_ = new QWidget(this);

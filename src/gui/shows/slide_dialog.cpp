@@ -31,10 +31,10 @@ SlideDialog::SlideDialog(QWidget* main_window, const char* name, const QString& 
   check1_->setObjectName(QStringLiteral("Check1"));
   check1_->setGeometry(twips_rect(480, 960, 3615, 255));
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("Command1"));
-  ok->setGeometry(twips_rect(720, 1440, 1215, 375));
-  connect(ok, &QPushButton::clicked, this,
+  ok_button_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_button_->setObjectName(QStringLiteral("Command1"));
+  ok_button_->setGeometry(twips_rect(720, 1440, 1215, 375));
+  connect(ok_button_, &QPushButton::clicked, this,
           [this] { emit start_requested(text1_->text(), check1_->isChecked()); });
 
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -52,7 +52,7 @@ SlideDialog* SlideDialog::slide_sec(QWidget* main_window) {
 SlideDialog* SlideDialog::l_slide(QWidget* main_window) {
   auto* d = new SlideDialog(main_window, "l_slide",
                             QStringLiteral("Loop after all Images have shown"));
-  d->default_button_ = d->findChild<QPushButton*>(QStringLiteral("Command1"));
+  d->default_button_ = d->ok_button_;
   d->default_button_->setDefault(true);
   return d;
 }

@@ -34,6 +34,7 @@ class SlideDialog : public QDialog {
 
   QLineEdit* text1_;
   QCheckBox* check1_;
+  QPushButton* ok_button_ = nullptr;
   QPushButton* default_button_ = nullptr;
 };
 
