@@ -1,6 +1,8 @@
 // Loading a directory of 1000 pictures with a large DIR.GIL, up to its first
 // picture on screen, against a reader that goes through the description file
-// once for every picture, as the first design of the program did.
+// once for every picture, as the first design of the program did. The
+// reference runs with DIR.GIL in the page cache (warm) and dropped from it
+// before each run (cold), since its cost depends on the cache.
 
 #include "app/deferred_action.h"
 #include "app/main_window.h"
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +97,7 @@ static void BM_DirectoryLoad(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_DirectoryLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(with_spread);
 
 // The catalogue part of a load: listing, load block, descriptions, order.
 static void BM_DirectoryLoad_CatalogueOnly(benchmark::State& state) {
@@ -108,14 +112,25 @@ static void BM_DirectoryLoad_CatalogueOnly(benchmark::State& state) {
   }
   state.counters["pictures"] = c.count();
 }
-BENCHMARK(BM_DirectoryLoad_CatalogueOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryLoad_CatalogueOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(with_spread);
 
-// Reference: the same listing with the once-per-picture reader.
+// Reference: the same listing with the once-per-picture reader; argument 1
+// drops DIR.GIL from the page cache before each run.
 static void BM_DirectoryLoad_OncePerPictureReader(benchmark::State& state) {
+  const bool cold = state.range(0) == 1;
   const QString dir = thousand_picture_directory();
   Catalogue c;
   c.set_dir_text(dir);
+  double resident = 0;
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      resident = std::max(resident, drop_from_page_cache(resolve_path(c.description_file_path())));
+      state.ResumeTiming();
+    }
     c.clear_entries();
     for (const QString& name : list_plain_files(c.dir_text()))
       if (is_catalogue_name(name)) c.append_entry(name.toUpper());
@@ -124,7 +139,15 @@ static void BM_DirectoryLoad_OncePerPictureReader(benchmark::State& state) {
     benchmark::DoNotOptimize(c.file_desc(1));
   }
   state.counters["pictures"] = c.count();
+  // A file system without a page cache of its own (tmpfs) keeps the pages.
+  if (cold) state.counters["resident_after_drop"] = resident;
+  state.SetLabel(cold ? "DIR.GIL cold" : "DIR.GIL warm");
 }
-BENCHMARK(BM_DirectoryLoad_OncePerPictureReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryLoad_OncePerPictureReader)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(with_spread);
 
 }  // namespace vandrel::bench

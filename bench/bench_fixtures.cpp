@@ -10,6 +10,14 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace vandrel::bench {
 
 namespace {
@@ -20,6 +28,39 @@ QTemporaryDir& scratch() {
 }
 
 }  // namespace
+
+void with_spread(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+  });
+  b->ComputeStatistics("max", [](const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+  });
+}
+
+double drop_from_page_cache(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 1.0;
+  struct stat st;
+  double resident = 1.0;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    // Dirty pages stay in the cache: write them back first.
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (map != MAP_FAILED) {
+      const long page = ::sysconf(_SC_PAGESIZE);
+      std::vector<unsigned char> in_core(size_t((st.st_size + page - 1) / page));
+      if (::mincore(map, size_t(st.st_size), in_core.data()) == 0)
+        resident = double(std::count_if(in_core.begin(), in_core.end(),
+                                        [](unsigned char c) { return c & 1; })) /
+                   double(in_core.size());
+      ::munmap(map, size_t(st.st_size));
+    }
+  }
+  ::close(fd);
+  return resident;
+}
 
 QString jpeg_directory(QSize size, int count) {
   static QHash<QString, QString> made;

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 namespace vandrel::bench {
 
 // A directory of `count` photo-like JPEGs of the given size (cached per run).
@@ -21,6 +23,14 @@ QString thousand_picture_directory();
 
 // Puts back the DIR.GIL of that directory, since every load appends to it.
 void restore_description_file(const QString& dir);
+
+// Adds the fastest and the slowest of the repetitions to the aggregates
+// (mean, median, spread), so that every figure comes with its range.
+void with_spread(benchmark::internal::Benchmark* b);
+
+// Drops a file from the page cache (written back first), and tells what
+// share of its pages is still resident afterwards (0 when dropped).
+double drop_from_page_cache(const QString& path);
 
 // The peak resident memory of this process so far, in kB.
 long peak_rss_kb();

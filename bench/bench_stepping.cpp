@@ -1,5 +1,7 @@
 // Forward onto a 24-megapixel JPEG in "Fit to Image Screen" mode, the
-// picture drawn, against decoding the whole picture.
+// picture drawn, against decoding the whole picture. Forward decodes on the
+// one thread of the window, so the one-thread reference is also the one with
+// the same number of threads.
 
 #include "app/main_window.h"
 #include "bench_fixtures.h"
@@ -32,15 +34,17 @@ static void BM_ForwardFit24MP(benchmark::State& state) {
     benchmark::DoNotOptimize(hole->grab());
     forward = !forward;
   }
+  state.counters["threads"] = 1;
 }
-BENCHMARK(BM_ForwardFit24MP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForwardFit24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(with_spread);
 
 // Reference: the whole picture decoded.
 static void BM_WholeDecode24MP(benchmark::State& state) {
   const QString dir = jpeg_directory(k24Megapixels, 2);
   const QString path = QDir(dir).filePath(QStringLiteral("photo01.jpg"));
   for (auto _ : state) benchmark::DoNotOptimize(load_picture(path));
+  state.counters["threads"] = 1;
 }
-BENCHMARK(BM_WholeDecode24MP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeDecode24MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(with_spread);
 
 }  // namespace vandrel::bench

@@ -1,13 +1,16 @@
 // A page of ten thumbnails: the program's own page fill (the work of Timer4
 // in the thumbnail window) for photos of 12 and 24 megapixels, GIFs and
-// BMPs, against decoding every picture whole and shrinking it. Also the
-// peak memory that a page of 24-megapixel photos takes above the idle
+// BMPs, against decoding every picture whole and shrinking it, twice: on one
+// thread, and on as many threads as the program's own pool, so that the
+// gain of the way of decoding shows apart from the gain of the cores. Also
+// the peak memory that a page of 24-megapixel photos takes above the idle
 // process.
 
 #include "app/deferred_action.h"
 #include "app/main_window.h"
 #include "bench_fixtures.h"
 #include "platform/picture_loader.h"
+#include "shows/thumbnail_loader.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,6 +19,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <malloc.h>
 
@@ -66,6 +71,23 @@ void set_label(benchmark::State& state, Kind kind) {
   state.SetLabel(names[kind]);
 }
 
+QStringList picture_paths(Kind kind) {
+  const QDir dir(directory_of(kind));
+  QStringList paths;
+  for (const QString& name : dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.gif"),
+                                            QStringLiteral("*.bmp")},
+                                           QDir::Files, QDir::Name))
+    paths.append(dir.filePath(name));
+  return paths;
+}
+
+QImage whole_decode_and_shrink(const QString& path) {
+  return load_picture(path).scaled(kSlot, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The number of threads the program's page fill decodes on.
+int page_threads() { return ThumbnailLoader().thread_count(); }
+
 }  // namespace
 
 static void BM_ThumbnailPage(benchmark::State& state) {
@@ -73,25 +95,48 @@ static void BM_ThumbnailPage(benchmark::State& state) {
   ThumbnailPage page(directory_of(kind));
   for (auto _ : state) page.fill_first_page();
   set_label(state, kind);
+  state.counters["threads"] = page_threads();
 }
-BENCHMARK(BM_ThumbnailPage)->DenseRange(Jpeg12, Bmp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThumbnailPage)
+    ->DenseRange(Jpeg12, Bmp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(with_spread);
 
-// Reference: every picture decoded whole and shrunk to its slot.
+// Reference: every picture decoded whole and shrunk to its slot, one after
+// the other on one thread.
 static void BM_ThumbnailPage_WholeDecodeAndShrink(benchmark::State& state) {
   const Kind kind = Kind(state.range(0));
-  const QDir dir(directory_of(kind));
-  const QStringList names = dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.gif"),
-                                           QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
+  const QStringList paths = picture_paths(kind);
   for (auto _ : state)
-    for (const QString& name : names)
-      benchmark::DoNotOptimize(load_picture(dir.filePath(name))
-                                   .scaled(kSlot, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    for (const QString& path : paths) benchmark::DoNotOptimize(whole_decode_and_shrink(path));
   set_label(state, kind);
+  state.counters["threads"] = 1;
 }
 BENCHMARK(BM_ThumbnailPage_WholeDecodeAndShrink)
     ->DenseRange(Jpeg12, Bmp)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Apply(with_spread);
+
+// Reference: the same whole decodes on a pool of as many threads as the
+// program's page fill uses.
+static void BM_ThumbnailPage_WholeDecodeAndShrinkPooled(benchmark::State& state) {
+  const Kind kind = Kind(state.range(0));
+  const QStringList paths = picture_paths(kind);
+  QThreadPool pool;
+  pool.setMaxThreadCount(page_threads());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        QtConcurrent::blockingMapped<QList<QImage>>(&pool, paths, whole_decode_and_shrink));
+  set_label(state, kind);
+  state.counters["threads"] = pool.maxThreadCount();
+}
+BENCHMARK(BM_ThumbnailPage_WholeDecodeAndShrinkPooled)
+    ->DenseRange(Jpeg12, Bmp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(with_spread);
 
 // Peak memory of a page fill of 24-megapixel photos above the idle process.
 // Measured in a fresh process, so that memory the benchmark itself freed
@@ -117,7 +162,11 @@ static void BM_ThumbnailPage_PeakMemory24MP(benchmark::State& state) {
   state.counters["first_page_MB"] = first_mb;
   state.counters["later_page_MB"] = later_mb;
 }
-BENCHMARK(BM_ThumbnailPage_PeakMemory24MP)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ThumbnailPage_PeakMemory24MP)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Apply(with_spread);
 
 // Prints the peak above the idle process for the first page (the window,
 // the worker threads and the decoders coming up with it), then for a later

@@ -1,5 +1,7 @@
-// Every writer under real faults: a full disk, a read-only directory and a
-// process killed while it writes. Each target file must afterwards be the old
+// Every writer under real faults: a full disk (a small tmpfs where one can be
+// mounted, and everywhere a byte budget past which writes fail with ENOSPC),
+// a read-only directory with read-only files, and a process killed while it
+// writes. Each target file must afterwards be the old
 // one or the new one, whole, and the writer must report success exactly when
 // the new file is in place.
 
@@ -189,9 +191,26 @@ const QList<Writer>& writers() {
   return all;
 }
 
-enum class Fault { FullDisk, NearlyFullDisk, ReadOnly, KilledWriting, KilledWritten, KilledRenaming };
+enum class Fault {
+  FullDisk,
+  NearlyFullDisk,
+  FullWriteBudget,
+  NearlyFullWriteBudget,
+  ReadOnly,
+  KilledWriting,
+  KilledWritten,
+  KilledRenaming
+};
 
 bool needs_small_disk(Fault f) { return f == Fault::FullDisk || f == Fault::NearlyFullDisk; }
+bool runs_out_of_room(Fault f) {
+  return needs_small_disk(f) || f == Fault::FullWriteBudget || f == Fault::NearlyFullWriteBudget;
+}
+
+// A full disk made by a write budget takes the first bytes of a write, as a
+// disk that fills up during it; a nearly full one leaves two pages.
+constexpr qint64 kFullBudget = 2;
+constexpr qint64 kNearlyFullBudget = 8 * 1024;
 
 // Every file under a directory with its bytes, the filler left out.
 QMap<QString, QByteArray> files_under(const QString& dir) {
@@ -229,11 +248,22 @@ class TestFaultInjection : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void writer_under_fault_data();
   void writer_under_fault();
   void file_vanished_between_listing_and_use_data();
   void file_vanished_between_listing_and_use();
 };
+
+namespace {
+QString g_no_namespace;  // why the process has no mount namespace of its own
+}
+
+void TestFaultInjection::initTestCase() {
+  if (!g_no_namespace.isEmpty())
+    qInfo("No mount namespace of our own (%s): the tmpfs rows cannot run",
+          qPrintable(g_no_namespace));
+}
 
 void TestFaultInjection::writer_under_fault_data() {
   QTest::addColumn<int>("writer");
@@ -244,7 +274,9 @@ void TestFaultInjection::writer_under_fault_data() {
   } faults[] = {
       {"full disk", Fault::FullDisk},
       {"nearly full disk", Fault::NearlyFullDisk},
-      {"read-only directory", Fault::ReadOnly},
+      {"full disk, write budget", Fault::FullWriteBudget},
+      {"nearly full disk, write budget", Fault::NearlyFullWriteBudget},
+      {"read-only directory and files", Fault::ReadOnly},
       {"killed while writing", Fault::KilledWriting},
       {"killed after writing", Fault::KilledWritten},
       {"killed at the rename", Fault::KilledRenaming},
@@ -252,7 +284,9 @@ void TestFaultInjection::writer_under_fault_data() {
   for (int w = 0; w < writers().size(); ++w) {
     for (const auto& f : faults) {
       // Small files fit in the pages a nearly full disk has left.
-      if (f.fault == Fault::NearlyFullDisk && !writers()[w].big) continue;
+      if ((f.fault == Fault::NearlyFullDisk || f.fault == Fault::NearlyFullWriteBudget) &&
+          !writers()[w].big)
+        continue;
       QTest::addRow("%s, %s", writers()[w].name, f.name) << w << f.fault;
     }
   }
@@ -262,7 +296,8 @@ void TestFaultInjection::writer_under_fault() {
   QFETCH(int, writer);
   QFETCH(Fault, fault);
   const Writer& w = writers()[writer];
-  if (!can_kill_at_system_calls()) QSKIP("Killing at a system call is built for x86-64 only");
+  if (!can_kill_at_system_calls())
+    VANDREL_SKIP_OR_FAIL("Seccomp faults are built for x86-64 only");
 
   QTemporaryDir tmp;
   QVERIFY(tmp.isValid());
@@ -272,8 +307,9 @@ void TestFaultInjection::writer_under_fault() {
   if (needs_small_disk(fault)) {
     disk = std::make_unique<SmallDisk>(dir, 128);
     if (!disk->mounted())
-      QSKIP(qPrintable(QStringLiteral("A small tmpfs cannot be mounted here (needs root): ") +
-                       disk->error()));
+      VANDREL_SKIP_OR_FAIL(qPrintable(
+          QStringLiteral("A small tmpfs cannot be mounted here (needs root or a user namespace): ") +
+          disk->error()));
   }
 
   Scenario s;
@@ -294,8 +330,22 @@ void TestFaultInjection::writer_under_fault() {
       reported = w.write(s);
       disk->empty();
       break;
+    case Fault::FullWriteBudget:
+    case Fault::NearlyFullWriteBudget: {
+      const BudgetEnd end =
+          run_with_write_budget(fault == Fault::FullWriteBudget ? kFullBudget : kNearlyFullBudget,
+                                [&] { return w.write(s); });
+      QVERIFY2(end.ran, "the writer's process did not end by itself");
+      QVERIFY2(end.refused, "the writer never ran out of room");
+      reported = end.reported;
+      break;
+    }
     case Fault::ReadOnly: {
-      ReadOnlyDirectory guard(w.guard_dir.isEmpty() ? dir : s.path(w.guard_dir));
+      // Files and directory both, so that appending in place fails too, for
+      // root (the guard takes another user) as for an ordinary user.
+      const QString guarded = w.guard_dir.isEmpty() ? dir : s.path(w.guard_dir);
+      ReadOnlyFiles files(guarded);
+      ReadOnlyDirectory guard(guarded);
       reported = w.write(s);
       break;
     }
@@ -343,7 +393,7 @@ void TestFaultInjection::writer_under_fault() {
   if (killed) {
     QVERIFY2(after.value(primary) == before.value(primary), "killed, yet the new file is in place");
   } else {
-    const bool write_fault = needs_small_disk(fault) || fault == Fault::ReadOnly;
+    const bool write_fault = runs_out_of_room(fault) || fault == Fault::ReadOnly;
     QVERIFY2(!(write_fault && w.reports && reported), "success reported under the fault");
     if (w.reports)
       QCOMPARE(reported, is_new(primary));
@@ -402,5 +452,14 @@ void TestFaultInjection::file_vanished_between_listing_and_use() {
   }
 }
 
-QTEST_GUILESS_MAIN(TestFaultInjection)
+int main(int argc, char* argv[]) {
+  // An ordinary user mounts the small tmpfs in a user and mount namespace of
+  // its own, which only a process with one thread may enter: before Qt
+  // starts any.
+  if (::geteuid() != 0) enter_own_mount_namespace(&g_no_namespace);
+  QCoreApplication app(argc, argv);
+  TestFaultInjection test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "test_fault_injection.moc"

@@ -17,10 +17,13 @@
 #include "support/test_files.h"
 
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,21 +46,32 @@ const QStringList kAwkwardNames = {
     "colon:.jpg",      " leading blank.gif", "tab\tname.bmp",   "-dash.gif",
 };
 
-// Damaged or lying pictures: none may crash or stall the program.
+// Damaged or lying pictures: none may crash or stall the program, and each
+// ends one known way.
+enum class Damage {
+  Refused,     // refused from its header: nothing to open
+  HeaderOnly,  // its header is read, yet nothing of it can be drawn
+  DrawnInPart  // drawn as far as it goes, at the size its header gives
+};
+
 struct Hostile {
   const char* name;
   QByteArray bytes;
+  Damage damage;
+  QSize header;  // for what opens: the size read from the header
 };
 
 QList<Hostile> hostile_pictures() {
   return {
-      {"truncated.jpg", truncated_jpeg(QSize(200, 150), 0.5)},
-      {"cut in header.jpg", truncated_jpeg(QSize(200, 150), 0.05)},
-      {"empty.gif", QByteArray()},
-      {"claims 20000.bmp", bmp_claiming(QSize(20000, 20000))},
-      {"claims 16000.bmp", bmp_claiming(QSize(16000, 16000))},
-      {"huge screen.gif", gif_claiming(QSize(65535, 65535), QSize(1, 1))},
-      {"corrupt marker.jpg", jpeg_with_corrupt_marker(QSize(200, 150))},
+      {"truncated.jpg", truncated_jpeg(QSize(200, 150), 0.5), Damage::DrawnInPart, {200, 150}},
+      {"cut in header.jpg", truncated_jpeg(QSize(200, 150), 0.05), Damage::Refused, {}},
+      {"empty.gif", QByteArray(), Damage::Refused, {}},
+      {"claims 20000.bmp", bmp_claiming(QSize(20000, 20000)), Damage::Refused, {}},
+      {"claims 16000.bmp", bmp_claiming(QSize(16000, 16000)), Damage::Refused, {}},
+      // The frame's size is taken, not the screen's: one pixel with no data.
+      {"huge screen.gif", gif_claiming(QSize(65535, 65535), QSize(1, 1)), Damage::HeaderOnly,
+       {1, 1}},
+      {"corrupt marker.jpg", jpeg_with_corrupt_marker(QSize(200, 150)), Damage::Refused, {}},
   };
 }
 
@@ -67,6 +81,21 @@ QByteArray sound_picture(const QString& name) {
   if (type == u"GIF") return gif_bytes(image);
   if (type == u"BMP") return bmp_bytes(image);
   return jpeg_bytes(image);
+}
+
+// A sound BMP stored top down (a negative height, rows first to last), as
+// many programs write them.
+QByteArray top_down_bmp() {
+  QByteArray bytes = bmp_bytes(photo_like(QSize(24, 16), 7));
+  const auto field = [&](int at) { return qFromLittleEndian<qint32>(bytes.constData() + at); };
+  const qint32 offset = field(10);
+  const qint32 height = field(22);
+  const qint32 row = (field(18) * (bytes[28] | bytes[29] << 8) + 31) / 32 * 4;
+  QByteArray rows;
+  for (qint32 y = height - 1; y >= 0; --y) rows += bytes.mid(offset + y * row, row);
+  bytes.replace(offset, rows.size(), rows);
+  qToLittleEndian<qint32>(-height, bytes.data() + 22);
+  return bytes;
 }
 
 bool write_raw(const QByteArray& path, const QByteArray& bytes) {
@@ -121,6 +150,8 @@ void TestHostileDirectory::initTestCase() {
     QVERIFY(write_raw(native + QFile::encodeName(name), sound_picture(name)));
     expect(name);
   }
+  QVERIFY(write_raw(native + "top down.bmp", top_down_bmp()));
+  expect(QStringLiteral("top down.bmp"));
   for (const Hostile& h : hostile_pictures()) {
     QVERIFY(write_raw(native + h.name, h.bytes));
     expect(QString::fromUtf8(h.name));
@@ -178,6 +209,8 @@ void TestHostileDirectory::every_picture_shows_or_is_refused() {
   QSet<QString> sound;
   for (const QString& name : kAwkwardNames) sound.insert(name.toUpper());
   sound.insert(QStringLiteral("LINK.GIF"));
+  sound.insert(QStringLiteral("TOP DOWN.BMP"));
+  const QList<Hostile> hostile = hostile_pictures();
   for (int k = 1; k <= c.count(); ++k) {
     const QString name = c.file_name(k);
     const auto picture = CurrentPicture::open(c.path_of(k));
@@ -185,17 +218,29 @@ void TestHostileDirectory::every_picture_shows_or_is_refused() {
       QVERIFY2(picture, qPrintable(name + " does not open"));
       QVERIFY2(!picture->for_box(QSize(12, 8)).isNull(), qPrintable(name));
       QVERIFY2(!picture->whole().isNull(), qPrintable(name));
+      if (name == u"TOP DOWN.BMP")  // upright, row for row
+        QCOMPARE(picture->whole().convertToFormat(QImage::Format_RGB32),
+                 photo_like(QSize(24, 16), 7).convertToFormat(QImage::Format_RGB32));
       continue;
     }
-    if (!picture) {  // refused from its header
-      qInfo("%s: refused from its header", qPrintable(name));
+    const auto damaged = std::find_if(hostile.begin(), hostile.end(), [&](const Hostile& h) {
+      return QString::fromUtf8(h.name).toUpper() == name;
+    });
+    QVERIFY2(damaged != hostile.end(), qPrintable(name));
+    if (damaged->damage == Damage::Refused) {
+      QVERIFY2(!picture, qPrintable(name + " is not refused from its header"));
       continue;
     }
-    // A damaged picture that passed its header: drawn in part or not at all.
-    const bool scaled = !picture->for_box(QSize(89, 89)).isNull();
-    const bool whole = !picture->whole().isNull();
-    qInfo("%s: header %dx%d, %s scaled, %s whole", qPrintable(name), picture->size().width(),
-          picture->size().height(), scaled ? "drawn" : "nothing", whole ? "drawn" : "nothing");
+    QVERIFY2(picture, qPrintable(name + " is refused from its header"));
+    QCOMPARE(picture->size(), damaged->header);
+    const QImage scaled = picture->for_box(QSize(89, 89));
+    const QImage whole = picture->whole();
+    if (damaged->damage == Damage::HeaderOnly) {
+      QVERIFY2(scaled.isNull() && whole.isNull(), qPrintable(name + " is drawn"));
+    } else {
+      QCOMPARE(scaled.size(), QSize(89, 89));
+      QCOMPARE(whole.size(), damaged->header);
+    }
   }
 }
 

@@ -242,15 +242,16 @@ class HostileFixture : public MainWindowFixture {
   }
 };
 
-// Checks that entry `cell` is on screen: its texts, and a picture that is
-// its own or none.
-void check_entry_shown(HostileFixture& f, int cell) {
+// Checks that entry `cell` is on screen: its texts, and its own picture; a
+// picture that cannot be shown leaves its own or none.
+void check_entry_shown(HostileFixture& f, int cell, const QSet<QString>& broken) {
   QCOMPARE(f.cat().cur_index(), cell);
   const QString name = f.cat().file_name(cell);
   QCOMPARE(f.file_hole(), name);
   QCOMPARE(f.combo()->currentText(), name);
   QCOMPARE(f.desc()->toPlainText(), f.cat().file_desc(cell));
   const auto& picture = f.picture_area()->picture();
+  if (!broken.contains(name)) QVERIFY2(picture, qPrintable(name + " shows no picture"));
   if (picture) QCOMPARE(picture->path(), f.cat().disk_path_of(cell));
 }
 
@@ -312,11 +313,11 @@ void TestHostileGui::every_entry_in_every_fit_mode() {
   for (int k = 1; k <= c.count(); ++k) {
     if (k > 1) f.forward();
     f.form().grab();  // paints every control: the pictures are decoded now
-    check_entry_shown(f, k);
+    check_entry_shown(f, k, broken);
     if (QTest::currentTestFailed()) return;
   }
   f.forward();  // past the last entry: stays
-  check_entry_shown(f, c.count());
+  check_entry_shown(f, c.count(), broken);
 
   // After the red picture, one that cannot be shown clears the area while
   // its name and description come up.
@@ -324,7 +325,7 @@ void TestHostileGui::every_entry_in_every_fit_mode() {
     f.jump(QStringLiteral("RED.JPG"));
     QVERIFY(has_red(f.painted_area()));
     f.jump(name);
-    check_entry_shown(f, f.cell_of(name));
+    check_entry_shown(f, f.cell_of(name), broken);
     QCOMPARE(f.desc()->toPlainText(), QStringLiteral("about ") + name);
     QVERIFY2(!has_red(f.painted_area()), qPrintable(name));
   }
@@ -375,7 +376,7 @@ void TestHostileGui::thumbnail_pages() {
 
 void TestHostileGui::slide_shows() {
   HostileFixture f;
-  f.write_directory();
+  const QSet<QString> broken = f.write_directory();
   f.load(f.pics());
   Catalogue& c = f.cat();
   const int n = c.count();
@@ -396,8 +397,10 @@ void TestHostileGui::slide_shows() {
     ++steps;
     if (!timer2->is_armed()) break;
     QCOMPARE(f.file_hole(), c.file_name(c.cur_index()));
-    if (const auto picture = slide_picture())
-      QCOMPARE(picture->path(), c.disk_path_of(c.cur_index()));
+    const auto picture = slide_picture();
+    if (!broken.contains(c.file_name(c.cur_index())))
+      QVERIFY2(picture, qPrintable(c.file_name(c.cur_index()) + " shows no picture"));
+    if (picture) QCOMPARE(picture->path(), c.disk_path_of(c.cur_index()));
   }
   QCOMPARE(steps, n);
   QVERIFY(!f.shows().slide_window());
@@ -420,8 +423,9 @@ void TestHostileGui::slide_shows() {
     if (!timer6->is_armed()) break;
     const QString name = f.form().session().image_list().list_file(f.shows().list_slide_pos());
     QCOMPARE(f.shows().slide_window()->windowTitle(), name);
-    if (const auto picture = slide_picture())
-      QCOMPARE(resolve_path(picture->path()), c.disk_path_of(f.cell_of(name)));
+    const auto picture = slide_picture();
+    if (!broken.contains(name)) QVERIFY2(picture, qPrintable(name + " shows no picture"));
+    if (picture) QCOMPARE(resolve_path(picture->path()), c.disk_path_of(f.cell_of(name)));
   }
   QCOMPARE(steps, n + 1);
   QVERIFY(!f.shows().slide_window());

@@ -30,6 +30,16 @@ void set_error(QString* error, const QString& text) {
   if (error) *error = text;
 }
 
+// The size the header gives. Qt's BMP reader reports a picture stored top
+// down (a negative height in its header) with a negative height, though it
+// reads the picture itself as any other.
+QSize stored_size(QImageReader& reader) {
+  QSize size = reader.size();
+  if (size.width() > 0 && size.height() < 0 && reader.format() == "bmp")
+    size.setHeight(-size.height());
+  return size;
+}
+
 // A reader for the path whose header has been read and found sane; false
 // (with the reason) when there is nothing to decode.
 bool open_checked(QImageReader& reader, const QString& path, QString* error) {
@@ -44,7 +54,7 @@ bool open_checked(QImageReader& reader, const QString& path, QString* error) {
   }
   reader.setFileName(real);
   reader.setAutoTransform(true);
-  const QSize stored = reader.size();
+  const QSize stored = stored_size(reader);
   if (!stored.isValid()) {
     set_error(error, reader.error() == QImageReader::UnknownError
                          ? QStringLiteral("The picture is damaged or of an unknown kind")
@@ -69,7 +79,7 @@ bool turned_sideways(const QImageReader& reader) {
 QSize read_picture_size(const QString& path) {
   QImageReader reader;
   if (!open_checked(reader, path, nullptr)) return {};
-  const QSize stored = reader.size();
+  const QSize stored = stored_size(reader);
   return turned_sideways(reader) ? stored.transposed() : stored;
 }
 
