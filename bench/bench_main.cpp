@@ -12,6 +12,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   if (argc == 3 && qstrcmp(argv[1], "--thumbnail-memory-probe") == 0)
     return vandrel::bench::thumbnail_memory_probe(QString::fromLocal8Bit(argv[2]));
+  if (argc == 3 && qstrcmp(argv[1], "--large-show-memory-probe") == 0)
+    return vandrel::bench::large_show_memory_probe(QString::fromLocal8Bit(argv[2]));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -4,10 +4,17 @@
 
 namespace vandrel {
 
+namespace {
+
+qint64 whole_bytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
+
+}  // namespace
+
 std::shared_ptr<CurrentPicture> CurrentPicture::open(const QString& path) {
   const QSize size = read_picture_size(path);
   if (!size.isValid() || size.isEmpty()) return nullptr;
-  return std::shared_ptr<CurrentPicture>(new CurrentPicture(path, size));
+  const bool in_parts = whole_bytes(size) > kWholeDecodeBytes && picture_decodes_parts(path);
+  return std::shared_ptr<CurrentPicture>(new CurrentPicture(path, size, in_parts));
 }
 
 const QImage& CurrentPicture::whole() {
@@ -15,17 +22,28 @@ const QImage& CurrentPicture::whole() {
     whole_tried_ = true;
     whole_ = load_picture(path_);
     scaled_ = QImage();
+    part_ = {};
   }
   return whole_;
 }
 
+PicturePart CurrentPicture::part(QRect shown) {
+  shown &= QRect(QPoint(0, 0), size_);
+  if (shown.isEmpty()) return {};
+  if (!in_parts_) return {whole(), QPoint(0, 0)};
+  if (!part_.image.isNull() && QRect(part_.at, part_.image.size()).contains(shown)) return part_;
+  part_ = {load_picture_part(path_, shown), shown.topLeft()};
+  return part_;
+}
+
 QImage CurrentPicture::for_box(QSize box) {
-  if (whole_tried_) return whole_;
+  if (whole_tried_ && !whole_.isNull()) return whole_;
   if (box.isEmpty()) return {};
   // A decode already at least as large as the box is drawn from as it is.
   if (!scaled_.isNull() && scaled_.width() >= box.width() && scaled_.height() >= box.height())
     return scaled_;
-  if (box.width() >= size_.width() || box.height() >= size_.height()) return whole();
+  const bool covers_a_side = box.width() >= size_.width() || box.height() >= size_.height();
+  if (covers_a_side && whole_bytes(size_) <= kWholeDecodeBytes) return whole();
   scaled_ = load_picture_scaled(path_, box);
   return scaled_;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -8,30 +10,52 @@
 
 namespace vandrel {
 
+// A piece of a picture at its own size: `image` goes at `at` in the
+// picture's coordinates.
+struct PicturePart {
+  QImage image;
+  QPoint at;
+};
+
 // A picture put on screen. Its size comes from the file's header; the
-// pixels are decoded only when a control draws them: whole for the picture
-// at its own size, at about the size drawn for the stretched one.
+// pixels are decoded only when a control draws them: at about the size
+// drawn for a stretched or fitted picture, and for the picture at its own
+// size either whole (small pictures, decoded once) or only the part that
+// is on screen (large JPEGs, which would otherwise take hundreds of MB).
 class CurrentPicture {
  public:
   // Reads the header; nullptr when the file cannot be shown.
   static std::shared_ptr<CurrentPicture> open(const QString& path);
+
+  // Pictures whose whole decode would take more than this are shown at
+  // their own size part by part where the format allows it (16 megapixels:
+  // a whole decode of that size costs about as long as a screenful's part
+  // of a 200-megapixel JPEG, and the memory of a few screenshots).
+  static constexpr qint64 kWholeDecodeBytes = qint64(64) << 20;
 
   const QString& path() const { return path_; }
   QSize size() const { return size_; }
 
   const QImage& whole();
   bool decoded_whole() const { return whole_tried_; }
+  bool shown_in_parts() const { return in_parts_; }
+  // Covers `shown` (picture coordinates) at the picture's own size; the last
+  // part decoded is reused while it covers what is asked.
+  PicturePart part(QRect shown);
   // Decoded to cover `box`; a whole decode is reused when there is one.
   QImage for_box(QSize box);
 
  private:
-  CurrentPicture(QString path, QSize size) : path_(std::move(path)), size_(size) {}
+  CurrentPicture(QString path, QSize size, bool in_parts)
+      : path_(std::move(path)), size_(size), in_parts_(in_parts) {}
 
   QString path_;
   QSize size_;
+  bool in_parts_;
   QImage whole_;
   bool whole_tried_ = false;
   QImage scaled_;
+  PicturePart part_;
 };
 
 }  // namespace vandrel

@@ -1,10 +1,16 @@
 #include "platform/picture_loader.h"
 
+#include "platform/jpeg_frame.h"
 #include "platform/path_resolver.h"
 
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace vandrel {
 
@@ -20,14 +26,60 @@ void raise_allocation_limit() {
   (void)raised;
 }
 
-bool within_limits(QSize size) {
-  return size.width() > 0 && size.height() > 0 && size.width() <= kMaxPictureSide &&
-         size.height() <= kMaxPictureSide &&
-         qint64(size.width()) * size.height() <= kMaxPicturePixels;
-}
-
 void set_error(QString* error, const QString& text) {
   if (error) *error = text;
+}
+
+QString size_text(QSize size) {
+  return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+}
+
+// Bytes of a decoded buffer: Qt's JPEG, GIF and BMP readers give 32 bits a
+// pixel for colour pictures, fewer for grey or indexed ones.
+qint64 buffer_bytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
+
+int ceil_div(qint64 a, qint64 b) { return int((a + b - 1) / b); }
+
+// A picture opened for decoding: its reader with the header read and what
+// the header says about the decode.
+struct Opened {
+  QImageReader reader;
+  QSize stored;                     // as stored, before the EXIF turn
+  std::optional<JpegFrame> jpeg;    // set for a JPEG whose decoder can scale and clip
+  bool sideways = false;
+
+  QSize shown() const { return sideways ? stored.transposed() : stored; }
+  qint64 decoder_bytes() const { return jpeg ? jpeg->coefficient_bytes : 0; }
+
+  // The size Qt's JPEG reader decodes at for a scaled size: the smallest
+  // eighth of the picture that still covers it, never below 1/8.
+  QSize jpeg_decode_size(QSize stored_box) const {
+    const double f = std::min(double(stored.width()) / stored_box.width(),
+                              double(stored.height()) / stored_box.height());
+    const int eighths = std::clamp(int(std::ceil(8 / f)), 1, 8);
+    return QSize(ceil_div(qint64(stored.width()) * eighths, 8),
+                 ceil_div(qint64(stored.height()) * eighths, 8));
+  }
+  // The smallest buffer the picture can be decoded into at all.
+  QSize smallest_decode() const {
+    return jpeg ? QSize(ceil_div(stored.width(), 8), ceil_div(stored.height(), 8)) : stored;
+  }
+};
+
+// Whether the decoder may hold a buffer of `decoded` pixels plus `extra`
+// bytes of its own.
+bool within_limit(QSize decoded, qint64 extra) {
+  return decoded.width() > 0 && decoded.height() > 0 && decoded.width() <= kMaxDecodedSide &&
+         decoded.height() <= kMaxDecodedSide && buffer_bytes(decoded) + extra <= kDecodeLimitBytes;
+}
+
+QString too_large(const Opened& o) {
+  if (o.jpeg && o.jpeg->whole_coefficients)
+    return QStringLiteral("The picture is too large (%1): a progressive JPEG of that size needs "
+                          "%2 MB to decode")
+        .arg(size_text(o.stored))
+        .arg((o.jpeg->coefficient_bytes + buffer_bytes(o.smallest_decode())) >> 20);
+  return QStringLiteral("The picture is too large (%1)").arg(size_text(o.stored));
 }
 
 // The size the header gives. Qt's BMP reader reports a picture stored top
@@ -40,9 +92,9 @@ QSize stored_size(QImageReader& reader) {
   return size;
 }
 
-// A reader for the path whose header has been read and found sane; false
-// (with the reason) when there is nothing to decode.
-bool open_checked(QImageReader& reader, const QString& path, QString* error) {
+// Reads the header; false (with the reason) when there is nothing to
+// decode, or when even the smallest decode of the picture is over the limit.
+bool open_checked(Opened& o, const QString& path, QString* error) {
   raise_allocation_limit();
   const QString real = resolve_path(path);
   // A pipe named like a picture would stop the program until someone
@@ -52,46 +104,69 @@ bool open_checked(QImageReader& reader, const QString& path, QString* error) {
     set_error(error, QStringLiteral("The picture is not a plain file"));
     return false;
   }
-  reader.setFileName(real);
-  reader.setAutoTransform(true);
-  const QSize stored = stored_size(reader);
-  if (!stored.isValid()) {
-    set_error(error, reader.error() == QImageReader::UnknownError
+  o.reader.setFileName(real);
+  o.reader.setAutoTransform(true);
+  o.stored = stored_size(o.reader);
+  if (!o.stored.isValid()) {
+    set_error(error, o.reader.error() == QImageReader::UnknownError
                          ? QStringLiteral("The picture is damaged or of an unknown kind")
-                         : reader.errorString());
+                         : o.reader.errorString());
     return false;
   }
-  if (!within_limits(stored)) {
-    set_error(error, QStringLiteral("The picture is too large (%1 x %2 pixels)")
-                         .arg(stored.width())
-                         .arg(stored.height()));
+  o.sideways = o.reader.transformation() & QImageIOHandler::TransformationRotate90;
+  if (o.reader.format() == "jpeg" && o.reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    o.jpeg = read_jpeg_frame(real);
+    // Qt and the marker scan must agree on the picture, or the plan below
+    // would be for another one.
+    if (o.jpeg && o.jpeg->stored != o.stored) o.jpeg.reset();
+  }
+  if (!within_limit(o.smallest_decode(), o.decoder_bytes())) {
+    set_error(error, too_large(o));
     return false;
   }
   return true;
 }
 
-bool turned_sideways(const QImageReader& reader) {
-  return reader.transformation() & QImageIOHandler::TransformationRotate90;
-}
-
-}  // namespace
-
-QSize read_picture_size(const QString& path) {
-  QImageReader reader;
-  if (!open_checked(reader, path, nullptr)) return {};
-  const QSize stored = stored_size(reader);
-  return turned_sideways(reader) ? stored.transposed() : stored;
-}
-
-QImage load_picture(const QString& path, QString* error) {
-  QImageReader reader;
-  if (!open_checked(reader, path, error)) return {};
+QImage read_image(QImageReader& reader, QString* error) {
   QImage image;
   if (!reader.read(&image)) {
     set_error(error, reader.errorString());
     return {};
   }
   return image;
+}
+
+// Maps a rectangle of the upright picture back to the picture as stored,
+// undoing the EXIF turn that Qt applies after decoding (mirror, flip, then a
+// quarter turn clockwise, as QImageIOHandler::Transformations are applied).
+QRect stored_rect(QRect shown, QSize stored, QImageIOHandler::Transformations t) {
+  QTransform forward;
+  if (t & QImageIOHandler::TransformationMirror)
+    forward *= QTransform(-1, 0, 0, 1, stored.width(), 0);
+  if (t & QImageIOHandler::TransformationFlip)
+    forward *= QTransform(1, 0, 0, -1, 0, stored.height());
+  if (t & QImageIOHandler::TransformationRotate90)
+    forward *= QTransform(0, 1, -1, 0, stored.height(), 0);
+  return forward.inverted().mapRect(QRectF(shown)).toAlignedRect();
+}
+
+}  // namespace
+
+QSize read_picture_size(const QString& path, QString* error) {
+  Opened o;
+  if (!open_checked(o, path, error)) return {};
+  return o.shown();
+}
+
+QImage load_picture(const QString& path, QString* error) {
+  Opened o;
+  if (!open_checked(o, path, error)) return {};
+  if (!within_limit(o.stored, o.decoder_bytes())) {
+    set_error(error, QStringLiteral("The picture is too large to show at its own size (%1)")
+                         .arg(size_text(o.stored)));
+    return {};
+  }
+  return read_image(o.reader, error);
 }
 
 QImage load_picture_scaled(const QString& path, QSize box, QString* error) {
@@ -99,19 +174,43 @@ QImage load_picture_scaled(const QString& path, QSize box, QString* error) {
     set_error(error, QStringLiteral("No room to show the picture"));
     return {};
   }
-  QImageReader reader;
-  if (!open_checked(reader, path, error)) return {};
+  Opened o;
+  if (!open_checked(o, path, error)) return {};
   // The decoder scales the picture as stored, before it is turned upright.
-  if (reader.supportsOption(QImageIOHandler::ScaledSize))
-    reader.setScaledSize(turned_sideways(reader) ? box.transposed() : box);
-  QImage image;
-  if (!reader.read(&image)) {
-    set_error(error, reader.errorString());
+  const QSize stored_box = o.sideways ? box.transposed() : box;
+  const QSize decoded = o.jpeg ? o.jpeg_decode_size(stored_box) : o.stored;
+  if (!within_limit(decoded, o.decoder_bytes() + buffer_bytes(box))) {
+    set_error(error, too_large(o));
     return {};
   }
-  if (image.size() != box)
+  if (o.jpeg) o.reader.setScaledSize(stored_box);
+  QImage image = read_image(o.reader, error);
+  if (!image.isNull() && image.size() != box)
     image = image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return image;
+}
+
+QImage load_picture_part(const QString& path, QRect shown, QString* error) {
+  Opened o;
+  if (!open_checked(o, path, error)) return {};
+  const QRect part = shown & QRect(QPoint(0, 0), o.shown());
+  if (part.isEmpty()) {
+    set_error(error, QStringLiteral("No room to show the picture"));
+    return {};
+  }
+  const QSize decoded = o.jpeg ? part.size() : o.stored;
+  if (!within_limit(decoded, o.decoder_bytes() + buffer_bytes(part.size()))) {
+    set_error(error, QStringLiteral("The picture is too large to show at its own size (%1)")
+                         .arg(size_text(o.stored)));
+    return {};
+  }
+  o.reader.setClipRect(stored_rect(part, o.stored, o.reader.transformation()));
+  return read_image(o.reader, error);
+}
+
+bool picture_decodes_parts(const QString& path) {
+  Opened o;
+  return open_checked(o, path, nullptr) && o.jpeg.has_value();
 }
 
 }  // namespace vandrel

@@ -36,16 +36,25 @@ class PictureControl : public QFrame {
 };
 
 // image_spot: shows the picture at its own size from its top-left corner and
-// takes the picture's size, border included; it can be made smaller.
+// takes the picture's size, border included; it can be made smaller. Only
+// what is on screen is decoded, so a 200-megapixel photo costs a screenful.
 class PictureBox : public PictureControl {
   Q_OBJECT
 
  public:
   using PictureControl::PictureControl;
   void set_picture(std::shared_ptr<CurrentPicture> picture);
+  // Draws the picture scaled to `size` from the top-left corner and takes
+  // that size; set_picture goes back to the picture's own size.
+  void show_scaled_to(QSize size);
+  // The size the picture is drawn at (its own unless scaled).
+  QSize drawn_size() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QSize scaled_to_;
 };
 
 // Image_hole: stretches the picture to its own size.

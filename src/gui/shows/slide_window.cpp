@@ -3,10 +3,12 @@
 #include "app/deferred_action.h"
 #include "app/twips.h"
 #include "display/current_picture.h"
+#include "display/fit_within.h"
 #include "display/picture_controls.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace vandrel {
 
@@ -47,7 +49,21 @@ void SlideWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SlideWindow::show_picture(const QString& path) {
-  picture1_->set_picture(CurrentPicture::open(path));
+  auto picture = CurrentPicture::open(path);
+  picture1_->set_picture(picture);
+  // A photo larger than the screen would show only its corner: it is scaled
+  // down to the room there is, still from the top-left corner.
+  if (picture) picture1_->show_scaled_to(fit_within(picture->size(), picture_room()));
+}
+
+QSize SlideWindow::picture_room() const {
+  // The largest picture whose window, with the room designed for the caption
+  // and frame, still fits the free area of the screen; a maximized window
+  // (a slide show) has only its own area.
+  QSize room;
+  if (const QScreen* s = screen()) room = s->availableGeometry().size() - QSize(0, twips(495));
+  if (isMaximized() || isFullScreen()) room = room.isValid() ? room.boundedTo(size()) : size();
+  return room.expandedTo(QSize(1, 1));
 }
 
 void SlideWindow::size_to_picture() {

@@ -8,7 +8,8 @@ class DeferredAction;
 class PictureBox;
 
 // The slide window p_show: one picture at its own size in the top-left
-// corner of a black window. It has no parent, so that minimizing the main
+// corner of a black window; a picture larger than the screen is scaled down
+// to fit it, proportions kept. It has no parent, so that minimizing the main
 // window during a show leaves it on screen; it is deleted when closed.
 class SlideWindow : public QWidget {
   Q_OBJECT
@@ -23,6 +24,8 @@ class SlideWindow : public QWidget {
   // Loads the picture into Picture1; a picture that cannot be loaded
   // leaves Picture1 empty.
   void show_picture(const QString& path);
+  // The largest size Picture1 may take.
+  QSize picture_room() const;
   // The window's size from Picture1's: its width, and its height plus the
   // 495 twips designed for the caption and frame.
   void size_to_picture();
