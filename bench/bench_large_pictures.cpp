@@ -4,11 +4,13 @@
 // of those shows and of a thumbnail page of ten 108-megapixel JPEGs above
 // the idle process, each measured in a fresh process.
 
+#include "app/deferred_action.h"
 #include "app/main_window.h"
 #include "bench_fixtures.h"
 #include "display/image_display.h"
 #include "support/large_jpeg.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -106,6 +108,22 @@ static void BM_LargePicture200MP_Djpeg8(benchmark::State& state) {
 }
 BENCHMARK(BM_LargePicture200MP_Djpeg8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The first thumbnail page of ten 108-megapixel JPEGs, filled as the
+// thumbnail window's Timer4 does.
+static void BM_LargePicture_ThumbnailPage108MP(benchmark::State& state) {
+  QTemporaryDir work;
+  MainWindow form(work.path());
+  form.set_dir_list(large_jpeg_directory(k108Megapixels, 10));
+  form.load_directory();
+  QAction* thumbnail = form.findChild<QAction*>(QStringLiteral("thumbnail"));
+  DeferredAction* timer4 = form.deferred(QStringLiteral("Timer4"));
+  for (auto _ : state) {
+    thumbnail->trigger();
+    timer4->fire();
+  }
+}
+BENCHMARK(BM_LargePicture_ThumbnailPage108MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 namespace {
 
 // Runs this program again with a probe and returns the figures it printed.
@@ -119,16 +137,18 @@ QStringList probe(const QString& flag, const QString& dir) {
 }  // namespace
 
 // Peak memory above the idle process: a step onto a 200-megapixel JPEG in
-// Fit mode and at Actual Size, and a thumbnail page of ten 108-megapixel
-// JPEGs (first page and a later one).
+// Fit mode and at Actual Size, and thumbnail pages of ten 108- and ten
+// 200-megapixel JPEGs (the first page and a later one).
 static void BM_LargePicture_PeakMemory(benchmark::State& state) {
   const QStringList show = probe(QStringLiteral("--large-show-memory-probe"),
                                  large_jpeg_directory(k200Megapixels, 2));
   const QStringList page = probe(QStringLiteral("--thumbnail-memory-probe"),
                                  large_jpeg_directory(k108Megapixels, 10));
+  const QStringList page200 = probe(QStringLiteral("--thumbnail-memory-probe"),
+                                    large_jpeg_directory(k200Megapixels, 10));
   for (auto _ : state) {
   }
-  if (show.size() != 2 || page.size() != 2) {
+  if (show.size() != 2 || page.size() != 2 || page200.size() != 2) {
     state.SkipWithError("a memory probe gave no figures");
     return;
   }
@@ -136,6 +156,8 @@ static void BM_LargePicture_PeakMemory(benchmark::State& state) {
   state.counters["actual_200MP_MB"] = show[1].toDouble();
   state.counters["page_108MP_first_MB"] = page[0].toDouble();
   state.counters["page_108MP_later_MB"] = page[1].toDouble();
+  state.counters["page_200MP_first_MB"] = page200[0].toDouble();
+  state.counters["page_200MP_later_MB"] = page200[1].toDouble();
 }
 BENCHMARK(BM_LargePicture_PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include "display/current_picture.h"
 #include "display/fit_within.h"
 #include "display/picture_controls.h"
+#include "platform/decode_budget.h"
 #include "platform/picture_loader.h"
 #include "shows/show_commands.h"
 #include "shows/slide_window.h"
@@ -24,6 +25,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+#include <thread>
 
 using namespace vandrel;
 using namespace vandrel::fixtures;
@@ -81,6 +87,7 @@ class TestLargePictures : public QObject {
   void slide_window_fits_large_pictures_data();
   void slide_window_fits_large_pictures();
   void fit_within_never_enlarges();
+  void decodes_share_a_memory_budget();
 
  private:
   QTemporaryDir tmp_;
@@ -295,6 +302,29 @@ void TestLargePictures::fit_within_never_enlarges() {
   QCOMPARE(fit_within(QSize(4000, 3000), QSize(800, 567)), QSize(756, 567));
   QCOMPARE(fit_within(QSize(30000, 2000), QSize(800, 567)), QSize(800, 53));
   QCOMPARE(fit_within(QSize(100000, 10), QSize(800, 567)), QSize(800, 1));
+}
+
+void TestLargePictures::decodes_share_a_memory_budget() {
+  // Eight workers each decoding a 200-megapixel JPEG at 1/8: never more
+  // than two at once, however many cores there are.
+  const qint64 eighth_of_200mp = qint64(2040) * 1530 * 4;
+  std::atomic<int> running = 0, most = 0;
+  QThreadPool pool;
+  pool.setMaxThreadCount(8);
+  QList<QFuture<void>> jobs;
+  for (int i = 0; i < 8; ++i)
+    jobs << QtConcurrent::run(&pool, [&] {
+      DecodeBudgetShare share(eighth_of_200mp);
+      const int now = ++running;
+      for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      --running;
+    });
+  for (QFuture<void>& job : jobs) job.waitForFinished();
+  QVERIFY2(most.load() >= 1 && most.load() <= 2, qPrintable(QString::number(most.load())));
+  // One decode over the whole budget still runs, alone.
+  DecodeBudgetShare alone(kDecodeBudgetBytes * 4);
 }
 
 QTEST_MAIN(TestLargePictures)

@@ -1,5 +1,6 @@
 #include "platform/picture_loader.h"
 
+#include "platform/decode_budget.h"
 #include "platform/jpeg_frame.h"
 #include "platform/path_resolver.h"
 
@@ -166,6 +167,7 @@ QImage load_picture(const QString& path, QString* error) {
                          .arg(size_text(o.stored)));
     return {};
   }
+  DecodeBudgetShare share(buffer_bytes(o.stored) + o.decoder_bytes());
   return read_image(o.reader, error);
 }
 
@@ -184,6 +186,7 @@ QImage load_picture_scaled(const QString& path, QSize box, QString* error) {
     return {};
   }
   if (o.jpeg) o.reader.setScaledSize(stored_box);
+  DecodeBudgetShare share(buffer_bytes(decoded) + o.decoder_bytes());
   QImage image = read_image(o.reader, error);
   if (!image.isNull() && image.size() != box)
     image = image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -205,6 +208,7 @@ QImage load_picture_part(const QString& path, QRect shown, QString* error) {
     return {};
   }
   o.reader.setClipRect(stored_rect(part, o.stored, o.reader.transformation()));
+  DecodeBudgetShare share(buffer_bytes(decoded) + o.decoder_bytes());
   return read_image(o.reader, error);
 }
 
