@@ -27,10 +27,11 @@ class CurrentPicture {
   // Reads the header; nullptr when the file cannot be shown.
   static std::shared_ptr<CurrentPicture> open(const QString& path);
 
-  // Pictures whose whole decode would take more than this are shown at
-  // their own size part by part where the format allows it (16 megapixels:
-  // a whole decode of that size costs about as long as a screenful's part
-  // of a 200-megapixel JPEG, and the memory of a few screenshots).
+  // Pictures whose whole decode would take more than this (16 megapixels)
+  // are shown at their own size part by part where the format allows it.
+  // Below it a whole decode is quick and is kept for every repaint; above
+  // it, the part on screen costs about 1 MB where the whole would cost
+  // hundreds.
   static constexpr qint64 kWholeDecodeBytes = qint64(64) << 20;
 
   const QString& path() const { return path_; }

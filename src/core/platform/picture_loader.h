@@ -19,14 +19,19 @@ namespace vandrel {
 // 200-megapixel phone photo shows in Fit mode from a 12 MB buffer and at its
 // own size from the part on screen; a GIF or BMP is always decoded whole.
 //
-// The limit: 400 MiB for one decode. Measured on a 200-megapixel baseline
-// JPEG, a scaled decode grows the process by its output buffer and about
-// 1 MB of decoder state, so the limit is what one buffer may take. At 400
-// MiB a 100-megapixel picture still decodes whole (381 MiB), so nothing
-// that opened before is refused now, and a 4.3-gigapixel JPEG (65500 a side, the most libjpeg takes)
-// still shows scaled (268 MiB at 1/8); a progressive JPEG is admitted up to
-// about 130 megapixels, where its coefficients alone take 3 bytes a pixel.
-// Qt's own allocation limit is set to the same figure as a second guard.
+// The limit, 400 MiB for one decode, comes from what decodes were measured
+// to take. A baseline JPEG grows the process by the buffer it outputs and
+// about 1 MiB besides (200 megapixels: 13 MiB in Fit mode for an 11.9 MiB
+// buffer at 1/8, 1.7 MiB for a screenful at Actual Size); a progressive one
+// by its coefficients as well, at whatever size it outputs (48 megapixels:
+// 140 MiB for 137 MiB of coefficients; 100 megapixels: 293 MiB for 287).
+// So the limit is on output buffer plus coefficients. At 400 MiB a
+// 100-megapixel picture still decodes whole (381 MiB), so nothing that
+// opened before is refused now; every baseline JPEG up to 65500 a side (the
+// most libjpeg takes) decodes at 1/8 (at most 256 MiB); and a progressive
+// JPEG, 3 bytes of coefficients a pixel in 4:2:0, is admitted up to about
+// 135 megapixels. Qt's own allocation limit is set to the same figure as a
+// second guard.
 inline constexpr int kPictureAllocationLimitMb = 400;
 inline constexpr qint64 kDecodeLimitBytes = qint64(kPictureAllocationLimitMb) << 20;
 // No decoded buffer is wider or taller than this, whatever its bytes.
