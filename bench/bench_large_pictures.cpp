@@ -54,7 +54,7 @@ QString large_jpeg_directory(QSize size, int count) {
 struct LargeShow {
   LargeShow(const QString& dir, bool actual_size) : form(work.path()) {
     form.show();
-    form.set_dir_list(dir);
+    form.session().set_dir_text(dir);
     form.load_directory();
     if (actual_size) {
       form.findChild<QCheckBox*>(QStringLiteral("Check2"))->click();
@@ -113,7 +113,7 @@ BENCHMARK(BM_LargePicture200MP_Djpeg8)->Unit(benchmark::kMillisecond)->UseRealTi
 static void BM_LargePicture_ThumbnailPage108MP(benchmark::State& state) {
   QTemporaryDir work;
   MainWindow form(work.path());
-  form.set_dir_list(large_jpeg_directory(k108Megapixels, 10));
+  form.session().set_dir_text(large_jpeg_directory(k108Megapixels, 10));
   form.load_directory();
   QAction* thumbnail = form.findChild<QAction*>(QStringLiteral("thumbnail"));
   DeferredAction* timer4 = form.deferred(QStringLiteral("Timer4"));

@@ -217,7 +217,7 @@ void TestLargePictures::fit_and_actual_size_in_the_main_window() {
   MainWindowFixture f;
   f.load(pics_);
   f.form().show();
-  Catalogue& c = f.form().catalogue();
+  Catalogue& c = f.form().session().catalogue();
   QVERIFY(c.file_name(2).size() > 0);
   auto* spot = f.control<PictureBox>(QStringLiteral("image_spot"));
   auto* hole = f.control<StretchImage>(QStringLiteral("Image_hole"));
