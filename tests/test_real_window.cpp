@@ -1,6 +1,7 @@
 // The main window in a real X window with a window manager: the window
-// sizes of the two layouts, every control inside the window, and a picture
-// actually drawn in the image screen.
+// sizes of the two layouts, every control inside the window, a picture
+// actually drawn in the image screen, and a wheel step and a drop that
+// reach the window as the desktop delivers them.
 
 #include "app/designed_font.h"
 #include "app/splash_window.h"
@@ -9,9 +10,12 @@
 #include "support/picture_fixtures.h"
 
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+#include <QUrl>
 
 using namespace vandrel;
 using namespace vandrel::testing;
@@ -23,6 +27,7 @@ class TestRealWindow : public QObject {
   void initTestCase();
   void layouts_size_the_whole_window_data();
   void layouts_size_the_whole_window();
+  void wheel_and_drop_reach_the_window();
 };
 
 void TestRealWindow::initTestCase() {
@@ -73,6 +78,46 @@ void TestRealWindow::layouts_size_the_whole_window() {
   for (int y = 4; y < shown.height() - 4; y += 7)
     for (int x = 4; x < shown.width() - 4; x += 7) colours.insert(shown.pixel(x, y));
   QVERIFY2(colours.size() > 50, qPrintable(QStringLiteral("%1 colours").arg(colours.size())));
+}
+
+void TestRealWindow::wheel_and_drop_reach_the_window() {
+  MainWindowFixture f;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+    QVERIFY(make_picture(f.pics(QString::fromLatin1(name)), 300, 200));
+  QVERIFY(QDir(f.work_path()).mkdir(QStringLiteral("dropped")));
+  QVERIFY(make_picture(f.work_path(QStringLiteral("dropped/x.bmp")), 50, 40));
+  f.form().show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f.form()));
+  f.form().splash_window()->close();
+  f.load(f.pics());
+  QCOMPARE(f.form().session().catalogue().cur_index(), 1);
+
+  // One notch of a real wheel over the picture, through the X server.
+  auto* hole = f.control<StretchImage>(QStringLiteral("Image_hole"));
+  QTRY_VERIFY(hole->isVisible());
+  const QPoint at = hole->mapToGlobal(hole->rect().center());
+  QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(at.x()),
+                              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("5")}),
+           0);
+  QTRY_COMPARE(f.form().session().catalogue().cur_index(), 2);
+
+  // A file manager's drag of a directory, to the widget the desktop finds
+  // under the pointer.
+  QWidget* target = QApplication::widgetAt(at);
+  QVERIFY(target);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(f.work_path(QStringLiteral("dropped")))});
+  const QPoint local = target->mapFromGlobal(at);
+  QDragEnterEvent enter(local, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(local, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  QCOMPARE(drop.dropAction(), Qt::CopyAction);
+  QVERIFY(f.deferred(QStringLiteral("Timer1"))->is_armed());
+  f.deferred(QStringLiteral("Timer1"))->fire();
+  QCOMPARE(f.form().session().catalogue().file_name(1), QStringLiteral("X.BMP"));
 }
 
 QTEST_MAIN(TestRealWindow)

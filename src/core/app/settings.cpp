@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace vandrel {
 
@@ -34,10 +35,23 @@ std::array<const QString*, HtmlSettings::kFieldCount> HtmlSettings::fields() con
   return out;
 }
 
+QString settings_directory(const QString& chosen) {
+  if (!chosen.isEmpty()) return chosen;
+  // GenericConfigLocation is $XDG_CONFIG_HOME, or ~/.config when unset.
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+      .filePath(QStringLiteral("vandrel"));
+}
+
 SettingsFiles::SettingsFiles(QString dir) : dir_(std::move(dir)) {}
 
 QString SettingsFiles::path(const QString& file_name) const {
   return dir_.isEmpty() ? file_name : QDir(dir_).filePath(file_name);
+}
+
+QString SettingsFiles::path_to_write(const QString& file_name) const {
+  // A failure shows when the file itself cannot be written.
+  if (!dir_.isEmpty()) QDir().mkpath(dir_);
+  return path(file_name);
 }
 
 QStringList SettingsFiles::lines_of(const QString& file_name) const {
@@ -52,7 +66,8 @@ ClickMode SettingsFiles::read_click_mode() const {
 }
 
 WriteResult SettingsFiles::write_click_mode(ClickMode mode) const {
-  return replace_file_lines(path(kSetClick), {u' ' + QString::number(static_cast<int>(mode))});
+  return replace_file_lines(path_to_write(kSetClick),
+                            {u' ' + QString::number(static_cast<int>(mode))});
 }
 
 HtmlSettings SettingsFiles::read_html() const {
@@ -75,37 +90,38 @@ ViewerSettings SettingsFiles::read_viewer() const {
 }
 
 WriteResult SettingsFiles::write_browser(const QString& browser) const {
-  return replace_file_lines(path(kPiman), {on_one_line(browser)});
+  return replace_file_lines(path_to_write(kPiman), {on_one_line(browser)});
 }
 
 WriteResult SettingsFiles::save_options(const HtmlSettings& html,
                                         const ViewerSettings& viewer) const {
   QStringList lines;
   for (const QString* field : html.fields()) lines.append(on_one_line(*field));
-  const WriteResult result = replace_file_lines(path(kHtml), lines);
+  const WriteResult result = replace_file_lines(path_to_write(kHtml), lines);
   if (!result) return result;
-  return replace_file_lines(path(kViewIt), {on_one_line(viewer.bmpshow), on_one_line(viewer.gifshow),
-                                            on_one_line(viewer.jpgshow)});
+  return replace_file_lines(path_to_write(kViewIt),
+                            {on_one_line(viewer.bmpshow), on_one_line(viewer.gifshow),
+                             on_one_line(viewer.jpgshow)});
 }
 
 QString SettingsFiles::open_remembered_directory() const {
-  append_line(path(kSetDir), kNoDirectory);
+  append_line(path_to_write(kSetDir), kNoDirectory);
   const QStringList lines = lines_of(kSetDir);
   return lines.isEmpty() || lines.first().isEmpty() ? kNoDirectory : lines.first();
 }
 
 WriteResult SettingsFiles::write_last_directory(const QString& dir) const {
-  return replace_file_lines(path(kSetDir), {on_one_line(dir)});
+  return replace_file_lines(path_to_write(kSetDir), {on_one_line(dir)});
 }
 
 QString SettingsFiles::append_and_read_layout() const {
-  append_line(path(kSetScrn), kScreen640);
+  append_line(path_to_write(kSetScrn), kScreen640);
   const QStringList lines = lines_of(kSetScrn);
   return lines.isEmpty() ? kScreen640 : lines.first().trimmed();
 }
 
 WriteResult SettingsFiles::write_layout(const QString& screen_size) const {
-  return replace_file_lines(path(kSetScrn), {on_one_line(screen_size)});
+  return replace_file_lines(path_to_write(kSetScrn), {on_one_line(screen_size)});
 }
 
 Settings load_settings(const SettingsFiles& files) {

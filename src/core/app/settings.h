@@ -70,14 +70,27 @@ struct Settings {
   ViewerSettings viewer;
 };
 
-// The six settings files of one directory (the working directory in the
-// program). Every file is read by whole lines; values are kept as typed,
-// except that a line break in one is written as a blank.
+// The directory of the program's own files: the six settings files and the
+// help text. The working directory no longer holds them: a program started
+// from the desktop's menu starts in the home directory, which is no place
+// for them. So they live in the user's configuration directory,
+// $XDG_CONFIG_HOME/vandrel (by default ~/.config/vandrel), unless `chosen`
+// (--settings-dir) names another. The working directory keeps its other
+// job: dialogs start there and list files named without a directory live
+// there.
+QString settings_directory(const QString& chosen = QString());
+
+// The six settings files of one directory. Every file is read by whole
+// lines; values are kept as typed, except that a line break in one is
+// written as a blank. The directory is made when a file is first written.
 class SettingsFiles {
  public:
+  // An empty `dir` is the working directory.
   explicit SettingsFiles(QString dir);
 
   QString path(const QString& file_name) const;
+  // The path of a file about to be written, its directory made if missing.
+  QString path_to_write(const QString& file_name) const;
 
   // setclick.dat: a number 1..4 (blanks around it allowed), else 2.
   ClickMode read_click_mode() const;

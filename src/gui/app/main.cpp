@@ -1,13 +1,32 @@
+#include "app/command_line.h"
 #include "app/designed_font.h"
+#include "app/desktop_identity.h"
 #include "app/main_window.h"
+#include "app/open_from_outside.h"
+#include "app/settings.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+  // The command line is read before any window exists: --help, --version
+  // and mistakes need no display.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  const vandrel::CommandLine line = vandrel::parse_command_line(arguments);
+  if (!line.run) {
+    std::FILE* out = line.exit_code == 0 ? stdout : stderr;
+    std::fputs(line.message.toLocal8Bit().constData(), out);
+    if (!line.message.endsWith(u'\n')) std::fputc('\n', out);
+    return line.exit_code;
+  }
+
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Vandrel"));
+  vandrel::set_desktop_identity();
   vandrel::apply_designed_font();
-  vandrel::MainWindow window;
+  vandrel::MainWindow window(vandrel::settings_directory(line.settings_dir));
   window.show();
+  if (!line.path.isEmpty()) vandrel::open_from_outside(window, line.path);
   return app.exec();
 }

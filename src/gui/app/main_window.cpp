@@ -3,6 +3,7 @@
 #include "app/about_window.h"
 #include "app/busy_pointer.h"
 #include "app/deferred_action.h"
+#include "app/desktop_gestures.h"
 #include "app/folder_chooser.h"
 #include "app/help_text.h"
 #include "app/notice_window.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
   build_commands();
   connect_menu();
   mirror_session();
+  add_desktop_gestures(*this);
   setFixedSize(window_size(Layout::Designed) + QSize(0, menuBar()->sizeHint().height()));
 
   // Start-up: the settings were read with the session; the splash window,
@@ -355,6 +357,7 @@ void MainWindow::load_directory() {
                     .arg(load.passed_over));
   else if (!load.load_block)
     show_notice(QStringLiteral("DIR.GIL cannot be written here: descriptions cannot be saved in this directory."));
+  emit directory_loaded();
 }
 
 void MainWindow::apply_places(Layout layout) {
@@ -415,7 +418,7 @@ bool MainWindow::save_options_reporting() {
 void MainWindow::open_help() {
   const SettingsFiles& files = session_.settings_files();
   const QString faq = files.path(QStringLiteral("vd_faq.txt"));
-  if (!QFileInfo::exists(faq)) write_help_text(faq);
+  if (!QFileInfo::exists(faq)) write_help_text(files.path_to_write(QStringLiteral("vd_faq.txt")));
   if (!QStandardPaths::findExecutable(QStringLiteral("notepad.exe")).isEmpty() &&
       QProcess::startDetached(QStringLiteral("notepad.exe"), {QStringLiteral("vd_faq.txt")},
                               files.path(QString())))

@@ -67,6 +67,10 @@ class MainWindow : public QMainWindow, public MainScreen {
   // The work of Timer1: loads the directory named by the directory text.
   void load_directory();
 
+ signals:
+  // A directory load (the work of Timer1) has finished.
+  void directory_loaded();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 #include "shows/slide_window.h"
 
 #include "app/deferred_action.h"
+#include "app/desktop_gestures.h"
 #include "app/twips.h"
 #include "display/current_picture.h"
 #include "display/fit_within.h"
@@ -38,6 +39,7 @@ SlideWindow::SlideWindow() : QWidget(nullptr, Qt::Window) {
   connect(picture1_, &PictureBox::clicked, this, &SlideWindow::picture_clicked);
 
   timer1_ = new DeferredAction(QStringLiteral("Timer1"), 1000, this);
+  add_desktop_gestures(*this);
 }
 
 void SlideWindow::mouseReleaseEvent(QMouseEvent* event) {

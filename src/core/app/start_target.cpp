@@ -1,0 +1,44 @@
+#include "app/start_target.h"
+
+#include "catalogue/catalogue.h"
+#include "platform/path_resolver.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vandrel {
+
+StartTarget start_target(const QString& path) {
+  StartTarget target;
+  const QFileInfo info(resolve_path(path));
+  if (!info.exists()) {
+    target.problem = QStringLiteral("%1 cannot be opened: there is no such directory or picture.")
+                         .arg(path);
+  } else if (info.isDir()) {
+    if (info.isReadable() && info.isExecutable())
+      target.directory = QDir::cleanPath(info.absoluteFilePath());
+    else
+      target.problem = QStringLiteral("The directory %1 cannot be read.").arg(info.absoluteFilePath());
+  } else if (!is_image_type(info.fileName())) {
+    target.problem = QStringLiteral("%1 is not a .GIF, .JPG or .BMP picture.").arg(info.absoluteFilePath());
+  } else if (!info.isReadable()) {
+    target.problem = QStringLiteral("The picture %1 cannot be read.").arg(info.absoluteFilePath());
+  } else {
+    target.directory = info.absolutePath();
+    target.picture = info.fileName();
+  }
+  return target;
+}
+
+int cell_of_picture(const Catalogue& catalogue, const QString& disk_name) {
+  // The exact name on disk first: two names that differ only in case show
+  // alike in the catalogue.
+  int alike = 0;
+  for (int cell = 1; cell <= catalogue.count(); ++cell) {
+    if (QFileInfo(catalogue.disk_path_of(cell)).fileName() == disk_name) return cell;
+    if (alike == 0 && same_ignoring_case(catalogue.file_name(cell), disk_name)) alike = cell;
+  }
+  return alike;
+}
+
+}  // namespace vandrel

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace vandrel {
+
+class MainWindow;
+class SlideWindow;
+
+// What hands expect of a desktop program, added beside the designed keys
+// and clicks, which keep their meaning:
+// - main window: the mouse wheel over the picture steps Forward (down) and
+//   Back (up); PgDn and PgUp do the same unless the focus is in the
+//   description box; a directory or picture dropped on the window opens as
+//   on the command line.
+void add_desktop_gestures(MainWindow& form);
+// - slide window: Escape ends a slide show, or closes the View window, as a
+//   click does.
+void add_desktop_gestures(SlideWindow& window);
+
+}  // namespace vandrel

@@ -1,0 +1,36 @@
+#include "app/open_from_outside.h"
+
+#include "app/deferred_action.h"
+#include "app/main_window.h"
+#include "app/start_target.h"
+#include "display/entry_order.h"
+
+namespace vandrel {
+
+void open_from_outside(MainWindow& form, const QString& path) {
+  const StartTarget target = start_target(path);
+  if (!target.problem.isEmpty()) {
+    form.show_notice(target.problem);
+    return;
+  }
+  Session& session = form.session();
+  if (!target.picture.isEmpty()) {
+    const QString picture = target.picture;
+    QObject::connect(
+        &form, &MainWindow::directory_loaded, &form,
+        [&form, picture] {
+          const int cell = cell_of_picture(form.session().catalogue(), picture);
+          if (cell == 0) return;  // not shown here (hidden, or past the 1000th)
+          // As picking its name in the name box does.
+          form.set_busy(true);
+          form.size_stretch_to_screen();
+          form.show_entry(cell, entry_order::kJump);
+          form.set_busy(false);
+        },
+        Qt::SingleShotConnection);
+  }
+  session.set_dir_text(target.directory);
+  session.actions().load_directory->arm();
+}
+
+}  // namespace vandrel

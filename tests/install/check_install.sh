@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs the build into a staging prefix and checks what landed there:
+# check_install.sh <build directory> <version>
+set -euo pipefail
+build=$1
+version=$2
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$stage" >/dev/null
+
+id=io.github.vandrel.Vandrel
+files=(
+  bin/vandrel
+  share/applications/$id.desktop
+  share/metainfo/$id.metainfo.xml
+  share/icons/hicolor/scalable/apps/$id.svg
+  share/man/man1/vandrel.1
+)
+for size in 16 24 32 48 64 128 256; do
+  files+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+for f in "${files[@]}"; do
+  [ -s "$stage/$f" ] || fail "$f is not installed"
+done
+[ -x "$stage/bin/vandrel" ] || fail "bin/vandrel is not executable"
+# A PNG's width and height are the 8 bytes after its signature and the
+# IHDR chunk's length and name.
+for size in 16 24 32 48 64 128 256; do
+  png="$stage/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  got=$(od -An -tx1 -j16 -N8 "$png" | tr -d ' \n')
+  [ "$got" = "$(printf '%08x%08x' "$size" "$size")" ] || fail "the ${size}x${size} icon is $got"
+done
+
+# The installed program answers without a display.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$stage/bin/vandrel" --version)
+[ "$out" = "Vandrel $version" ] || fail "--version printed '$out'"
+env -u DISPLAY "$stage/bin/vandrel" --help | grep -q -- "--settings-dir" || fail "--help names no --settings-dir"
+set +e
+err=$(env -u DISPLAY "$stage/bin/vandrel" --no-such-option 2>&1 >/dev/null)
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "an unknown option ended with status $status, not 2"
+[ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "an unknown option wrote more than one line: $err"
+
+# The validators; a developer's machine without them skips (77), CI never does.
+missing=()
+for tool in desktop-file-validate appstreamcli; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  [ "${CI:-}" = true ] && fail "${missing[*]} not found (scripts/install-deps installs them)"
+  echo "SKIP: ${missing[*]} not found (scripts/install-deps installs them)"
+  exit 77
+fi
+desktop-file-validate "$stage/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --strict "$stage/share/metainfo/$id.metainfo.xml" ||
+  fail "appstreamcli validate"
+echo "PASS: the installed tree holds ${#files[@]} files and validates"

@@ -1,0 +1,194 @@
+// The command line, where the settings live, and what a path handed to the
+// program from outside opens.
+
+#include "app/command_line.h"
+#include "app/settings.h"
+#include "app/start_target.h"
+#include "catalogue/catalogue.h"
+#include "support/test_files.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vandrel;
+using namespace vandrel::testing;
+
+class TestCommandLine : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void parse_data();
+  void parse();
+  void help_and_version();
+  void start_target_data();
+  void start_target();
+  void picture_cell_prefers_the_exact_name();
+  void settings_live_in_the_config_directory();
+};
+
+namespace {
+
+QString here(const QString& relative) { return QDir::current().absoluteFilePath(relative); }
+
+}  // namespace
+
+void TestCommandLine::parse_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exit_code");  // -1: the program runs
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("settings_dir");
+  QTest::addColumn<QString>("message");  // a part of the one-line message
+
+  const QString p = QStringLiteral("vandrel");
+  QTest::newRow("no arguments") << QStringList{p} << -1 << QString() << QString() << QString();
+  QTest::newRow("directory") << QStringList{p, "/srv/pics/"} << -1 << "/srv/pics" << QString()
+                             << QString();
+  QTest::newRow("relative picture") << QStringList{p, "trip/./a.jpg"} << -1 << here("trip/a.jpg")
+                                    << QString() << QString();
+  // Whether it exists is the window's business: it says so in a notice.
+  QTest::newRow("missing path") << QStringList{p, "/no/such/place"} << -1 << "/no/such/place"
+                                << QString() << QString();
+  QTest::newRow("a name like an option after --")
+      << QStringList{p, "--", "-odd.jpg"} << -1 << here("-odd.jpg") << QString() << QString();
+  QTest::newRow("settings dir") << QStringList{p, "--settings-dir", "conf", "/srv/pics"} << -1
+                                << "/srv/pics" << here("conf") << QString();
+  QTest::newRow("settings dir with =") << QStringList{p, "--settings-dir=/etc/v/"} << -1
+                                       << QString() << "/etc/v" << QString();
+  QTest::newRow("Qt's own options pass")
+      << QStringList{p, "-platform", "offscreen", "-reverse", "/srv/pics"} << -1 << "/srv/pics"
+      << QString() << QString();
+  QTest::newRow("unknown option") << QStringList{p, "--frobnicate", "/srv"} << 2 << QString()
+                                  << QString() << "Unknown option 'frobnicate'";
+  QTest::newRow("settings dir without a value")
+      << QStringList{p, "--settings-dir"} << 2 << QString() << QString() << "--settings-dir";
+  QTest::newRow("settings dir empty")
+      << QStringList{p, "--settings-dir="} << 2 << QString() << QString() << "--settings-dir";
+  QTest::newRow("two paths") << QStringList{p, "/a", "/b"} << 2 << QString() << QString()
+                             << "not 2";
+  QTest::newRow("empty path") << QStringList{p, ""} << 2 << QString() << QString() << "empty";
+}
+
+void TestCommandLine::parse() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exit_code);
+  QFETCH(QString, path);
+  QFETCH(QString, settings_dir);
+  QFETCH(QString, message);
+
+  const CommandLine line = parse_command_line(arguments);
+  if (exit_code < 0) {
+    QVERIFY2(line.run, qPrintable(line.message));
+    QCOMPARE(line.path, path);
+    QCOMPARE(line.settings_dir, settings_dir);
+    return;
+  }
+  QVERIFY(!line.run);
+  QCOMPARE(line.exit_code, exit_code);
+  QVERIFY2(line.message.contains(message), qPrintable(line.message));
+  // One line on standard error, beginning with the program's name.
+  QVERIFY(line.message.startsWith(u"vandrel: "));
+  QVERIFY(!line.message.contains(u'\n'));
+}
+
+void TestCommandLine::help_and_version() {
+  for (const char* option : {"--help", "-h"}) {
+    const CommandLine help = parse_command_line({"/usr/bin/vandrel", option, "/ignored"});
+    QVERIFY(!help.run);
+    QCOMPARE(help.exit_code, 0);
+    QVERIFY2(help.message.startsWith(u"Usage: vandrel [options] [DIRECTORY | PICTURE]\n"),
+             qPrintable(help.message));
+    QVERIFY(help.message.contains(u"--settings-dir <DIR>"));
+    QVERIFY(help.message.contains(u"--version"));
+    QVERIFY(!help.message.contains(u"platform"));  // Qt's options stay unlisted
+  }
+  for (const char* option : {"--version", "-v"}) {
+    const CommandLine version = parse_command_line({"vandrel", option});
+    QVERIFY(!version.run);
+    QCOMPARE(version.exit_code, 0);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Vandrel \\d+\\.\\d+\n$"))
+                 .match(version.message)
+                 .hasMatch(),
+             qPrintable(version.message));
+  }
+}
+
+void TestCommandLine::start_target_data() {
+  QTest::addColumn<QString>("given");  // relative to a directory holding trip/Beach.JPG
+  QTest::addColumn<QString>("directory");
+  QTest::addColumn<QString>("picture");
+  QTest::addColumn<QString>("problem");
+  QTest::newRow("directory") << "trip" << "trip" << QString() << QString();
+  QTest::newRow("directory in another case") << "TRIP/" << "trip" << QString() << QString();
+  QTest::newRow("picture") << "trip/Beach.JPG" << "trip" << "Beach.JPG" << QString();
+  QTest::newRow("picture in another case") << "Trip/beach.jpg" << "trip" << "Beach.JPG" << QString();
+  QTest::newRow("missing") << "trip/gone.jpg" << QString() << QString()
+                           << "trip/gone.jpg cannot be opened: there is no such directory or picture.";
+  QTest::newRow("not a picture") << "trip/notes.txt" << QString() << QString()
+                                 << "trip/notes.txt is not a .GIF, .JPG or .BMP picture.";
+}
+
+void TestCommandLine::start_target() {
+  QFETCH(QString, given);
+  QFETCH(QString, directory);
+  QFETCH(QString, picture);
+  QFETCH(QString, problem);
+  QTemporaryDir tmp;
+  const QDir root(tmp.path());
+  QVERIFY(root.mkdir(QStringLiteral("trip")));
+  QVERIFY(write_bytes(root.filePath(QStringLiteral("trip/Beach.JPG")), "not decoded here"));
+  QVERIFY(write_bytes(root.filePath(QStringLiteral("trip/notes.txt")), "text"));
+
+  const StartTarget target = vandrel::start_target(root.filePath(given));
+  QCOMPARE(target.directory, directory.isEmpty() ? QString() : root.filePath(directory));
+  QCOMPARE(target.picture, picture);
+  QCOMPARE(target.problem, problem.isEmpty() ? QString() : root.path() + u'/' + problem);
+}
+
+void TestCommandLine::picture_cell_prefers_the_exact_name() {
+  Catalogue c;
+  c.set_dir_text(QStringLiteral("/p"));
+  const QStringList disk = {"one.jpg", "Two.gif", "TWO.GIF", "three.bmp"};
+  for (int i = 0; i < disk.size(); ++i) {
+    c.append_entry(disk[i].toUpper());
+    c.set_disk_names(QStringLiteral("/p"), i + 1, disk[i]);
+  }
+  QCOMPARE(cell_of_picture(c, QStringLiteral("TWO.GIF")), 3);
+  QCOMPARE(cell_of_picture(c, QStringLiteral("Two.gif")), 2);
+  QCOMPARE(cell_of_picture(c, QStringLiteral("two.GIF")), 2);  // only alike: the first
+  QCOMPARE(cell_of_picture(c, QStringLiteral("three.bmp")), 4);
+  QCOMPARE(cell_of_picture(c, QStringLiteral("four.jpg")), 0);
+}
+
+void TestCommandLine::settings_live_in_the_config_directory() {
+  QTemporaryDir tmp;
+  const QByteArray old_config = qgetenv("XDG_CONFIG_HOME");
+  const QByteArray old_home = qgetenv("HOME");
+  const QString config = tmp.filePath(QStringLiteral("config"));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+
+  const QString dir = settings_directory();
+  QCOMPARE(dir, config + QStringLiteral("/vandrel"));
+  SettingsFiles files(dir);
+  QCOMPARE(load_settings(files).click_mode, 2);
+  QVERIFY(!QFileInfo::exists(config));  // reading makes nothing
+  QVERIFY(files.write_click_mode(4));   // the first write makes the directory
+  QCOMPARE(read_bytes(config + QStringLiteral("/vandrel/setclick.dat")), QByteArray(" 4\r\n"));
+  QCOMPARE(files.open_remembered_directory(), kNoDirectory);
+  QVERIFY(QFileInfo::exists(config + QStringLiteral("/vandrel/setdir.dat")));
+
+  // Without XDG_CONFIG_HOME: ~/.config/vandrel.
+  qunsetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", QFile::encodeName(tmp.path()));
+  QCOMPARE(settings_directory(), tmp.path() + QStringLiteral("/.config/vandrel"));
+  // --settings-dir wins over both.
+  QCOMPARE(settings_directory(QStringLiteral("/opt/portable")), QStringLiteral("/opt/portable"));
+
+  qputenv("HOME", old_home);
+  if (old_config.isNull())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", old_config);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"
