@@ -217,7 +217,7 @@ void TestLargePictures::fit_and_actual_size_in_the_main_window() {
   MainWindowFixture f;
   f.load(pics_);
   f.form().show();
-  Catalogue& c = f.form().catalogue();
+  Catalogue& c = f.form().session().catalogue();
   QVERIFY(c.file_name(2).size() > 0);
   auto* spot = f.control<PictureBox>(QStringLiteral("image_spot"));
   auto* hole = f.control<StretchImage>(QStringLiteral("Image_hole"));
@@ -244,8 +244,7 @@ void TestLargePictures::thumbnail_page_of_large_pictures() {
   MainWindowFixture f;
   f.load(pics_);
   f.action(QStringLiteral("thumbnail"))->trigger();
-  auto* commands = f.form().findChild<ShowCommands*>(QStringLiteral("show_commands"));
-  ThumbnailWindow* t = commands->thumbnail_window();
+  ThumbnailWindow* t = f.form().shows().thumbnail_window();
   QVERIFY(t);
   f.deferred(QStringLiteral("Timer4"))->fire();
   for (int k = 1; k <= 2; ++k) {
