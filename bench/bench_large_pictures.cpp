@@ -6,8 +6,8 @@
 
 #include "app/deferred_action.h"
 #include "app/main_window.h"
+#include "app/session.h"
 #include "bench_fixtures.h"
-#include "display/image_display.h"
 #include "support/large_jpeg.h"
 
 #include <QAction>
@@ -58,14 +58,14 @@ struct LargeShow {
     form.load_directory();
     if (actual_size) {
       form.findChild<QCheckBox*>(QStringLiteral("Check2"))->click();
-      form.display().show_current(Step::Refresh);
+      form.show_current(Step::Refresh);
     }
     client = form.findChild<QWidget*>(QStringLiteral("client_area"));
     screen = form.findChild<QWidget*>(QStringLiteral("Image_hole"))->geometry();
   }
   // Forward or back onto the other picture, and the image screen drawn.
   void step() {
-    form.display().show_current(forward ? Step::Forward : Step::Back);
+    form.show_current(forward ? Step::Forward : Step::Back);
     benchmark::DoNotOptimize(client->grab(screen));
     forward = !forward;
   }
@@ -116,7 +116,7 @@ static void BM_LargePicture_ThumbnailPage108MP(benchmark::State& state) {
   form.session().set_dir_text(large_jpeg_directory(k108Megapixels, 10));
   form.load_directory();
   QAction* thumbnail = form.findChild<QAction*>(QStringLiteral("thumbnail"));
-  DeferredAction* timer4 = form.deferred(QStringLiteral("Timer4"));
+  DeferredAction* timer4 = form.session().actions().next_thumbnails;
   for (auto _ : state) {
     thumbnail->trigger();
     timer4->fire();

@@ -244,8 +244,7 @@ void TestLargePictures::thumbnail_page_of_large_pictures() {
   MainWindowFixture f;
   f.load(pics_);
   f.action(QStringLiteral("thumbnail"))->trigger();
-  auto* commands = f.form().findChild<ShowCommands*>(QStringLiteral("show_commands"));
-  ThumbnailWindow* t = commands->thumbnail_window();
+  ThumbnailWindow* t = f.form().shows().thumbnail_window();
   QVERIFY(t);
   f.deferred(QStringLiteral("Timer4"))->fire();
   for (int k = 1; k <= 2; ++k) {
