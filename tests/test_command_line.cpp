@@ -169,9 +169,9 @@ void TestCommandLine::settings_live_in_the_config_directory() {
   const QString dir = settings_directory();
   QCOMPARE(dir, config + QStringLiteral("/vandrel"));
   SettingsFiles files(dir);
-  QCOMPARE(load_settings(files).click_mode, 2);
+  QCOMPARE(load_settings(files).click_mode, ClickMode::View);
   QVERIFY(!QFileInfo::exists(config));  // reading makes nothing
-  QVERIFY(files.write_click_mode(4));   // the first write makes the directory
+  QVERIFY(files.write_click_mode(ClickMode::Forward));  // the first write makes the directory
   QCOMPARE(read_bytes(config + QStringLiteral("/vandrel/setclick.dat")), QByteArray(" 4\r\n"));
   QCOMPARE(files.open_remembered_directory(), kNoDirectory);
   QVERIFY(QFileInfo::exists(config + QStringLiteral("/vandrel/setdir.dat")));
