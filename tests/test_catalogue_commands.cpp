@@ -149,6 +149,10 @@ void TestCatalogueCommands::search_data() {
   QTest::newRow("marked entry searched too") << "gone" << 2;
   QTest::newRow("longer than every description") << "Sunset at the beach and more" << 0;
   QTest::newRow("not trimmed") << " sunset at" << 0;
+  QTest::newRow("ss is not a sharp s") << "ss" << 0;
+  QTest::newRow("nor is SS") << "STRASSE" << 0;
+  QTest::newRow("sharp s finds itself") << QStringLiteral("\u00dfe") << 2;
+  QTest::newRow("sharp s at the end, case ignored") << QStringLiteral("fu\u00df") << 3;
 }
 
 void TestCatalogueCommands::search() {
@@ -157,8 +161,8 @@ void TestCatalogueCommands::search() {
   Catalogue c;
   for (const char* n : {"A.JPG", "*DELETED*", "C.JPG"}) c.append_entry(QString::fromLatin1(n));
   c.set_file_desc(1, QStringLiteral("Sunset at the beach"));
-  c.set_file_desc(2, QStringLiteral("gone"));
-  c.set_file_desc(3, QStringLiteral("Harbour, SUNSET light"));
+  c.set_file_desc(2, QStringLiteral("gone from the Stra\u00dfe"));
+  c.set_file_desc(3, QStringLiteral("Harbour, SUNSET light, Fu\u00df"));
   QCOMPARE(search_descriptions(c, text), found);
   QCOMPARE(search_descriptions(Catalogue(), text), 0);
 }

@@ -114,6 +114,16 @@ void TestDescriptionFile::reader_data() {
                                      << "Enter Description Here";
   QTest::newRow("single blank") << QStringList{"@A.GIF", " ", "@END,0"}
                                 << "Enter Description Here";
+  QTest::newRow("two empty blocks") << QStringList{"@A.GIF", "", "@A.GIF", "", "@END,0"}
+                                    << "Enter Description Here";
+  QTest::newRow("blank blocks apart")
+      << QStringList{"@A.GIF", " ", "@B.GIF", "b", "@A.GIF", "", "@A.GIF", " ", "@END,0"}
+      << "Enter Description Here";
+  QTest::newRow("empty lines only") << QStringList{"@A.GIF", "", " ", "", "@END,0"}
+                                    << "Enter Description Here";
+  QTest::newRow("text after empty blocks kept")
+      << QStringList{"@A.GIF", "", "@A.GIF", " x", "@END,0"} << "\n x";
+  QTest::newRow("a tab is text") << QStringList{"@A.GIF", "\t", "@END,0"} << "\t";
   QTest::newRow("no block") << QStringList{"A.GIF", "@0", "This will be deleted.", "@END,0"}
                             << "Enter Description Here";
   QTest::newRow("name must match exactly") << QStringList{"@a.gif", "lower", "@END,0"}

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <random>
 
 using namespace vandrel;
@@ -34,14 +35,16 @@ namespace {
 constexpr int kOperations = 4000;
 
 // The description as DIR.GIL gives it back: lines that begin with "@" get
-// the writer's blank, a lone carriage return is a line break, and an empty
-// or single-blank text is the default.
+// the writer's blank, a lone carriage return is a line break, and a text of
+// nothing but blanks and line breaks is the default.
 QString as_read_back(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
   static const QRegularExpression name_like(QStringLiteral("^@"),
                                             QRegularExpression::MultilineOption);
   text.replace(name_like, QStringLiteral(" @"));
-  return text.isEmpty() || text == u" " ? Catalogue::kDefaultDescription : text;
+  const bool blank = std::all_of(text.begin(), text.end(),
+                                 [](QChar c) { return c == u' ' || c == u'\n'; });
+  return blank ? Catalogue::kDefaultDescription : text;
 }
 
 class Session {

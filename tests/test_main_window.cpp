@@ -9,17 +9,20 @@
 #include "display/current_picture.h"
 #include "display/image_display.h"
 #include "display/picture_controls.h"
+#include "export/page_copy_progress.h"
 #include "platform/text_file.h"
 #include "support/main_window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace vandrel;
 using namespace vandrel::testing;
@@ -38,18 +41,27 @@ class TestMainWindow : public QObject {
   void descriptions_survive_forward_and_back();
   void forward_at_the_end_and_without_directory();
   void jump_by_name_and_focus_reaction();
+  void typing_in_the_name_box_does_not_jump();
+  void name_box_reacts_to_focus_given_by_person_data();
+  void name_box_reacts_to_focus_given_by_person();
   void picture_that_cannot_load_clears_the_area();
   void fit_mode_decodes_at_the_size_shown();
   void layout_commands_and_restore();
-  void layout_file_held_open();
+  void layout_not_written_changes_nothing_data();
+  void layout_not_written_changes_nothing();
   void notices_replace_and_ok_resets_pointer();
+  void notice_text_place_data();
+  void notice_text_place();
   void keys_enter_ctrl_enter_and_shortcuts();
   void open_dialog_remembers_directory();
   void copy_dialog_copies_or_refuses();
   void unreadable_description_file_is_told_and_kept();
   void more_than_1000_pictures();
   void closing_main_window_closes_the_others();
+  void one_window_of_each_kind_data();
+  void one_window_of_each_kind();
   void options_saved_only_when_asked();
+  void list_page_copy_runs_to_its_end();
 };
 
 void TestMainWindow::menu_items_data() {
@@ -271,7 +283,7 @@ void TestMainWindow::jump_by_name_and_focus_reaction() {
   QVERIFY(QTest::qWaitForWindowActive(&f.form()));
   desc->setFocus();
   desc->setPlainText(QStringLiteral("typed, then the name box"));
-  combo->setFocus();
+  combo->setFocus(Qt::TabFocusReason);
   QTRY_COMPARE(desc->toPlainText(), QStringLiteral("Enter Description Here"));
 
   // Two deleted entries both match the marker; the last one wins.
@@ -280,9 +292,83 @@ void TestMainWindow::jump_by_name_and_focus_reaction() {
   c.set_file_desc(2, QStringLiteral("second deleted"));
   combo->setEditText(Catalogue::kDeletedMarker);
   desc->setFocus();
-  combo->setFocus();
+  combo->setFocus(Qt::MouseFocusReason);
   QTRY_COMPARE(c.cur_index(), 2);
   QCOMPARE(desc->toPlainText(), QStringLiteral("second deleted"));
+}
+
+void TestMainWindow::typing_in_the_name_box_does_not_jump() {
+  MainWindowFixture f;
+  for (const char* n : {"A.JPG", "B.JPG", "C.JPG"}) QVERIFY(make_picture(f.pics(n), 20, 20));
+  f.load(f.pics());
+  Catalogue& c = f.form().session().catalogue();
+  auto* combo = f.control<QComboBox>(QStringLiteral("combo1"));
+  auto* desc = f.control<QPlainTextEdit>(QStringLiteral("desc_hole"));
+  auto* hole = f.control<StretchImage>(QStringLiteral("Image_hole"));
+  f.form().show();
+  QVERIFY(QTest::qWaitForWindowActive(&f.form()));
+
+  // Typed text is no choice, even a name of the list: leaving the box does
+  // not jump.
+  for (const QString& typed : {QStringLiteral("c.jpg"), QStringLiteral("C.JPG")}) {
+    combo->setFocus(Qt::MouseFocusReason);
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo, typed);
+    desc->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(c.cur_index(), 1);
+    QCOMPARE(combo->currentText(), typed);
+  }
+
+  // After Forward, leaving the box does not read the picture again.
+  f.control<QPushButton>(QStringLiteral("Command2"))->click();
+  QCOMPARE(c.cur_index(), 2);
+  const auto shown = hole->picture();
+  QVERIFY(shown);
+  combo->setFocus(Qt::TabFocusReason);
+  desc->setFocus(Qt::MouseFocusReason);
+  QCOMPARE(c.cur_index(), 2);
+  QCOMPARE(hole->picture(), shown);
+
+  // Choosing from the list still jumps.
+  const int target = combo->findText(QStringLiteral("C.JPG"));
+  combo->setCurrentIndex(target);
+  emit combo->activated(target);
+  QCOMPARE(c.cur_index(), 3);
+}
+
+void TestMainWindow::name_box_reacts_to_focus_given_by_person_data() {
+  QTest::addColumn<Qt::FocusReason>("reason");
+  QTest::addColumn<bool>("reacts");
+  QTest::newRow("click") << Qt::MouseFocusReason << true;
+  QTest::newRow("tab") << Qt::TabFocusReason << true;
+  QTest::newRow("backtab") << Qt::BacktabFocusReason << true;
+  QTest::newRow("shortcut") << Qt::ShortcutFocusReason << true;
+  QTest::newRow("window activated again") << Qt::ActiveWindowFocusReason << false;
+  QTest::newRow("popup closed") << Qt::PopupFocusReason << false;
+  QTest::newRow("set by the program") << Qt::OtherFocusReason << false;
+}
+
+// After Delete with the focus in the name box, the notice closing gives the
+// focus back: that must not refill the emptied description box.
+void TestMainWindow::name_box_reacts_to_focus_given_by_person() {
+  QFETCH(Qt::FocusReason, reason);
+  QFETCH(bool, reacts);
+  MainWindowFixture f;
+  for (const char* n : {"A.JPG", "B.JPG"}) QVERIFY(make_picture(f.pics(n), 20, 20));
+  f.load(f.pics());
+  Catalogue& c = f.form().session().catalogue();
+  c.set_file_name(2, Catalogue::kDeletedMarker);
+  c.set_file_desc(2, QStringLiteral("an earlier deleted one"));
+  c.set_file_name(1, Catalogue::kDeletedMarker);
+  auto* combo = f.control<QComboBox>(QStringLiteral("combo1"));
+  auto* desc = f.control<QPlainTextEdit>(QStringLiteral("desc_hole"));
+  combo->setEditText(Catalogue::kDeletedMarker);
+  desc->setPlainText(QString());
+
+  QFocusEvent focus_in(QEvent::FocusIn, reason);
+  QCoreApplication::sendEvent(combo, &focus_in);
+  QCOMPARE(c.cur_index(), reacts ? 2 : 1);
+  QCOMPARE(desc->toPlainText(), reacts ? QStringLiteral("an earlier deleted one") : QString());
 }
 
 void TestMainWindow::picture_that_cannot_load_clears_the_area() {
@@ -365,15 +451,49 @@ void TestMainWindow::layout_commands_and_restore() {
   QCOMPARE(f.control(QStringLiteral("Command2"))->x(), 744);
 }
 
-void TestMainWindow::layout_file_held_open() {
+void TestMainWindow::layout_not_written_changes_nothing_data() {
+  QTest::addColumn<bool>("held_open");
+  QTest::addColumn<bool>("from_800");
+  QTest::addColumn<QString>("notice");
+  const QString held = QStringLiteral("Please close other Windows in Vandrel First.");
+  const QString failed = QStringLiteral("The screen size could not be saved, so it stays as it was: ");
+  QTest::newRow("held open, 800 chosen") << true << false << held;
+  QTest::newRow("held open, 640 chosen") << true << true << held;
+  QTest::newRow("read-only, 800 chosen") << false << false << failed;
+  QTest::newRow("read-only, 640 chosen") << false << true << failed;
+}
+
+// A layout command whose setscrn.dat cannot be written says so and leaves
+// the ticks, the window and the settings as they were.
+void TestMainWindow::layout_not_written_changes_nothing() {
+  QFETCH(bool, held_open);
+  QFETCH(bool, from_800);
+  QFETCH(QString, notice);
   MainWindowFixture f;
-  f.deferred(QStringLiteral("refresh_timer"))->fire();  // armed by the start-up's fit mode
-  OpenFileGuard held(f.work_path("setscrn.dat"));
-  f.action(QStringLiteral("eightsix"))->trigger();
-  QCOMPARE(f.form().notice_text(), QStringLiteral("Please close other Windows in Vandrel First."));
-  QVERIFY(f.action(QStringLiteral("eightsix"))->isChecked());
-  QCOMPARE(f.control(QStringLiteral("Command2"))->x(), 584);
-  QCOMPARE(f.form().session().settings().screen_size, QStringLiteral("640x480"));
+  QAction* sixfour = f.action(QStringLiteral("sixfour"));
+  QAction* eightsix = f.action(QStringLiteral("eightsix"));
+  if (from_800) eightsix->trigger();
+  f.deferred(QStringLiteral("refresh_timer"))->fire();  // armed by the start-up or the command
+  const bool ticked_640 = sixfour->isChecked();
+  const bool ticked_800 = eightsix->isChecked();
+  const int forward_x = f.control(QStringLiteral("Command2"))->x();
+  const QSize window = f.form().size();
+  const QString screen = f.form().session().settings().screen_size;
+  {
+    std::unique_ptr<OpenFileGuard> held;
+    std::unique_ptr<ReadOnlyDirectory> read_only;
+    if (held_open)
+      held = std::make_unique<OpenFileGuard>(f.work_path("setscrn.dat"));
+    else
+      read_only = std::make_unique<ReadOnlyDirectory>(f.work_path());
+    (from_800 ? sixfour : eightsix)->trigger();
+  }
+  QVERIFY2(f.form().notice_text().startsWith(notice), qPrintable(f.form().notice_text()));
+  QCOMPARE(sixfour->isChecked(), ticked_640);
+  QCOMPARE(eightsix->isChecked(), ticked_800);
+  QCOMPARE(f.control(QStringLiteral("Command2"))->x(), forward_x);
+  QCOMPARE(f.form().size(), window);
+  QCOMPARE(f.form().session().settings().screen_size, screen);
   QVERIFY(!f.deferred(QStringLiteral("refresh_timer"))->is_armed());
 }
 
@@ -394,6 +514,76 @@ void TestMainWindow::notices_replace_and_ok_resets_pointer() {
   f.form().notice_window()->findChild<QPushButton*>(QStringLiteral("command1"))->click();
   QCOMPARE(f.form().cursor().shape(), Qt::ArrowCursor);
   QTRY_VERIFY(!f.form().notice_window());
+}
+
+void TestMainWindow::one_window_of_each_kind_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("window");
+  QTest::newRow("open a directory") << "open" << "open_image";
+  QTest::newRow("copy") << "file_copy" << "move_image";
+  QTest::newRow("about") << "About" << "tabout";
+  QTest::newRow("save a list") << "list_save" << "Save_list";
+  QTest::newRow("open a list") << "Load_list" << "open_script";
+}
+
+// A second use of a menu item brings its open window forward; only after
+// that window has closed does the item make a new one.
+void TestMainWindow::one_window_of_each_kind() {
+  QFETCH(QString, item);
+  QFETCH(QString, window);
+  MainWindowFixture f;
+  f.form().show();
+  const auto open_ones = [&window] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      n += w->objectName() == window && w->isVisible();
+    return n;
+  };
+  f.action(item)->trigger();
+  QWidget* first = MainWindowFixture::window(window);
+  QVERIFY(first);
+  f.action(item)->trigger();
+  QCOMPARE(open_ones(), 1);
+  QCOMPARE(MainWindowFixture::window(window), first);
+  if (item == u"open")  // the dialog's opening appends "-" once
+    QCOMPARE(read_lines(f.work_path("setdir.dat")).value(), QStringList{"-"});
+
+  first->close();
+  QCOMPARE(open_ones(), 0);
+  f.action(item)->trigger();
+  QCOMPARE(open_ones(), 1);
+}
+
+void TestMainWindow::notice_text_place_data() {
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<bool>("one_line");
+  QTest::newRow("short") << "List has been saved." << true;
+  QTest::newRow("two lines") << "first\nsecond" << false;
+  QTest::newRow("long") << QString(QStringLiteral("A message much too long for one line. ")).repeated(4)
+                        << false;
+}
+
+// One-line texts stand on the designed line (6495 by 375 twips at 120, 360);
+// longer ones grow, but never reach the OK button's row.
+void TestMainWindow::notice_text_place() {
+  QFETCH(QString, message);
+  QFETCH(bool, one_line);
+  MainWindowFixture f;
+  f.form().show_notice(QStringLiteral("one line first"));
+  f.form().show_notice(message);
+  NoticeWindow* note = f.form().notice_window();
+  const QRect hole = note->findChild<QLabel*>(QStringLiteral("hole"))->geometry();
+  const QRect ok = note->findChild<QPushButton*>(QStringLiteral("command1"))->geometry();
+  const QRect designed(120 / 15, 360 / 15, 6495 / 15, 375 / 15);
+  if (one_line) {
+    QCOMPARE(hole, designed);
+  } else {
+    QVERIFY(hole.contains(designed));
+    QVERIFY(hole.height() > designed.height());
+  }
+  QVERIFY(hole.bottom() < ok.top());
+  QVERIFY(!hole.intersects(ok));
+  QVERIFY(note->rect().contains(hole));
 }
 
 void TestMainWindow::keys_enter_ctrl_enter_and_shortcuts() {
@@ -549,4 +739,38 @@ void TestMainWindow::options_saved_only_when_asked() {
 }
 
 QTEST_MAIN(TestMainWindow)
+// While the list page copies its pictures, the progress window's own events
+// (drawing, Cancel) are all that runs: no timer of another window fires.
+void TestMainWindow::list_page_copy_runs_to_its_end() {
+  MainWindowFixture f;
+  f.form().show();
+  int other_timer_runs = 0;
+  QTimer other;
+  other.setInterval(0);  // fires at every chance it gets
+  connect(&other, &QTimer::timeout, this, [&] { ++other_timer_runs; });
+  other.start();
+  QObject owner;
+  int steps = 0;
+  DeferredAction step(QStringLiteral("Timer2"), 1, &owner, [&] { ++steps; });
+  step.arm();
+  {
+    PageCopyProgress progress(&f.form(), 0);
+    QVERIFY(progress.report(0, 6));
+    QVERIFY(progress.report(1, 6));
+    QVERIFY(progress.dialog().isVisible());
+    QCOMPARE(progress.dialog().windowModality(), Qt::ApplicationModal);
+    for (int done = 2; done < 5; ++done) QVERIFY(progress.report(done, 6));
+    QCOMPARE(other_timer_runs, 0);
+    QCOMPARE(steps, 0);
+    // Cancel still works: its click is the progress window's own event.
+    auto* cancel = progress.dialog().findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+    QVERIFY(!progress.report(5, 6));
+  }
+  // After the command the held timers come due again.
+  QTRY_VERIFY(other_timer_runs > 0);
+  QTRY_VERIFY(steps > 0);
+}
+
 #include "test_main_window.moc"

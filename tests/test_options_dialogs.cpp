@@ -279,6 +279,13 @@ void TestOptionsDialogs::program_chooser() {
   viewer->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
   for (auto* candidate : f.form().findChildren<BrowserDialog*>(QStringLiteral("browser")))
     if (candidate->isVisible()) chooser = candidate;
+  // Browse again while the chooser is open brings it forward: one chooser.
+  viewer->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+  int open_choosers = 0;
+  for (auto* candidate : f.form().findChildren<BrowserDialog*>(QStringLiteral("browser")))
+    open_choosers += candidate->isVisible();
+  QCOMPARE(open_choosers, 1);
+  QVERIFY(chooser->isVisible());
   chooser->text1()->setText(QStringLiteral("/elsewhere"));
   chooser->findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
   QCOMPARE(viewer->text1()->text(), canonical + QStringLiteral("/show it.sh"));

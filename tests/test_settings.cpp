@@ -18,6 +18,8 @@ class TestSettings : public QObject {
   void missing_click_file_is_not_written();
   void save_options_round_trips_any_text();
   void short_or_missing_files_give_defaults();
+  void flags_read_alike_data();
+  void flags_read_alike();
   void viewer_path_is_written_at_once();
   void remembered_directory();
   void layout_file_grows_with_each_load();
@@ -96,6 +98,39 @@ void TestSettings::short_or_missing_files_give_defaults() {
   QCOMPARE(s.viewer, ViewerSettings());
   QVERIFY(flag_on(s.viewer.gifshow));
   QCOMPARE(s.viewer.browser, QStringLiteral("-"));
+}
+
+void TestSettings::flags_read_alike_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<bool>("on");
+  QTest::newRow("1") << QByteArray("1") << true;
+  QTest::newRow("blank in front") << QByteArray(" 1") << true;
+  QTest::newRow("blanks around") << QByteArray(" 1  ") << true;
+  QTest::newRow("0") << QByteArray("0") << false;
+  QTest::newRow("empty") << QByteArray() << false;
+  QTest::newRow("11") << QByteArray("11") << false;
+}
+
+// Every flag of html.dat and viewit.dat follows one rule.
+void TestSettings::flags_read_alike() {
+  QFETCH(QByteArray, line);
+  QFETCH(bool, on);
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  const QList<int> flag_lines = {0, 1, 2, 3, 4, 10, 13};
+  QByteArray html;
+  for (int i = 0; i < HtmlSettings::kFieldCount; ++i)
+    html += (flag_lines.contains(i) ? line : QByteArray(" text ")) + "\r\n";
+  QVERIFY(write_bytes(files.path(QStringLiteral("html.dat")), html));
+  QVERIFY(write_bytes(files.path(QStringLiteral("viewit.dat")), line + "\r\n" + line + "\r\n" + line + "\r\n"));
+  const Settings s = load_settings(files);
+  const HtmlSettings& h = s.html;
+  for (const QString* flag : {&h.namecheck, &h.nailcheck, &h.piccheck, &h.desccheck, &h.linkcheck,
+                              &h.centercheck, &h.framecheck})
+    QCOMPARE(flag_on(*flag), on);
+  for (const QString* flag : {&s.viewer.bmpshow, &s.viewer.gifshow, &s.viewer.jpgshow})
+    QCOMPARE(flag_on(*flag), on);
+  QCOMPARE(h.webtitle, QStringLiteral(" text "));  // free texts keep their blanks
 }
 
 void TestSettings::viewer_path_is_written_at_once() {

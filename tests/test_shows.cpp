@@ -280,7 +280,8 @@ void TestShows::list_show_from_entry_one() {
     // A black window without a caption until the first step.
     QVERIFY(f.slide());
     QCOMPARE(f.slide_picture(), QString());
-    QCOMPARE(f.slide()->windowTitle(), QString());
+    // An empty title would show the program's name: the caption is a blank.
+    QCOMPARE(f.slide()->windowTitle(), QStringLiteral(" "));
     QCOMPARE(f.hidden_text(QStringLiteral("y_n_list")), QString());
     QCOMPARE(f.commands().list_slide_pos(), 0);
     auto* timer6 = f.deferred(QStringLiteral("Timer6"));

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace vandrel::testing {
 
 // What is wrong with a saved DIR.GIL, empty when nothing is: it must end
@@ -47,14 +49,16 @@ inline QHash<QString, QString> read_back(const QString& dir_text, const QStringL
 }
 
 // A typed description as it comes back from the file: a line that begins
-// with "@" was written behind a blank, and an empty or single-blank
-// description reads as the default text.
+// with "@" was written behind a blank, and a description of nothing but
+// blanks and line breaks reads as the default text.
 inline QString as_read_back(const QString& typed) {
   QStringList lines = typed.split(u'\n');
   for (QString& line : lines)
     if (line.startsWith(u'@')) line.prepend(u' ');
   const QString text = lines.join(u'\n');
-  return text.isEmpty() || text == u" " ? Catalogue::kDefaultDescription : text;
+  const bool blank = std::all_of(text.begin(), text.end(),
+                                 [](QChar c) { return c == u' ' || c == u'\n'; });
+  return blank ? Catalogue::kDefaultDescription : text;
 }
 
 }  // namespace vandrel::testing

@@ -14,9 +14,17 @@ const QString kPiman = QStringLiteral("piman.dat");
 const QString kSetDir = QStringLiteral("setdir.dat");
 const QString kSetScrn = QStringLiteral("setscrn.dat");
 
-// Fields that hold numbers are trimmed on reading.
-bool is_number_field(int index) {
-  return index == 11 || index == 14 || index == 15 || index == 18;
+// Fields that hold numbers or flags are trimmed on reading, as the
+// viewit.dat flags are, so " 1" is on in both files.
+bool is_trimmed_field(int index) {
+  switch (index) {
+    case 0: case 1: case 2: case 3: case 4:  // the five layout flags
+    case 10: case 13:                        // centercheck, framecheck
+    case 11: case 14: case 15: case 18:      // font_size, num_row, bordersize, font_body
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -75,7 +83,7 @@ HtmlSettings SettingsFiles::read_html() const {
   const QStringList lines = lines_of(kHtml);
   auto fields = html.fields();
   for (int i = 0; i < HtmlSettings::kFieldCount && i < lines.size(); ++i)
-    *fields[i] = is_number_field(i) ? lines[i].trimmed() : lines[i];
+    *fields[i] = is_trimmed_field(i) ? lines[i].trimmed() : lines[i];
   return html;
 }
 

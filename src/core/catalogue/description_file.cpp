@@ -14,6 +14,14 @@ namespace {
 
 bool is_name_line(const QString& line) { return line.startsWith(u'@'); }
 
+// A description of nothing but blanks and line breaks (an empty block, a
+// single blank, or several such blocks of one name joined) is no description.
+bool is_blank_description(const QString& desc) {
+  for (const QChar c : desc)
+    if (c != u' ' && c != u'\n') return false;
+  return true;
+}
+
 }  // namespace
 
 namespace {
@@ -143,8 +151,8 @@ bool read_descriptions(Catalogue& catalogue) {
   const int n = catalogue.count();
   for (int k = 1; k <= n; ++k) {
     const QString desc = descriptions.value(catalogue.file_name(k));
-    catalogue.set_file_desc(k, desc.isEmpty() || desc == u" " ? Catalogue::kDefaultDescription
-                                                              : desc);
+    catalogue.set_file_desc(
+        k, description_file::is_blank_description(desc) ? Catalogue::kDefaultDescription : desc);
   }
   return text || !QFileInfo::exists(resolve_path(catalogue.description_file_path()));
 }

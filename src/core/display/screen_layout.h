@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text_file.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -33,5 +35,8 @@ QSize window_size(Layout layout);
 // moving controls (640), or nothing for any other text.
 enum class RestoredLayout { L800, L640, Other };
 RestoredLayout restored_layout(const QString& first_field);
+
+// The notice of a layout command whose setscrn.dat could not be written.
+QString layout_not_saved_notice(const WriteResult& written);
 
 }  // namespace vandrel

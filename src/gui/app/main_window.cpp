@@ -9,6 +9,7 @@
 #include "app/notice_window.h"
 #include "app/options_commands.h"
 #include "app/product.h"
+#include "app/single_window.h"
 #include "app/splash_window.h"
 #include "app/twips.h"
 #include "catalogue/catalogue_commands.h"
@@ -16,6 +17,7 @@
 #include "display/description_text.h"
 #include "display/entry_order.h"
 #include "display/image_display.h"
+#include "display/name_box.h"
 #include "display/picture_controls.h"
 #include "display/screen_layout.h"
 #include "export/export_commands.h"
@@ -144,6 +146,7 @@ void MainWindow::build_controls() {
   name_box_->setInsertPolicy(QComboBox::NoInsert);
   // The list is set whole at each load: one model reset, not a thousand inserts.
   name_box_->setModel(new QStringListModel(name_box_));
+  jump_only_on_choice(*name_box_);
   current_name_ = place(new QLineEdit(screen_), "file_hole");
   current_name_->setEnabled(false);
   current_name_->hide();
@@ -219,12 +222,14 @@ void MainWindow::connect_menu() {
   connect(picture_box_, &PictureControl::double_clicked, shows_, &ShowCommands::run_viewer_on_current);
 
   connect(menu_.open, &QAction::triggered, this, [this] {
-    auto* dialog = FolderChooser::open_image(this, session_.settings_files());
-    connect(dialog, &FolderChooser::directory_chosen, this, [this](const QString& dir) {
-      session_.set_dir_text(dir);
-      session_.actions().load_directory->arm();
+    show_single<FolderChooser>(this, QStringLiteral("open_image"), [this] {
+      auto* dialog = FolderChooser::open_image(this, session_.settings_files());
+      connect(dialog, &FolderChooser::directory_chosen, this, [this](const QString& dir) {
+        session_.set_dir_text(dir);
+        session_.actions().load_directory->arm();
+      });
+      return dialog;
     });
-    dialog->show();
   });
   connect(menu_.save, &QAction::triggered, catalogue_commands_, &CatalogueCommands::save);
   connect(menu_.file_delete, &QAction::triggered, catalogue_commands_,
@@ -245,7 +250,9 @@ void MainWindow::connect_menu() {
   connect(menu_.sixfour, &QAction::triggered, this, [this] { choose_layout(Layout::L640); });
   connect(menu_.eightsix, &QAction::triggered, this, [this] { choose_layout(Layout::L800); });
   connect(menu_.help_info, &QAction::triggered, this, &MainWindow::open_help);
-  connect(menu_.about, &QAction::triggered, this, [this] { (new AboutWindow(this))->show(); });
+  connect(menu_.about, &QAction::triggered, this, [this] {
+    show_single<AboutWindow>(this, QStringLiteral("tabout"), [this] { return new AboutWindow(this); });
+  });
 
   connect(menu_.file_view, &QAction::triggered, shows_, &ShowCommands::view_command);
   connect(menu_.thumbnail, &QAction::triggered, shows_, &ShowCommands::thumbnail_command);
@@ -381,12 +388,17 @@ void MainWindow::show_layout_ticks(Layout layout) {
 }
 
 void MainWindow::choose_layout(Layout layout) {
-  show_layout_ticks(layout);
   const QString size = layout == Layout::L800 ? kScreen800 : kScreen640;
   const WriteResult written = session_.settings_files().write_layout(size);
-  if (written.status == WriteStatus::AlreadyOpen)
-    show_notice(QStringLiteral("Please close other Windows in Vandrel First."));
-  if (!written) return;
+  if (!written) {
+    // The menu's trigger has toggled the chosen item's tick: toggle it back,
+    // so that the ticks keep showing the layout the window still has.
+    QAction* chosen = layout == Layout::L800 ? menu_.eightsix : menu_.sixfour;
+    chosen->setChecked(!chosen->isChecked());
+    show_notice(layout_not_saved_notice(written));
+    return;
+  }
+  show_layout_ticks(layout);
   apply_places(layout);
   session_.settings().screen_size = size;
   session_.actions().refresh->arm();
@@ -467,7 +479,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == name_box_ && event->type() == QEvent::FocusIn)
+  if (watched == name_box_ && is_focus_given_by_person(*event))
     display_->name_box_focused(name_box_->currentText());
 
   if (event->type() == QEvent::ShortcutOverride) {

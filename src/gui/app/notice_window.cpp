@@ -8,6 +8,14 @@
 
 namespace vandrel {
 
+namespace {
+
+const QRect kHolePlace = twips_rect(120, 360, 6495, 375);
+const QRect kOkPlace = twips_rect(2760, 960, 1215, 375);
+constexpr int kOkGap = 2;  // pixels kept free above the OK button
+
+}  // namespace
+
 NoticeWindow::NoticeWindow(QWidget* main_window) : QDialog(main_window, Qt::Dialog) {
   setObjectName(QStringLiteral("p_note"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -22,12 +30,11 @@ NoticeWindow::NoticeWindow(QWidget* main_window) : QDialog(main_window, Qt::Dial
   font.setPointSize(12);
   hole_->setFont(font);
   hole_->setWordWrap(true);
-  // The designed line is one line high; long messages get a second line.
-  hole_->setGeometry(twips(120), twips(120), twips(6495), twips(375) + twips(480));
+  hole_->setGeometry(kHolePlace);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("command1"));
-  ok->setGeometry(twips_rect(2760, 960, 1215, 375));
+  ok->setGeometry(kOkPlace);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] {
     emit ok_clicked();
@@ -39,7 +46,16 @@ NoticeWindow::NoticeWindow(QWidget* main_window) : QDialog(main_window, Qt::Dial
   timer1_->arm();
 }
 
-void NoticeWindow::set_message(const QString& message) { hole_->setText(message); }
+void NoticeWindow::set_message(const QString& message) {
+  hole_->setText(message);
+  // A text that fits the designed line stays there; a longer one takes the
+  // room from the window's top down to just above the OK button.
+  const bool one_line = !message.contains(u'\n') &&
+                        hole_->fontMetrics().horizontalAdvance(message) <= kHolePlace.width();
+  hole_->setGeometry(one_line ? kHolePlace
+                              : QRect(kHolePlace.left(), twips(120), kHolePlace.width(),
+                                      kOkPlace.top() - kOkGap - twips(120)));
+}
 
 QString NoticeWindow::message() const { return hole_->text(); }
 

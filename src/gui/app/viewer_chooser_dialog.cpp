@@ -2,6 +2,7 @@
 
 #include "app/browser_dialog.h"
 #include "app/settings.h"
+#include "app/single_window.h"
 #include "app/twips.h"
 
 #include <QLabel>
@@ -76,9 +77,10 @@ void ViewerChooserDialog::ok() {
 }
 
 void ViewerChooserDialog::browse() {
-  auto* chooser = new BrowserDialog(parentWidget());
-  connect(chooser, &BrowserDialog::program_chosen, text1_, &QLineEdit::setText);
-  chooser->show();
+  auto* chooser = show_single<BrowserDialog>(parentWidget(), QStringLiteral("browser"),
+                                             [this] { return new BrowserDialog(parentWidget()); });
+  connect(chooser, &BrowserDialog::program_chosen, text1_, &QLineEdit::setText,
+          Qt::UniqueConnection);
 }
 
 }  // namespace vandrel

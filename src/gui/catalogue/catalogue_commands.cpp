@@ -2,6 +2,7 @@
 
 #include "app/folder_chooser.h"
 #include "app/main_screen.h"
+#include "app/single_window.h"
 #include "app/session.h"
 #include "catalogue/description_search.h"
 #include "catalogue/image_copy.h"
@@ -40,11 +41,13 @@ void CatalogueCommands::search(const QString& text) {
 }
 
 void CatalogueCommands::open_copy_dialog() {
-  auto* dialog = FolderChooser::move_image(screen_.window());
-  connect(dialog, &FolderChooser::copy_requested, this, [this](const QString& target_dir) {
-    screen_.show_notice(copy_current_picture(session_.catalogue(), target_dir));
+  show_single<FolderChooser>(screen_.window(), QStringLiteral("move_image"), [this] {
+    auto* dialog = FolderChooser::move_image(screen_.window());
+    connect(dialog, &FolderChooser::copy_requested, this, [this](const QString& target_dir) {
+      screen_.show_notice(copy_current_picture(session_.catalogue(), target_dir));
+    });
+    return dialog;
   });
-  dialog->show();
 }
 
 }  // namespace vandrel

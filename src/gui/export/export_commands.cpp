@@ -3,9 +3,8 @@
 #include "app/main_screen.h"
 #include "app/session.h"
 #include "export/html_page.h"
+#include "export/page_copy_progress.h"
 #include "export/text_listing.h"
-
-#include <QProgressDialog>
 
 namespace vandrel {
 
@@ -33,21 +32,12 @@ void ExportCommands::list_page() {
   screen_.set_busy(true);
   // Copying many pictures may take a while: a progress window appears when
   // it takes longer than a moment, and it can be cancelled.
-  QProgressDialog progress(QStringLiteral("Copying the pictures of the List..."),
-                           QStringLiteral("Cancel"), 0, 1, screen_.window());
-  progress.setObjectName(QStringLiteral("copy_progress"));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(700);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
+  PageCopyProgress progress(screen_.window());
   const QString folder = export_folder_.isEmpty() ? default_export_folder() : export_folder_;
-  const QString notice = write_list_page(
-      session_.image_list(), session_.settings().html, folder, [&progress](int done, int total) {
-        progress.setMaximum(qMax(total, 1));
-        progress.setValue(done);
-        return !progress.wasCanceled();
-      });
-  progress.close();
+  const QString notice =
+      write_list_page(session_.image_list(), session_.settings().html, folder,
+                      [&progress](int done, int total) { return progress.report(done, total); });
+  progress.dialog().close();
   screen_.set_busy(false);
   screen_.show_notice(notice);
 }

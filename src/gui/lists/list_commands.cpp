@@ -2,6 +2,7 @@
 
 #include "app/deferred_action.h"
 #include "app/main_screen.h"
+#include "app/single_window.h"
 #include "app/session.h"
 #include "lists/list_file.h"
 #include "lists/open_list_dialog.h"
@@ -17,21 +18,25 @@ ListCommands::ListCommands(Session& session, MainScreen& screen, QObject* parent
 }
 
 void ListCommands::open_save_dialog() {
-  auto* dialog = new SaveListDialog(screen_.window());
-  connect(dialog, &SaveListDialog::path_chosen, this, [this](const QString& path) {
-    session_.set_list_to_write(path);
-    session_.actions().write_list->arm();
+  show_single<SaveListDialog>(screen_.window(), QStringLiteral("Save_list"), [this] {
+    auto* dialog = new SaveListDialog(screen_.window());
+    connect(dialog, &SaveListDialog::path_chosen, this, [this](const QString& path) {
+      session_.set_list_to_write(path);
+      session_.actions().write_list->arm();
+    });
+    return dialog;
   });
-  dialog->show();
 }
 
 void ListCommands::open_read_dialog() {
-  auto* dialog = new OpenListDialog(screen_.window());
-  connect(dialog, &OpenListDialog::path_chosen, this, [this](const QString& path) {
-    session_.set_list_to_read(path);
-    session_.actions().read_list->arm();
+  show_single<OpenListDialog>(screen_.window(), QStringLiteral("open_script"), [this] {
+    auto* dialog = new OpenListDialog(screen_.window());
+    connect(dialog, &OpenListDialog::path_chosen, this, [this](const QString& path) {
+      session_.set_list_to_read(path);
+      session_.actions().read_list->arm();
+    });
+    return dialog;
   });
-  dialog->show();
 }
 
 void ListCommands::add_current() {

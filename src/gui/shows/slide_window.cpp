@@ -27,6 +27,9 @@ void paint_black(QWidget* w) {
 SlideWindow::SlideWindow() : QWidget(nullptr, Qt::Window) {
   setObjectName(QStringLiteral("p_show"));
   setAttribute(Qt::WA_DeleteOnClose);
+  // No caption until the window is filled. An empty title would make the
+  // window system show the program's name instead; a blank shows nothing.
+  setWindowTitle(QStringLiteral(" "));
   paint_black(this);
   resize(twips(6690), twips(5670));
 
