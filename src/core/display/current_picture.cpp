@@ -19,6 +19,17 @@ const QImage& CurrentPicture::whole() {
   return whole_;
 }
 
+void CurrentPicture::adopt(QImage decoded) {
+  if (decoded.isNull() || whole_tried_) return;
+  if (decoded.size() != size_) {
+    scaled_ = std::move(decoded);
+    return;
+  }
+  whole_tried_ = true;
+  whole_ = std::move(decoded);
+  scaled_ = QImage();
+}
+
 QImage CurrentPicture::for_box(QSize box) {
   if (whole_tried_) return whole_;
   if (box.isEmpty()) return {};

@@ -23,6 +23,8 @@ class CurrentPicture {
   bool decoded_whole() const { return whole_tried_; }
   // Decoded to cover `box`; a whole decode is reused when there is one.
   QImage for_box(QSize box);
+  // Takes a decode made ahead of time (whole, or for the box to be drawn).
+  void adopt(QImage decoded);
 
  private:
   CurrentPicture(QString path, QSize size) : path_(std::move(path)), size_(size) {}

@@ -8,6 +8,7 @@
 #include "display/description_text.h"
 #include "display/fit_picture.h"
 #include "display/picture_controls.h"
+#include "platform/picture_loader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,11 +97,46 @@ void ImageDisplay::fold_picture() {
 }
 
 void ImageDisplay::fit_picture() {
-  if (!(c_.check1->isChecked() && c_.check4->isChecked())) return;
-  c_.image_hole->hide();
-  if (c_.image_spot->picture())
-    c_.image_hole->resize(to_pixels(fit_picture_size(QSizeF(c_.image_spot->size()), screen())));
-  c_.image_hole->show();
+  if (c_.check1->isChecked() && c_.check4->isChecked()) {
+    c_.image_hole->hide();
+    if (c_.image_spot->picture())
+      c_.image_hole->resize(to_pixels(fit_picture_size(QSizeF(c_.image_spot->size()), screen())));
+    c_.image_hole->show();
+  }
+  use_prefetch_and_prepare_next();
+}
+
+// --- The next picture ready ----------------------------------------------
+
+QSize ImageDisplay::fit_box_for(QSize picture) const {
+  const int b = 2 * c_.image_hole->border();
+  // As fit_picture sizes Image_hole: from the picture box, border included.
+  const QSize hole = c_.check4->isChecked()
+                         ? to_pixels(fit_picture_size(QSizeF(picture + QSize(b, b)), screen()))
+                         : screen();
+  return (hole - QSize(b, b)) * c_.image_hole->devicePixelRatio();
+}
+
+void ImageDisplay::use_prefetch_and_prepare_next() {
+  const auto& picture = c_.image_hole->picture();
+  if (!c_.check1->isChecked() || !picture) {
+    prefetch_.drop();
+    return;
+  }
+  const QSize box = c_.image_hole->contentsRect().size() * c_.image_hole->devicePixelRatio();
+  if (prefetch_.prepared_path() == picture->path())
+    picture->adopt(prefetch_.take(picture->path(), box));
+  QString next;
+  if (step_condition(catalogue_, Step::Forward)) {
+    const int n = step_target(catalogue_, Step::Forward);
+    const QString* flag = viewing_flag(settings_.viewer, catalogue_.file_name(n));
+    if (flag && flag_on(*flag)) next = catalogue_.disk_path_of(n);
+  }
+  const QSize size = next.isEmpty() ? QSize() : read_picture_size(next);
+  if (size.isValid())
+    prefetch_.prepare(next, fit_box_for(size));
+  else
+    prefetch_.drop();
 }
 
 void ImageDisplay::check1_clicked() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/navigation_step.h"
+#include "display/picture_prefetch.h"
 
 #include <QObject>
 #include <QSize>
@@ -80,6 +81,9 @@ class ImageDisplay : public QObject {
 
   bool fold_hint_shown() const { return fold_hint_shown_; }
 
+  // The picture Forward would show, decoded ahead in Fit mode.
+  PicturePrefetch& prefetch() { return prefetch_; }
+
  private:
   ImageScreenControls c_;
   Catalogue& catalogue_;
@@ -87,6 +91,12 @@ class ImageDisplay : public QObject {
   DeferredAction* refresh_timer_;
   Notice notice_;
   bool fold_hint_shown_ = false;
+
+  // Hands the prefetched picture to the one just put up when it is the
+  // same, then starts on the picture after it.
+  void use_prefetch_and_prepare_next();
+  QSize fit_box_for(QSize picture) const;
+  PicturePrefetch prefetch_;
 };
 
 }  // namespace vandrel

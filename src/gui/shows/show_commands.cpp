@@ -204,6 +204,10 @@ void ShowCommands::directory_step() {
     slide_->show_picture(c.disk_path_of(*next));
     slide_->setWindowTitle(name);
   }
+  // The slide after this one, decoded while this one is on screen.
+  if (const auto after = next_directory_slide(c, form_.hidden_text(kLoopFlag) == u"1");
+      slide_ && after && slide_shows_type(form_.settings().viewer, c.file_name(*after)))
+    slide_->prepare_next(c.disk_path_of(*after));
   show_arrow(&form_);
 }
 
@@ -227,6 +231,12 @@ void ShowCommands::list_step() {
     slide_->show_picture((list.list_dir(pos) + name).toUpper());
     slide_->setWindowTitle(name);
   }
+  // The slide after this one, decoded while this one is on screen.
+  if (ListSlidePosition after = list_pos_;
+      slide_ && after.advance(list, form_.hidden_text(kLoopFlag) == u"1") &&
+      slide_shows_type(form_.settings().viewer, list.list_file(after.list_slide_pos())))
+    slide_->prepare_next(
+        (list.list_dir(after.list_slide_pos()) + list.list_file(after.list_slide_pos())).toUpper());
   show_arrow(&form_);
 }
 

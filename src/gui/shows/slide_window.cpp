@@ -4,9 +4,11 @@
 #include "app/twips.h"
 #include "display/current_picture.h"
 #include "display/picture_controls.h"
+#include "platform/picture_loader.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace vandrel {
 
@@ -47,7 +49,19 @@ void SlideWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SlideWindow::show_picture(const QString& path) {
-  picture1_->set_picture(CurrentPicture::open(path));
+  auto picture = CurrentPicture::open(path);
+  if (picture) picture->adopt(next_.take(path, QSize()));
+  picture1_->set_picture(std::move(picture));
+}
+
+void SlideWindow::prepare_next(const QString& path) {
+  const QSize size = read_picture_size(path);
+  const QSize screen_pixels = screen()->size() * devicePixelRatio();
+  if (size.isValid() && qint64(size.width()) * size.height() <=
+                            qint64(screen_pixels.width()) * screen_pixels.height())
+    next_.prepare(path, QSize());
+  else
+    next_.drop();
 }
 
 void SlideWindow::size_to_picture() {
