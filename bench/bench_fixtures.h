@@ -31,5 +31,8 @@ void reset_peak_rss();
 // Fills one thumbnail page of the directory in this process and prints the
 // peak memory above the idle process, in MB (run by the benchmark itself).
 int thumbnail_memory_probe(const QString& dir);
+// The same for opening the directory (with the next picture decoded ahead)
+// and the first page (bench_previews.cpp).
+int preview_memory_probe(const QString& dir);
 
 }  // namespace vandrel::bench

@@ -42,18 +42,20 @@ QByteArray exif_block(const QImage& preview, int orientation) {
   return block;
 }
 
-QByteArray jpeg_with_preview(const QImage& stored, const QImage& preview, int orientation,
-                             int quality) {
-  const QByteArray plain = jpeg_bytes(stored, quality);
-  const QByteArray block = exif_block(preview, orientation);
-  if (plain.size() < 2 || block.isEmpty() || block.size() > 0xFFFF - 2) return {};
-  QByteArray out = plain.left(2);  // start of image
+QByteArray with_exif_block(const QByteArray& jpeg, const QByteArray& block) {
+  if (jpeg.size() < 2 || block.isEmpty() || block.size() > 0xFFFF - 2) return {};
+  QByteArray out = jpeg.left(2);  // start of image
   out += "\xFF\xE1";
   out += char((block.size() + 2) >> 8);
   out += char((block.size() + 2) & 0xFF);
   out += block;
-  out += plain.mid(2);
+  out += jpeg.mid(2);
   return out;
+}
+
+QByteArray jpeg_with_preview(const QImage& stored, const QImage& preview, int orientation,
+                             int quality) {
+  return with_exif_block(jpeg_bytes(stored, quality), exif_block(preview, orientation));
 }
 
 QImage camera_preview(const QImage& stored) {

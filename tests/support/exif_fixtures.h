@@ -14,6 +14,10 @@ namespace vandrel::fixtures {
 // `preview` as the embedded JPEG thumbnail.
 QByteArray exif_block(const QImage& preview, int orientation);
 
+// The JPEG with the EXIF block put right after its start marker; empty when
+// the block does not fit a segment.
+QByteArray with_exif_block(const QByteArray& jpeg, const QByteArray& block);
+
 // A JPEG of `stored` (as stored, before turning) with that EXIF block right
 // after its start marker.
 QByteArray jpeg_with_preview(const QImage& stored, const QImage& preview, int orientation,
