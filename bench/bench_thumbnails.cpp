@@ -2,7 +2,9 @@
 // in the thumbnail window) for photos of 12 and 24 megapixels, GIFs and
 // BMPs, against decoding every picture whole and shrinking it. Also the
 // peak memory that a page of 24-megapixel photos takes above the idle
-// process.
+// process. The program leaves its decodes in the run's shared thumbnail
+// cache, so after the first iteration these pages are revisits; the first
+// visit and the other sources are timed in bench_previews.cpp.
 
 #include "app/deferred_action.h"
 #include "app/main_window.h"

@@ -6,10 +6,12 @@
 #include "display/image_display.h"
 #include "display/picture_controls.h"
 #include "display/picture_prefetch.h"
+#include "shows/slide_window.h"
 #include "support/main_window_fixture.h"
 #include "support/picture_fixtures.h"
 
 #include <QDateTime>
+#include <QScreen>
 #include <QTest>
 
 using namespace vandrel;
@@ -39,6 +41,8 @@ class TestPrefetch : public QObject {
   void whole_picture_for_an_empty_box();
   void forward_shows_the_file_as_it_is_now_data();
   void forward_shows_the_file_as_it_is_now();
+  void next_slide_ready_within_a_screen_of_memory_data();
+  void next_slide_ready_within_a_screen_of_memory();
 };
 
 void TestPrefetch::handed_out_only_while_everything_matches_data() {
@@ -124,6 +128,28 @@ void TestPrefetch::forward_shows_the_file_as_it_is_now() {
   QVERIFY(near(drawn.pixel(drawn.width() / 2, drawn.height() / 2), replaced ? Qt::red : Qt::blue));
   // And the one after is on its way.
   QVERIFY(display.prefetch().prepared_path().endsWith(QStringLiteral("c.jpg"), Qt::CaseInsensitive));
+}
+
+void TestPrefetch::next_slide_ready_within_a_screen_of_memory_data() {
+  QTest::addColumn<double>("share_of_screen");
+  QTest::addColumn<bool>("ready");
+  QTest::newRow("half the screen") << 0.5 << true;
+  QTest::newRow("twice the screen") << 2.0 << false;
+}
+
+void TestPrefetch::next_slide_ready_within_a_screen_of_memory() {
+  QFETCH(double, share_of_screen);
+  QFETCH(bool, ready);
+  QTemporaryDir dir;
+  const QString next = dir.filePath(QStringLiteral("next.jpg"));
+  auto* slide = new SlideWindow;
+  const QSize screen = slide->screen()->size() * slide->devicePixelRatio();
+  QVERIFY(write_solid_jpeg(next, (QSizeF(screen) * share_of_screen).toSize(), Qt::green));
+  slide->prepare_next(next);
+  slide->show_picture(next);
+  // Decoded whole before anything was drawn only when it was prepared.
+  QCOMPARE(slide->picture1()->picture()->decoded_whole(), ready);
+  delete slide;
 }
 
 QTEST_MAIN(TestPrefetch)
