@@ -44,5 +44,8 @@ int thumbnail_memory_probe(const QString& dir);
 // Shows the directory's large JPEGs in Fit mode and at Actual Size in this
 // process and prints the peak memory of each above the idle process, in MB.
 int large_show_memory_probe(const QString& dir);
+// The same for opening the directory (with the next picture decoded ahead)
+// and the first page (bench_previews.cpp).
+int preview_memory_probe(const QString& dir);
 
 }  // namespace vandrel::bench

@@ -5,6 +5,9 @@
 // gain of the way of decoding shows apart from the gain of the cores. Also
 // the peak memory that a page of 24-megapixel photos takes above the idle
 // process.
+// The shared thumbnail cache is emptied before each page, so every page is a
+// first visit that decodes; revisits and the other sources are timed in
+// bench_previews.cpp.
 
 #include "app/deferred_action.h"
 #include "app/main_window.h"
@@ -93,7 +96,13 @@ int page_threads() { return ThumbnailLoader().thread_count(); }
 static void BM_ThumbnailPage(benchmark::State& state) {
   const Kind kind = Kind(state.range(0));
   ThumbnailPage page(directory_of(kind));
-  for (auto _ : state) page.fill_first_page();
+  const QDir cache(SharedThumbnailCache::default_root());
+  for (auto _ : state) {
+    state.PauseTiming();
+    QDir(cache).removeRecursively();
+    state.ResumeTiming();
+    page.fill_first_page();
+  }
   set_label(state, kind);
   state.counters["threads"] = page_threads();
 }

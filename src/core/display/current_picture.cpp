@@ -36,6 +36,17 @@ PicturePart CurrentPicture::part(QRect shown) {
   return part_;
 }
 
+void CurrentPicture::adopt(QImage decoded) {
+  if (decoded.isNull() || whole_tried_) return;
+  if (decoded.size() != size_) {
+    scaled_ = std::move(decoded);
+    return;
+  }
+  whole_tried_ = true;
+  whole_ = std::move(decoded);
+  scaled_ = QImage();
+}
+
 QImage CurrentPicture::for_box(QSize box) {
   if (whole_tried_ && !whole_.isNull()) return whole_;
   if (box.isEmpty()) return {};

@@ -45,6 +45,8 @@ class CurrentPicture {
   PicturePart part(QRect shown);
   // Decoded to cover `box`; a whole decode is reused when there is one.
   QImage for_box(QSize box);
+  // Takes a decode made ahead of time (whole, or for the box to be drawn).
+  void adopt(QImage decoded);
 
  private:
   CurrentPicture(QString path, QSize size, bool in_parts)

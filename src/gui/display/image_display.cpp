@@ -7,6 +7,7 @@
 #include "display/entry_order.h"
 #include "display/fit_picture.h"
 #include "display/picture_controls.h"
+#include "platform/picture_loader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,12 +131,47 @@ void ImageDisplay::fold_picture() {
 
 void ImageDisplay::fit_picture() {
   const FitModes& modes = session_.fit_modes();
-  if (!(modes.fit_to_screen && modes.maintain_ratio)) return;
-  c_.stretch_image->hide();
-  if (picture_)
-    c_.stretch_image->resize(
-        to_pixels(fit_picture_size(QSizeF(c_.picture_box->size()), screen())));
-  c_.stretch_image->show();
+  if (modes.fit_to_screen && modes.maintain_ratio) {
+    c_.stretch_image->hide();
+    if (picture_)
+      c_.stretch_image->resize(
+          to_pixels(fit_picture_size(QSizeF(c_.picture_box->size()), screen())));
+    c_.stretch_image->show();
+  }
+  use_prefetch_and_prepare_next();
+}
+
+// --- The next picture ready ----------------------------------------------
+
+QSize ImageDisplay::fit_box_for(QSize picture) const {
+  const int b = 2 * c_.stretch_image->border();
+  // As fit_picture sizes the stretched picture: from the picture box, border included.
+  const QSize hole = session_.fit_modes().maintain_ratio
+                         ? to_pixels(fit_picture_size(QSizeF(picture + QSize(b, b)), screen()))
+                         : screen();
+  return (hole - QSize(b, b)) * c_.stretch_image->devicePixelRatio();
+}
+
+void ImageDisplay::use_prefetch_and_prepare_next() {
+  if (!session_.fit_modes().fit_to_screen || !picture_) {
+    prefetch_.drop();
+    return;
+  }
+  const QSize box = c_.stretch_image->contentsRect().size() * c_.stretch_image->devicePixelRatio();
+  if (prefetch_.prepared_path() == picture_->path())
+    picture_->adopt(prefetch_.take(picture_->path(), box));
+  const Catalogue& c = session_.catalogue();
+  QString next;
+  if (step_condition(c, Step::Forward)) {
+    const int n = step_target(c, Step::Forward);
+    const QString* flag = viewing_flag(session_.settings().viewer, c.file_name(n));
+    if (flag && flag_on(*flag)) next = c.disk_path_of(n);
+  }
+  const QSize size = next.isEmpty() ? QSize() : read_picture_size(next);
+  if (size.isValid())
+    prefetch_.prepare(next, fit_box_for(size));
+  else
+    prefetch_.drop();
 }
 
 void ImageDisplay::fit_to_screen_clicked() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/navigation_step.h"
+#include "display/picture_prefetch.h"
 
 #include <QObject>
 #include <QSize>
@@ -79,6 +80,9 @@ class ImageDisplay : public QObject {
 
   bool fold_hint_shown() const { return fold_hint_shown_; }
 
+  // The picture Forward would show, decoded ahead in Fit mode.
+  PicturePrefetch& prefetch() { return prefetch_; }
+
  private:
   void show_entry_texts();
   void load_current_picture();
@@ -91,6 +95,12 @@ class ImageDisplay : public QObject {
   Notice notice_;
   std::shared_ptr<CurrentPicture> picture_;
   bool fold_hint_shown_ = false;
+
+  // Hands the prefetched picture to the one just put up when it is the
+  // same, then starts on the picture after it.
+  void use_prefetch_and_prepare_next();
+  QSize fit_box_for(QSize picture) const;
+  PicturePrefetch prefetch_;
 };
 
 }  // namespace vandrel

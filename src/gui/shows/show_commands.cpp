@@ -189,6 +189,10 @@ void ShowCommands::directory_step() {
     slide_->show_picture(c.disk_path_of(*next));
     slide_->setWindowTitle(name);
   }
+  // The slide after this one, decoded while this one is on screen.
+  if (const auto after = next_directory_slide(c, looping());
+      slide_ && after && slide_shows_type(session_.settings().viewer, c.file_name(*after)))
+    slide_->prepare_next(c.disk_path_of(*after));
   screen_.set_busy(false);
 }
 
@@ -212,6 +216,12 @@ void ShowCommands::list_step() {
     slide_->show_picture((list.list_dir(pos) + name).toUpper());
     slide_->setWindowTitle(name);
   }
+  // The slide after this one, decoded while this one is on screen.
+  if (ListSlidePosition after = list_pos_;
+      slide_ && after.advance(list, looping()) &&
+      slide_shows_type(session_.settings().viewer, list.list_file(after.list_slide_pos())))
+    slide_->prepare_next(
+        (list.list_dir(after.list_slide_pos()) + list.list_file(after.list_slide_pos())).toUpper());
   screen_.set_busy(false);
 }
 

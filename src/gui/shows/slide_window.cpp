@@ -6,6 +6,7 @@
 #include "display/current_picture.h"
 #include "display/fit_within.h"
 #include "display/picture_controls.h"
+#include "platform/picture_loader.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -55,10 +56,16 @@ void SlideWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void SlideWindow::show_picture(const QString& path) {
   auto picture = CurrentPicture::open(path);
+  QSize box;
+  if (picture) {
+    box = fit_within(picture->size(), picture_room());
+    // The next slide decoded ahead at the size it is drawn, when it is this one.
+    picture->adopt(next_.take(path, box * devicePixelRatio()));
+  }
   picture1_->set_picture(picture);
   // A photo larger than the screen would show only its corner: it is scaled
   // down to the room there is, still from the top-left corner.
-  if (picture) picture1_->show_scaled_to(fit_within(picture->size(), picture_room()));
+  if (picture) picture1_->show_scaled_to(box);
 }
 
 QSize SlideWindow::picture_room() const {
@@ -69,6 +76,15 @@ QSize SlideWindow::picture_room() const {
   if (const QScreen* s = screen()) room = s->availableGeometry().size() - QSize(0, twips(495));
   if (isMaximized() || isFullScreen()) room = room.isValid() ? room.boundedTo(size()) : size();
   return room.expandedTo(QSize(1, 1));
+}
+
+void SlideWindow::prepare_next(const QString& path) {
+  // At the size it will be drawn: at most a screen's worth of memory.
+  const QSize size = read_picture_size(path);
+  if (size.isValid())
+    next_.prepare(path, fit_within(size, picture_room()) * devicePixelRatio());
+  else
+    next_.drop();
 }
 
 void SlideWindow::size_to_picture() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/picture_prefetch.h"
+
 #include <QWidget>
 
 namespace vandrel {
@@ -26,6 +28,9 @@ class SlideWindow : public QWidget {
   void show_picture(const QString& path);
   // The largest size Picture1 may take.
   QSize picture_room() const;
+  // Decodes the next slide ahead when it takes no more memory than a
+  // picture the size of the screen.
+  void prepare_next(const QString& path);
   // The window's size from Picture1's: its width, and its height plus the
   // 495 twips designed for the caption and frame.
   void size_to_picture();
@@ -45,6 +50,7 @@ class SlideWindow : public QWidget {
   PictureBox* picture1_;
   DeferredAction* timer1_;
   bool closing_ = false;
+  PicturePrefetch next_;
 };
 
 }  // namespace vandrel
