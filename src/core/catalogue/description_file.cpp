@@ -1,6 +1,7 @@
 #include "catalogue/description_file.h"
 
 #include "catalogue/catalogue.h"
+#include "platform/directory_listing.h"
 #include "platform/path_resolver.h"
 
 #include <QFileInfo>
@@ -136,32 +137,87 @@ WriteResult append_load_block(const QString& dir_text) {
                      description_file::kLoadBlock.join(u'\n'));
 }
 
+QString shown_description(const QString& read) {
+  return read.isEmpty() || read == u" " ? Catalogue::kDefaultDescription : read;
+}
+
 bool read_descriptions(Catalogue& catalogue) {
   const std::optional<QString> text = read_text(catalogue.description_file_path());
   const QHash<QString, QString> descriptions =
       description_file::parse_text(text.value_or(QString()));
   const int n = catalogue.count();
-  for (int k = 1; k <= n; ++k) {
-    const QString desc = descriptions.value(catalogue.file_name(k));
-    catalogue.set_file_desc(k, desc.isEmpty() || desc == u" " ? Catalogue::kDefaultDescription
-                                                              : desc);
-  }
+  for (int k = 1; k <= n; ++k)
+    catalogue.set_file_desc(k, shown_description(descriptions.value(catalogue.file_name(k))));
+  catalogue.keep_descriptions_as_read();
   return text || !QFileInfo::exists(resolve_path(catalogue.description_file_path()));
 }
 
-WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text) {
+namespace {
+
+// The names of the file's blocks to carry over: pictures still in the
+// directory (names compared ignoring case, undecodable ones as
+// Windows-1252) that the catalogue does not hold and that were not deleted
+// here. A directory that cannot be listed now keeps every such block.
+QStringList names_to_carry(const Catalogue& catalogue, const QList<QString>& block_names) {
+  QSet<QString> held;
+  for (int k = 1, n = catalogue.count(); k <= n; ++k) held.insert(catalogue.file_name(k));
+  for (const QString& name : catalogue.deleted_names()) held.insert(name);
+  held.insert(description_file::kEndLine.mid(1));
+  bool listed = false;
+  QSet<QString> on_disk;
+  for (const QString& name : list_plain_file_texts(resolve_path(catalogue.dir_text()), &listed))
+    on_disk.insert(name.toUpper());
+  // Pictures listed past the table's end at load count as there.
+  for (const QString& name : catalogue.overflow_names()) on_disk.insert(name);
+  QStringList carried;
+  for (const QString& name : block_names)
+    if (!held.contains(name) && (!listed || on_disk.contains(name.toUpper())))
+      carried.append(name);
+  return carried;
+}
+
+}  // namespace
+
+WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text,
+                               int* changed_in_both) {
+  if (changed_in_both) *changed_in_both = 0;
   catalogue.store_current_description(box_text);
-  if (catalogue.descriptions_unread() &&
-      QFileInfo::exists(resolve_path(catalogue.description_file_path())))
+  const QString path = catalogue.description_file_path();
+  if (catalogue.descriptions_unread() && QFileInfo::exists(resolve_path(path)))
     return {WriteStatus::Failed,
             QStringLiteral("DIR.GIL could not be read when this directory was opened")};
-  QStringList carried;
-  if (!catalogue.overflow_names().isEmpty()) {
-    const auto old = read_lines(catalogue.description_file_path());
-    if (old) carried = description_file::raw_blocks(*old, catalogue.overflow_names());
+
+  // The file as it is now, which another window may have saved since.
+  const std::optional<QString> present_text = read_text(path);
+  if (!present_text && QFileInfo::exists(resolve_path(path)))
+    return {WriteStatus::Failed, QStringLiteral("DIR.GIL cannot be read")};
+  const QHash<QString, QString> present =
+      description_file::parse_text(present_text.value_or(QString()));
+  for (int k = 1, n = catalogue.count(); k <= n; ++k) {
+    const auto found = present.constFind(catalogue.file_name(k));
+    if (found == present.constEnd()) continue;
+    const QString now = shown_description(*found);
+    if (!catalogue.desc_edited(k)) {
+      catalogue.set_file_desc(k, now);
+    } else if (now != catalogue.read_desc(k) && now != catalogue.file_desc(k) && changed_in_both) {
+      ++*changed_in_both;
+    }
+    catalogue.set_read_desc(k, now);
   }
-  return replace_file_lines(catalogue.description_file_path(),
-                            description_file::compose(catalogue, carried));
+
+  QStringList carried;
+  if (!present.isEmpty()) {
+    const QStringList lines = lines_of(*present_text);
+    QStringList block_names;
+    for (const QString& line : lines)
+      if (line.startsWith(u'@')) block_names.append(line.mid(1));
+    block_names.removeDuplicates();
+    carried = description_file::raw_blocks(lines, names_to_carry(catalogue, block_names));
+  }
+  const WriteResult written =
+      replace_file_lines(path, description_file::compose(catalogue, carried));
+  if (written) catalogue.keep_descriptions_as_read();
+  return written;
 }
 
 }  // namespace vandrel

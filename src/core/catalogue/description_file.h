@@ -46,10 +46,22 @@ WriteResult append_load_block(const QString& dir_text);
 // default text).
 bool read_descriptions(Catalogue& catalogue);
 
+// The text an entry gets for a description read from the file: the default
+// text for an empty or single-blank one.
+QString shown_description(const QString& read);
+
 // Stores the description box's text into the current entry and replaces
 // the description file atomically. On failure the old file stays whole.
 // Refuses while the catalogue holds descriptions_unread(): the file would
 // lose descriptions nobody has seen.
-WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text);
+//
+// The file is read again just before: an entry not edited here since the
+// file was read keeps the file's present text (another window may have
+// saved it), an entry edited here gets this window's text, and the blocks
+// of pictures still in the directory but not in the catalogue are carried
+// over as they stand. `changed_in_both` counts the entries edited here
+// whose text the file changed meanwhile.
+WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text,
+                               int* changed_in_both = nullptr);
 
 }  // namespace vandrel

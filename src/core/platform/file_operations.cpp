@@ -20,14 +20,52 @@ bool remove_file(const QString& path, QString* error) {
   return false;
 }
 
-bool copy_file_over(const QString& source, const QString& target, QString* error) {
+bool trash_or_remove_file(const QString& path, QString* error, bool* trashed) {
+  if (trashed) *trashed = false;
+  const QString real = resolve_path(path);
+  if (!QFileInfo(real).isFile()) {
+    if (error) *error = QStringLiteral("No such file");
+    return false;
+  }
+  if (QFile::moveToTrash(real)) {
+    if (trashed) *trashed = true;
+    return true;
+  }
+  return remove_file(real, error);
+}
+
+namespace {
+
+bool same_file_info(const QFileInfo& a, const QFileInfo& b) {
+  return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
+}
+
+// Two files hold the same bytes. False also when either cannot be read.
+bool same_content(const QString& a, const QString& b) {
+  QFile fa(a);
+  QFile fb(b);
+  if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+    return false;
+  while (!fa.atEnd()) {
+    const QByteArray chunk = fa.read(1 << 20);
+    if (chunk.isEmpty() || chunk != fb.read(chunk.size())) return false;
+  }
+  return fb.atEnd();
+}
+
+}  // namespace
+
+bool is_same_file(const QString& a, const QString& b) {
+  return same_file_info(QFileInfo(resolve_path(a)), QFileInfo(resolve_path(b)));
+}
+
+bool copy_file_over(const QString& source, const QString& target, QString* error,
+                    Replaced replaced) {
   const QString from = resolve_path(source);
   const QString to = resolve_path(target);
   const QFileInfo from_info(from);
   const QFileInfo to_info(to);
-  if (from_info.isFile() && to_info.exists() &&
-      from_info.canonicalFilePath() == to_info.canonicalFilePath())
-    return true;
+  if (from_info.isFile() && same_file_info(from_info, to_info)) return true;
 
   QFile in(from);
   if (!from_info.isFile() || !in.open(QIODevice::ReadOnly)) {
@@ -51,6 +89,10 @@ bool copy_file_over(const QString& source, const QString& target, QString* error
     out.cancelWriting();
     return false;
   }
+  // Only a complete copy puts the old file aside; without a trash it is
+  // replaced as before.
+  if (replaced == Replaced::ToTrash && to_info.isFile() && !same_content(from, to))
+    QFile::moveToTrash(to);
   if (!out.commit()) {
     if (error) *error = out.errorString();
     return false;

@@ -13,6 +13,7 @@
 #include "catalogue/image_copy.h"
 #include "catalogue/catalogue_commands.h"
 #include "catalogue/directory_loader.h"
+#include "catalogue/unsaved_descriptions.h"
 #include "display/description_text.h"
 #include "display/image_display.h"
 #include "display/picture_controls.h"
@@ -83,6 +84,7 @@ MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
   build_deferred_actions();
   connect_menu();
   new CatalogueCommands(*this);
+  unsaved_ = new UnsavedDescriptions(*this);
   new ListCommands(*this);
   new ExportCommands(*this);
   new ShowCommands(*this);
@@ -308,6 +310,7 @@ void MainWindow::load_directory() {
                     .arg(load.passed_over));
   else if (!load.load_block)
     show_notice(QStringLiteral("DIR.GIL cannot be written here: descriptions cannot be saved in this directory."));
+  unsaved_->offer();
 }
 
 void MainWindow::apply_places(Layout layout) {

@@ -24,6 +24,7 @@ class ItemListWindow;
 class NoticeWindow;
 class PictureBox;
 class StretchImage;
+class UnsavedDescriptions;
 enum class Layout;
 
 // The main window: the start window, owner of the state of the whole run
@@ -101,6 +102,7 @@ class MainWindow : public QMainWindow {
   SettingsFiles files_;
   Settings settings_;
   Catalogue catalogue_;
+  UnsavedDescriptions* unsaved_ = nullptr;  // the recovery journal of what is typed
   ImageList list_;
   MainMenu menu_;
 

@@ -22,7 +22,14 @@ CatalogueCommands::CatalogueCommands(MainWindow& form) : QObject(&form), form_(f
 
 void CatalogueCommands::save() {
   show_busy(&form_);
-  const QString notice = save_directory(form_.catalogue(), form_.desc_text());
+  Catalogue& catalogue = form_.catalogue();
+  const QString notice = save_directory(catalogue, form_.desc_text());
+  // The save took texts another window saved meanwhile: show the current one.
+  const int cur = catalogue.cur_index();
+  const QString name = catalogue.file_name(cur);
+  if (!name.isEmpty() && name != Catalogue::kDeletedMarker &&
+      catalogue.file_desc(cur) != form_.desc_text())
+    form_.desc_box()->setPlainText(catalogue.file_desc(cur));
   show_arrow(&form_);
   form_.show_notice(notice);
 }
