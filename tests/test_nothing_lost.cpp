@@ -89,15 +89,18 @@ class TestNothingLost : public QObject {
 
  private:
   QTemporaryDir data_home_;
-  QString trash() const { return data_home_.filePath(QStringLiteral("Trash")); }
+  QString data_home() const { return data_home_.filePath(QStringLiteral("share")); }
+  QString trash() const { return data_home() + QStringLiteral("/Trash"); }
 };
 
 void TestNothingLost::initTestCase() {
   // The trash of this test's own, set before anything asks where it is.
-  qputenv("XDG_DATA_HOME", QFile::encodeName(data_home_.path()));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(data_home()));
 }
 
-void TestNothingLost::init() { QDir(trash()).removeRecursively(); }
+// Each test starts without a data directory, as a new account does: the
+// trash is made where it belongs, never in the working directory.
+void TestNothingLost::init() { QDir(data_home()).removeRecursively(); }
 
 void TestNothingLost::journal_reader_data() {
   QTest::addColumn<QByteArray>("bytes");
@@ -291,6 +294,10 @@ void TestNothingLost::delete_and_replaced_copy_go_to_the_trash() {
   Scene s({"a.jpg", "b.jpg"});
   auto c = s.open();
   QDir(s.tmp.path()).mkdir("copies");
+  QDir(s.tmp.path()).mkdir("cwd");
+  const QString previous_dir = QDir::currentPath();
+  QDir::setCurrent(s.tmp.filePath("cwd"));
+  const auto back = qScopeGuard([&] { QDir::setCurrent(previous_dir); });
   const QString target = s.tmp.filePath("copies/a.jpg");
   QVERIFY(write_bytes(target, "another picture of that name"));
 
@@ -315,6 +322,7 @@ void TestNothingLost::delete_and_replaced_copy_go_to_the_trash() {
   for (const QString& info : infos)
     found |= read_bytes(trash() + "/info/" + info).contains("Path=" + QFile::encodeName(s.pic("a.jpg")));
   QVERIFY(found);
+  QVERIFY(QDir(s.tmp.filePath("cwd")).isEmpty());
 }
 
 void TestNothingLost::copy_onto_itself_changes_nothing() {

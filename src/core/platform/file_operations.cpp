@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace vandrel {
 
@@ -20,6 +21,37 @@ bool remove_file(const QString& path, QString* error) {
   return false;
 }
 
+namespace {
+
+// Where a trashed file is: <trash>/files/<name>, the trash being
+// $XDG_DATA_HOME/Trash, <volume>/.Trash/<uid> or <volume>/.Trash-<uid>.
+bool is_in_a_trash(const QString& path) {
+  if (!QDir::isAbsolutePath(path)) return false;
+  const QFileInfo files(QFileInfo(path).absolutePath());
+  const QFileInfo trash(files.absolutePath());
+  const QString up = QFileInfo(trash.absolutePath()).fileName();
+  return files.fileName() == u"files" &&
+         (trash.fileName() == u"Trash" || trash.fileName().startsWith(u".Trash-") ||
+          up == u".Trash");
+}
+
+// QFile::moveToTrash takes the working directory for the trash when the
+// home trash cannot be made ($XDG_DATA_HOME missing): that is made first,
+// and a file that still lands outside a trash is put back.
+bool move_to_trash(const QString& real) {
+  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+  QFile file(real);
+  if (!file.moveToTrash()) return false;
+  if (is_in_a_trash(file.fileName())) return true;
+  const QFileInfo moved(file.fileName());
+  QFile::rename(moved.absoluteFilePath(), real);
+  QFile::remove(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName() +
+                QStringLiteral(".trashinfo"));
+  return false;
+}
+
+}  // namespace
+
 bool trash_or_remove_file(const QString& path, QString* error, bool* trashed) {
   if (trashed) *trashed = false;
   const QString real = resolve_path(path);
@@ -27,7 +59,7 @@ bool trash_or_remove_file(const QString& path, QString* error, bool* trashed) {
     if (error) *error = QStringLiteral("No such file");
     return false;
   }
-  if (QFile::moveToTrash(real)) {
+  if (move_to_trash(real)) {
     if (trashed) *trashed = true;
     return true;
   }
@@ -92,7 +124,7 @@ bool copy_file_over(const QString& source, const QString& target, QString* error
   // Only a complete copy puts the old file aside; without a trash it is
   // replaced as before.
   if (replaced == Replaced::ToTrash && to_info.isFile() && !same_content(from, to))
-    QFile::moveToTrash(to);
+    move_to_trash(to);
   if (!out.commit()) {
     if (error) *error = out.errorString();
     return false;
