@@ -9,6 +9,10 @@
 
 namespace vandrel {
 
+QString shown_description(const QString& read) {
+  return read.isEmpty() || read == u" " ? Catalogue::kDefaultDescription : read;
+}
+
 namespace description_file {
 
 namespace {
@@ -111,6 +115,17 @@ QStringList raw_blocks(const QStringList& lines, const QStringList& names) {
   return out;
 }
 
+QStringList stored_lines(QString desc) {
+  desc.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  QStringList lines = desc.split(u'\n');
+  // A description line must never pass for a name line.
+  for (QString& line : lines)
+    if (is_name_line(line)) line.prepend(u' ');
+  return lines;
+}
+
+QString as_stored(const QString& desc) { return shown_description(stored_lines(desc).join(u'\n')); }
+
 QStringList compose(const Catalogue& catalogue, const QStringList& carried_blocks) {
   QStringList lines;
   const int n = catalogue.count();
@@ -118,12 +133,7 @@ QStringList compose(const Catalogue& catalogue, const QStringList& carried_block
     const QString name = catalogue.file_name(k);
     if (name == Catalogue::kDeletedMarker) continue;
     lines.append(u'@' + name);
-    QString desc = catalogue.file_desc(k);
-    desc.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    for (const QString& part : desc.split(u'\n')) {
-      // A description line must never pass for a name line.
-      lines.append(is_name_line(part) ? u' ' + part : part);
-    }
+    lines.append(stored_lines(catalogue.file_desc(k)));
   }
   lines.append(carried_blocks);
   lines.append(kEndLine);
@@ -135,10 +145,6 @@ QStringList compose(const Catalogue& catalogue, const QStringList& carried_block
 WriteResult append_load_block(const QString& dir_text) {
   return append_line(dir_text + description_file::kFileName,
                      description_file::kLoadBlock.join(u'\n'));
-}
-
-QString shown_description(const QString& read) {
-  return read.isEmpty() || read == u" " ? Catalogue::kDefaultDescription : read;
 }
 
 bool read_descriptions(Catalogue& catalogue) {
@@ -196,13 +202,16 @@ WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text,
   for (int k = 1, n = catalogue.count(); k <= n; ++k) {
     const auto found = present.constFind(catalogue.file_name(k));
     if (found == present.constEnd()) continue;
+    // Compared as the file holds them: a text the file cannot hold as typed
+    // (a line beginning with "@") is not a change.
     const QString now = shown_description(*found);
-    if (!catalogue.desc_edited(k)) {
-      catalogue.set_file_desc(k, now);
-    } else if (now != catalogue.read_desc(k) && now != catalogue.file_desc(k) && changed_in_both) {
+    const QString base = description_file::as_stored(catalogue.read_desc(k));
+    const QString mine = description_file::as_stored(catalogue.file_desc(k));
+    if (mine == base) {
+      if (now != base) catalogue.set_file_desc(k, now);
+    } else if (now != base && now != mine && changed_in_both) {
       ++*changed_in_both;
     }
-    catalogue.set_read_desc(k, now);
   }
 
   QStringList carried;

@@ -1,6 +1,7 @@
 #include "catalogue/description_recovery.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/description_file.h"
 
 #include <QHash>
 
@@ -22,7 +23,9 @@ QList<JournalRecord> unsaved_descriptions(const RecoveryJournal& journal,
   const QHash<QString, int> cells = cells_by_name(catalogue);
   for (const JournalRecord& r : journal.records(catalogue.dir_text())) {
     const int cell = cells.value(r.name);
-    if (cell > 0 && r.text != catalogue.file_desc(cell)) unsaved.append(r);
+    // Compared as DIR.GIL would hold the text.
+    if (cell > 0 && description_file::as_stored(r.text) != catalogue.file_desc(cell))
+      unsaved.append(r);
   }
   return unsaved;
 }
