@@ -194,7 +194,7 @@ void TestNothingLost::journal_brings_back_unsaved_texts() {
   QCOMPARE(unsaved.size(), 2);
   QCOMPARE(bring_back(*c, unsaved), 2);
   QCOMPARE(c->file_desc(cell_of(*c, "A.JPG")), QStringLiteral("apple, typed"));
-  QVERIFY(c->desc_edited(cell_of(*c, "B.JPG")));
+  QVERIFY(edited_since_read(*c, cell_of(*c, "B.JPG")));
   c->set_cur_index(cell_of(*c, "C.JPG"));
   QCOMPARE(saved(*c), kSaved);
   const auto file = file_descriptions(s.gil());

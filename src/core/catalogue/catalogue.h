@@ -66,12 +66,8 @@ class Catalogue {
   RecoveryJournal* journal() const { return journal_; }
 
   // The description an entry had when DIR.GIL was last read or written: an
-  // entry whose text differs was edited here since.
+  // entry whose text differs was edited here since (edited_since_read()).
   QString read_desc(int cell) const { return has_cell(cell) ? read_desc_[cell] : QString(); }
-  void set_read_desc(int cell, const QString& desc) {
-    if (has_cell(cell)) read_desc_[cell] = desc;
-  }
-  bool desc_edited(int cell) const { return file_desc(cell) != read_desc(cell); }
   // Every entry's present text is now what DIR.GIL holds.
   void keep_descriptions_as_read();
 

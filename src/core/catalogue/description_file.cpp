@@ -158,6 +158,13 @@ bool read_descriptions(Catalogue& catalogue) {
   return text || !QFileInfo::exists(resolve_path(catalogue.description_file_path()));
 }
 
+bool edited_since_read(const Catalogue& catalogue, int cell) {
+  // Compared as the file holds them: a text the file cannot hold as typed
+  // (a line beginning with "@") is no edit.
+  return description_file::as_stored(catalogue.file_desc(cell)) !=
+         description_file::as_stored(catalogue.read_desc(cell));
+}
+
 namespace {
 
 // The names of the file's blocks to carry over: pictures still in the
@@ -202,14 +209,12 @@ WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text,
   for (int k = 1, n = catalogue.count(); k <= n; ++k) {
     const auto found = present.constFind(catalogue.file_name(k));
     if (found == present.constEnd()) continue;
-    // Compared as the file holds them: a text the file cannot hold as typed
-    // (a line beginning with "@") is not a change.
     const QString now = shown_description(*found);
     const QString base = description_file::as_stored(catalogue.read_desc(k));
-    const QString mine = description_file::as_stored(catalogue.file_desc(k));
-    if (mine == base) {
+    if (!edited_since_read(catalogue, k)) {
       if (now != base) catalogue.set_file_desc(k, now);
-    } else if (now != base && now != mine && changed_in_both) {
+    } else if (now != base && now != description_file::as_stored(catalogue.file_desc(k)) &&
+               changed_in_both) {
       ++*changed_in_both;
     }
   }

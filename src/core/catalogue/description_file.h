@@ -56,6 +56,10 @@ WriteResult append_load_block(const QString& dir_text);
 // default text).
 bool read_descriptions(Catalogue& catalogue);
 
+// The entry's text was changed here since DIR.GIL was last read or
+// written: it differs from the read one as the file would hold it.
+bool edited_since_read(const Catalogue& catalogue, int cell);
+
 // Stores the description box's text into the current entry and replaces
 // the description file atomically. On failure the old file stays whole.
 // Refuses while the catalogue holds descriptions_unread(): the file would
