@@ -59,6 +59,7 @@ class TestRecoveryGui : public QObject {
   void killed_process_loses_nothing();
   void idle_box_is_kept_and_untouched_box_writes_nothing();
   void discard_forgets_the_offer();
+  void save_shows_what_another_window_saved();
 };
 
 void TestRecoveryGui::killed_process_loses_nothing() {
@@ -154,6 +155,19 @@ void TestRecoveryGui::discard_forgets_the_offer() {
   QCOMPARE(f.form().desc_text(), Catalogue::kDefaultDescription);
   f.load(f.pics());
   QVERIFY(!recovery_window());
+}
+
+void TestRecoveryGui::save_shows_what_another_window_saved() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 40, 30));
+  QVERIFY(make_picture(f.pics("b.jpg"), 40, 30));
+  f.load(f.pics());
+  // Another window saves a text for the picture shown here, untouched here.
+  QVERIFY(write_bytes(f.pics("DIR.GIL"), "@A.JPG\r\nfrom the other window\r\n@END,0\r\n"));
+  f.action(QStringLiteral("save"))->trigger();
+  QCOMPARE(f.form().notice_text(), QStringLiteral("Your Information has been saved."));
+  QCOMPARE(f.form().desc_text(), QStringLiteral("from the other window"));
+  QCOMPARE(saved_descriptions(f.pics()).value("A.JPG"), QStringLiteral("from the other window"));
 }
 
 int main(int argc, char** argv) {
