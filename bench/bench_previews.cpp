@@ -197,7 +197,7 @@ static void forward_fit(benchmark::State& state, bool prefetched) {
   QTemporaryDir work;
   MainWindow form(work.path());
   form.show();
-  form.set_dir_list(dir);
+  form.session().set_dir_text(dir);
   form.load_directory();
   ImageDisplay& display = form.display();
   QWidget* hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
@@ -257,7 +257,7 @@ int preview_memory_probe(const QString& dir) {
   malloc_trim(0);
   reset_peak_rss();
   const long idle = current_rss_kb();
-  form.set_dir_list(dir);
+  form.session().set_dir_text(dir);
   form.load_directory();
   QWidget* hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
   hole->grab();

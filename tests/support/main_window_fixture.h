@@ -40,6 +40,9 @@ class MainWindowFixture {
     // The list page's folder is in the home directory: keep it in here.
     previous_home_ = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(work_.path()));
+    // The recovery journal, too, stays in here.
+    previous_state_ = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(work_path(QStringLiteral("state"))));
     QDir(work_.path()).mkdir(QStringLiteral("pics"));
     form_ = std::make_unique<MainWindow>(work_.path());
   }
@@ -47,6 +50,10 @@ class MainWindowFixture {
     form_.reset();
     QDir::setCurrent(previous_dir_);
     qputenv("HOME", previous_home_);
+    if (previous_state_.isNull())
+      qunsetenv("XDG_STATE_HOME");
+    else
+      qputenv("XDG_STATE_HOME", previous_state_);
   }
 
   MainWindow& form() { return *form_; }
@@ -91,6 +98,7 @@ class MainWindowFixture {
   QTemporaryDir work_;
   QString previous_dir_;
   QByteArray previous_home_;
+  QByteArray previous_state_;
   std::unique_ptr<MainWindow> form_;
 };
 

@@ -18,6 +18,11 @@ bool Session::directory_open() const {
   return !catalogue_.dir_text().isEmpty() || !catalogue_.current_name().isEmpty();
 }
 
+void Session::set_typed_description(const QString& text) {
+  typed_description_ = text;
+  emit typed_description_changed();
+}
+
 void Session::move_to_entry(int index, const EntryOrder& order) {
   if (order.store_typed_description) catalogue_.store_current_description(typed_description_);
   catalogue_.set_cur_index(index);

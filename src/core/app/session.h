@@ -47,7 +47,7 @@ class Session : public QObject {
   // The description box's text as the person left it, for the entry on
   // screen; stored into the catalogue when moving on.
   const QString& typed_description() const { return typed_description_; }
-  void set_typed_description(const QString& text) { typed_description_ = text; }
+  void set_typed_description(const QString& text);
   // Moves the catalogue to `index` as `order` says, the typed text first
   // stored for the entry left when the order keeps it.
   void move_to_entry(int index, const EntryOrder& order);
@@ -65,6 +65,7 @@ class Session : public QObject {
 
  signals:
   void handoff_changed();
+  void typed_description_changed();
   void dir_text_changed();
   void click_mode_changed();
 

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include "catalogue/recovery_journal.h"
 #include "platform/path_resolver.h"
 
 #include <string_view>
@@ -31,13 +32,17 @@ int Catalogue::count() const {
 void Catalogue::clear_entries() {
   // Cells past the first empty name may still hold descriptions.
   for (int k = 1; k <= kLastCell; ++k) {
-    if (file_name_[k].isEmpty() && file_desc_[k].isEmpty() && disk_name_[k].isEmpty()) continue;
+    if (file_name_[k].isEmpty() && file_desc_[k].isEmpty() && disk_name_[k].isEmpty() &&
+        read_desc_[k].isEmpty())
+      continue;
     file_name_[k].clear();
     file_desc_[k].clear();
     disk_name_[k].clear();
+    read_desc_[k].clear();
   }
   disk_dir_.clear();
   overflow_names_.clear();
+  deleted_names_.clear();
 }
 
 bool Catalogue::append_entry(const QString& name) {
@@ -66,6 +71,12 @@ void Catalogue::swap_entries(int a, int b) {
   std::swap(file_name_[a], file_name_[b]);
   std::swap(file_desc_[a], file_desc_[b]);
   std::swap(disk_name_[a], disk_name_[b]);
+  std::swap(read_desc_[a], read_desc_[b]);
+}
+
+void Catalogue::keep_descriptions_as_read() {
+  for (int k = 1; k <= kLastCell; ++k)
+    if (!file_name_[k].isEmpty() || !read_desc_[k].isEmpty()) read_desc_[k] = file_desc_[k];
 }
 
 void Catalogue::set_dir_text(const QString& dir) {
@@ -74,10 +85,18 @@ void Catalogue::set_dir_text(const QString& dir) {
 }
 
 void Catalogue::store_current_description(const QString& box_text) {
-  set_file_desc(cur_index_, box_text);
+  if (!has_cell(cur_index_)) return;
+  const QString name = file_name_[cur_index_];
+  if (journal_ && !name.isEmpty() && name != kDeletedMarker)
+    journal_->keep(dir_text_, name, box_text, file_desc_[cur_index_]);
+  file_desc_[cur_index_] = box_text;
 }
 
-void Catalogue::mark_current_deleted() { set_file_name(cur_index_, kDeletedMarker); }
+void Catalogue::mark_current_deleted() {
+  const QString name = file_name(cur_index_);
+  if (!name.isEmpty() && name != kDeletedMarker) deleted_names_.append(name);
+  set_file_name(cur_index_, kDeletedMarker);
+}
 
 QString image_type(const QString& name) { return name.right(3).toUpper(); }
 

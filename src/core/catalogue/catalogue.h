@@ -7,6 +7,8 @@
 
 namespace vandrel {
 
+class RecoveryJournal;
+
 // The in-memory table of the directory being viewed: two parallel tables of
 // names and descriptions (cells 1 to 1000, cell 0 unused), the current index
 // and the directory text. The end of the entries is the first empty name.
@@ -57,11 +59,22 @@ class Catalogue {
   QString disk_path_of(int cell) const;
   void swap_entries(int a, int b);
 
-  // Copies the description box's text into the current entry.
+  // Copies the description box's text into the current entry; a text that
+  // changes it is kept in the recovery journal, when there is one.
   void store_current_description(const QString& box_text);
+  void set_journal(RecoveryJournal* journal) { journal_ = journal; }
+  RecoveryJournal* journal() const { return journal_; }
+
+  // The description an entry had when DIR.GIL was last read or written: an
+  // entry whose text differs was edited here since (edited_since_read()).
+  QString read_desc(int cell) const { return has_cell(cell) ? read_desc_[cell] : QString(); }
+  // Every entry's present text is now what DIR.GIL holds.
+  void keep_descriptions_as_read();
 
   // Marks the current entry deleted.
   void mark_current_deleted();
+  // Names whose pictures were deleted here since the directory was opened.
+  const QStringList& deleted_names() const { return deleted_names_; }
 
   // Names of images in the directory beyond the table's capacity; the
   // description file keeps their blocks on save.
@@ -77,12 +90,15 @@ class Catalogue {
   std::array<QString, kLastCell + 1> file_name_;
   std::array<QString, kLastCell + 1> file_desc_;
   std::array<QString, kLastCell + 1> disk_name_;
+  std::array<QString, kLastCell + 1> read_desc_;
   QString disk_dir_;
   int cur_index_ = 0;
   QString dir_text_;
   QString current_name_;
   QStringList overflow_names_;
   bool descriptions_unread_ = false;
+  QStringList deleted_names_;
+  RecoveryJournal* journal_ = nullptr;
 };
 
 // The image type of a name: its last three characters in upper case.

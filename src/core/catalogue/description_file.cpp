@@ -1,6 +1,7 @@
 #include "catalogue/description_file.h"
 
 #include "catalogue/catalogue.h"
+#include "platform/directory_listing.h"
 #include "platform/path_resolver.h"
 
 #include <QFileInfo>
@@ -8,19 +9,19 @@
 
 namespace vandrel {
 
+// A description of nothing but blanks and line breaks (an empty block, a
+// single blank, or several such blocks of one name joined) is no description.
+QString shown_description(const QString& read) {
+  for (const QChar c : read)
+    if (c != u' ' && c != u'\n') return read;
+  return Catalogue::kDefaultDescription;
+}
+
 namespace description_file {
 
 namespace {
 
 bool is_name_line(const QString& line) { return line.startsWith(u'@'); }
-
-// A description of nothing but blanks and line breaks (an empty block, a
-// single blank, or several such blocks of one name joined) is no description.
-bool is_blank_description(const QString& desc) {
-  for (const QChar c : desc)
-    if (c != u' ' && c != u'\n') return false;
-  return true;
-}
 
 }  // namespace
 
@@ -118,6 +119,17 @@ QStringList raw_blocks(const QStringList& lines, const QStringList& names) {
   return out;
 }
 
+QStringList stored_lines(QString desc) {
+  desc.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  QStringList lines = desc.split(u'\n');
+  // A description line must never pass for a name line.
+  for (QString& line : lines)
+    if (is_name_line(line)) line.prepend(u' ');
+  return lines;
+}
+
+QString as_stored(const QString& desc) { return shown_description(stored_lines(desc).join(u'\n')); }
+
 QStringList compose(const Catalogue& catalogue, const QStringList& carried_blocks) {
   QStringList lines;
   const int n = catalogue.count();
@@ -125,12 +137,7 @@ QStringList compose(const Catalogue& catalogue, const QStringList& carried_block
     const QString name = catalogue.file_name(k);
     if (name == Catalogue::kDeletedMarker) continue;
     lines.append(u'@' + name);
-    QString desc = catalogue.file_desc(k);
-    desc.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    for (const QString& part : desc.split(u'\n')) {
-      // A description line must never pass for a name line.
-      lines.append(is_name_line(part) ? u' ' + part : part);
-    }
+    lines.append(stored_lines(catalogue.file_desc(k)));
   }
   lines.append(carried_blocks);
   lines.append(kEndLine);
@@ -149,27 +156,86 @@ bool read_descriptions(Catalogue& catalogue) {
   const QHash<QString, QString> descriptions =
       description_file::parse_text(text.value_or(QString()));
   const int n = catalogue.count();
-  for (int k = 1; k <= n; ++k) {
-    const QString desc = descriptions.value(catalogue.file_name(k));
-    catalogue.set_file_desc(
-        k, description_file::is_blank_description(desc) ? Catalogue::kDefaultDescription : desc);
-  }
+  for (int k = 1; k <= n; ++k)
+    catalogue.set_file_desc(k, shown_description(descriptions.value(catalogue.file_name(k))));
+  catalogue.keep_descriptions_as_read();
   return text || !QFileInfo::exists(resolve_path(catalogue.description_file_path()));
 }
 
-WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text) {
+bool edited_since_read(const Catalogue& catalogue, int cell) {
+  // Compared as the file holds them: a text the file cannot hold as typed
+  // (a line beginning with "@") is no edit.
+  return description_file::as_stored(catalogue.file_desc(cell)) !=
+         description_file::as_stored(catalogue.read_desc(cell));
+}
+
+namespace {
+
+// The names of the file's blocks to carry over: pictures still in the
+// directory (names compared ignoring case, undecodable ones as
+// Windows-1252) that the catalogue does not hold and that were not deleted
+// here. A directory that cannot be listed now keeps every such block.
+QStringList names_to_carry(const Catalogue& catalogue, const QList<QString>& block_names) {
+  QSet<QString> held;
+  for (int k = 1, n = catalogue.count(); k <= n; ++k) held.insert(catalogue.file_name(k));
+  for (const QString& name : catalogue.deleted_names()) held.insert(name);
+  held.insert(description_file::kEndLine.mid(1));
+  bool listed = false;
+  QSet<QString> on_disk;
+  for (const QString& name : list_plain_file_texts(resolve_path(catalogue.dir_text()), &listed))
+    on_disk.insert(name.toUpper());
+  // Pictures listed past the table's end at load count as there.
+  for (const QString& name : catalogue.overflow_names()) on_disk.insert(name);
+  QStringList carried;
+  for (const QString& name : block_names)
+    if (!held.contains(name) && (!listed || on_disk.contains(name.toUpper())))
+      carried.append(name);
+  return carried;
+}
+
+}  // namespace
+
+WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text,
+                               int* changed_in_both) {
+  if (changed_in_both) *changed_in_both = 0;
   catalogue.store_current_description(box_text);
-  if (catalogue.descriptions_unread() &&
-      QFileInfo::exists(resolve_path(catalogue.description_file_path())))
+  const QString path = catalogue.description_file_path();
+  if (catalogue.descriptions_unread() && QFileInfo::exists(resolve_path(path)))
     return {WriteStatus::Failed,
             QStringLiteral("DIR.GIL could not be read when this directory was opened")};
-  QStringList carried;
-  if (!catalogue.overflow_names().isEmpty()) {
-    const auto old = read_lines(catalogue.description_file_path());
-    if (old) carried = description_file::raw_blocks(*old, catalogue.overflow_names());
+
+  // The file as it is now, which another window may have saved since.
+  const std::optional<QString> present_text = read_text(path);
+  if (!present_text && QFileInfo::exists(resolve_path(path)))
+    return {WriteStatus::Failed, QStringLiteral("DIR.GIL cannot be read")};
+  const QHash<QString, QString> present =
+      description_file::parse_text(present_text.value_or(QString()));
+  for (int k = 1, n = catalogue.count(); k <= n; ++k) {
+    const auto found = present.constFind(catalogue.file_name(k));
+    if (found == present.constEnd()) continue;
+    const QString now = shown_description(*found);
+    const QString base = description_file::as_stored(catalogue.read_desc(k));
+    if (!edited_since_read(catalogue, k)) {
+      if (now != base) catalogue.set_file_desc(k, now);
+    } else if (now != base && now != description_file::as_stored(catalogue.file_desc(k)) &&
+               changed_in_both) {
+      ++*changed_in_both;
+    }
   }
-  return replace_file_lines(catalogue.description_file_path(),
-                            description_file::compose(catalogue, carried));
+
+  QStringList carried;
+  if (!present.isEmpty()) {
+    const QStringList lines = lines_of(*present_text);
+    QStringList block_names;
+    for (const QString& line : lines)
+      if (line.startsWith(u'@')) block_names.append(line.mid(1));
+    block_names.removeDuplicates();
+    carried = description_file::raw_blocks(lines, names_to_carry(catalogue, block_names));
+  }
+  const WriteResult written =
+      replace_file_lines(path, description_file::compose(catalogue, carried));
+  if (written) catalogue.keep_descriptions_as_read();
+  return written;
 }
 
 }  // namespace vandrel

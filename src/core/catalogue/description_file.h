@@ -10,6 +10,10 @@ namespace vandrel {
 
 class Catalogue;
 
+// The text an entry gets for a description read from the file: the default
+// text for an empty or single-blank one.
+QString shown_description(const QString& read);
+
 // DIR.GIL, the description file of an image directory: blocks of a name line
 // ("@" and the name in upper case) followed by the description's lines, then
 // the end line "@END,0".
@@ -31,6 +35,12 @@ QHash<QString, QString> parse_text(QStringView text);
 // they stand, in file order.
 QStringList raw_blocks(const QStringList& lines, const QStringList& names);
 
+// A description's lines as the file holds them: line ends made one, a
+// line beginning with "@" written with one blank in front.
+QStringList stored_lines(QString desc);
+// The description as the file gives it back once saved.
+QString as_stored(const QString& desc);
+
 // The file's content for the catalogue: every entry not marked deleted, in
 // table order, then the carried-over blocks, then the end line.
 QStringList compose(const Catalogue& catalogue, const QStringList& carried_blocks);
@@ -46,10 +56,22 @@ WriteResult append_load_block(const QString& dir_text);
 // default text).
 bool read_descriptions(Catalogue& catalogue);
 
+// The entry's text was changed here since DIR.GIL was last read or
+// written: it differs from the read one as the file would hold it.
+bool edited_since_read(const Catalogue& catalogue, int cell);
+
 // Stores the description box's text into the current entry and replaces
 // the description file atomically. On failure the old file stays whole.
 // Refuses while the catalogue holds descriptions_unread(): the file would
 // lose descriptions nobody has seen.
-WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text);
+//
+// The file is read again just before: an entry not edited here since the
+// file was read keeps the file's present text (another window may have
+// saved it), an entry edited here gets this window's text, and the blocks
+// of pictures still in the directory but not in the catalogue are carried
+// over as they stand. `changed_in_both` counts the entries edited here
+// whose text the file changed meanwhile.
+WriteResult write_descriptions(Catalogue& catalogue, const QString& box_text,
+                               int* changed_in_both = nullptr);
 
 }  // namespace vandrel

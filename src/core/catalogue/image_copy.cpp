@@ -12,8 +12,11 @@ QString copy_current_picture(const Catalogue& catalogue, const QString& target_d
   // The copy keeps the name the picture has on disk.
   const QString name = real_file_name(source);
   const QString target = with_trailing_slash(target_dir) + name;
+  if (is_same_file(source, target))
+    return QStringLiteral("This image is already in %1: nothing was copied.").arg(target_dir);
   QString error;
-  if (!copy_file_over(source, target, &error))
+  // A different picture of that name there goes to the trash, not away.
+  if (!copy_file_over(source, target, &error, Replaced::ToTrash))
     return QStringLiteral("Your image could not be copied to %1: %2").arg(target_dir, error);
   return QStringLiteral("You image has been copied to ") + target_dir + u'.';
 }

@@ -2,17 +2,26 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/description_file.h"
+#include "catalogue/recovery_journal.h"
 #include "platform/file_operations.h"
 
 namespace vandrel {
 
 QString save_directory(Catalogue& catalogue, const QString& box_text) {
   if (!catalogue.is_viewing()) return kSaveNeedsDirectory;
-  const WriteResult written = write_descriptions(catalogue, box_text);
+  int changed_in_both = 0;
+  const WriteResult written = write_descriptions(catalogue, box_text, &changed_in_both);
   if (!written)
     return QStringLiteral("Your Information could not be saved: %1. DIR.GIL is unchanged.")
         .arg(written.reason());
-  return kSaved;
+  // Everything typed is in DIR.GIL now.
+  if (catalogue.journal()) catalogue.journal()->remove(catalogue.dir_text());
+  if (changed_in_both == 0) return kSaved;
+  return kSaved +
+         (changed_in_both == 1
+              ? QStringLiteral(" 1 description had been changed elsewhere since this directory was opened; yours replaced it.")
+              : QStringLiteral(" %1 descriptions had been changed elsewhere since this directory was opened; yours replaced them.")
+                    .arg(changed_in_both));
 }
 
 DeleteOutcome delete_current_image(Catalogue& catalogue) {
@@ -21,7 +30,8 @@ DeleteOutcome delete_current_image(Catalogue& catalogue) {
   if (name == Catalogue::kDeletedMarker || catalogue.current_name() == Catalogue::kDeletedMarker)
     return {false, kAlreadyDeleted};
   QString error;
-  if (!remove_file(catalogue.dir_text() + name, &error))
+  // To the trash, where the file manager can bring it back.
+  if (!trash_or_remove_file(catalogue.dir_text() + name, &error))
     return {false, QStringLiteral("This file could not be deleted: %1.").arg(error)};
   catalogue.mark_current_deleted();
   catalogue.set_current_name(Catalogue::kDeletedMarker);

@@ -1,6 +1,7 @@
 #include "platform/directory_listing.h"
 
 #include "platform/path_resolver.h"
+#include "platform/text_file.h"
 
 #include <QFile>
 
@@ -9,7 +10,11 @@
 
 namespace vandrel {
 
-QStringList list_plain_files(const QString& dir, bool* ok) {
+namespace {
+
+enum class Undecodable { PassOver, AsWindows1252 };
+
+QStringList plain_files(const QString& dir, bool* ok, Undecodable undecodable) {
   QStringList names;
   const QByteArray native = QFile::encodeName(resolve_path(dir));
   DIR* handle = opendir(native.isEmpty() ? "." : native.constData());
@@ -28,11 +33,24 @@ QStringList list_plain_files(const QString& dir, bool* ok) {
     if (!regular) continue;
     // File names are UTF-8 to Qt; other bytes could not be turned back into
     // the same path.
-    if (!QUtf8StringView(raw).isValidUtf8()) continue;
+    if (!QUtf8StringView(raw).isValidUtf8()) {
+      if (undecodable == Undecodable::AsWindows1252) names.append(decode_text(raw));
+      continue;
+    }
     names.append(QString::fromUtf8(raw));
   }
   closedir(handle);
   return names;
+}
+
+}  // namespace
+
+QStringList list_plain_files(const QString& dir, bool* ok) {
+  return plain_files(dir, ok, Undecodable::PassOver);
+}
+
+QStringList list_plain_file_texts(const QString& dir, bool* ok) {
+  return plain_files(dir, ok, Undecodable::AsWindows1252);
 }
 
 }  // namespace vandrel

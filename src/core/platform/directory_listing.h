@@ -11,4 +11,9 @@ namespace vandrel {
 // empty list and sets *ok to false.
 QStringList list_plain_files(const QString& dir, bool* ok = nullptr);
 
+// Every plain file's name as text, for comparing with names written in
+// files: those list_plain_files() passes over for their bytes are decoded
+// as Windows-1252, as old disks wrote them. Hidden files are left out.
+QStringList list_plain_file_texts(const QString& dir, bool* ok = nullptr);
+
 }  // namespace vandrel

@@ -91,16 +91,20 @@ std::optional<QString> read_text(const QString& path) {
   return decode_text(bytes);
 }
 
+QStringList lines_of(QString text) {
+  // A lone CR ends a line as well (files of older systems), as it does when
+  // the program writes one.
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  QStringList lines = text.split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
 std::optional<QStringList> read_lines(const QString& path) {
   std::optional<QString> text = read_text(path);
   if (!text) return std::nullopt;
-  // A lone CR ends a line as well (files of older systems), as it does when
-  // the program writes one.
-  text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text->replace(u'\r', u'\n');
-  QStringList lines = text->split(u'\n');
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
+  return lines_of(std::move(*text));
 }
 
 WriteResult append_line(const QString& path, const QString& line) {

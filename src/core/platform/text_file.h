@@ -32,6 +32,10 @@ struct WriteResult {
 // Text decoded as UTF-8 when it is valid UTF-8, otherwise as Windows-1252.
 QString decode_text(const QByteArray& bytes);
 
+// The lines of a text, without their line ends (CR LF, LF or a lone CR);
+// a last line end starts no further line.
+QStringList lines_of(QString text);
+
 // The whole lines of a file, without their line ends; nullopt when the file
 // is missing or cannot be read.
 std::optional<QStringList> read_lines(const QString& path);

@@ -14,6 +14,7 @@
 #include "app/twips.h"
 #include "catalogue/catalogue_commands.h"
 #include "catalogue/directory_loader.h"
+#include "catalogue/unsaved_descriptions.h"
 #include "display/description_text.h"
 #include "display/entry_order.h"
 #include "display/image_display.h"
@@ -111,6 +112,7 @@ MainWindow::~MainWindow() {
   delete list_commands_;
   delete export_commands_;
   delete options_commands_;
+  delete unsaved_;
   delete display_;
   delete screen_;
 }
@@ -188,6 +190,7 @@ void MainWindow::build_controls() {
 
 void MainWindow::build_commands() {
   catalogue_commands_ = new CatalogueCommands(session_, *this, this);
+  unsaved_ = new UnsavedDescriptions(session_, *this, this);
   list_commands_ = new ListCommands(session_, *this, this);
   export_commands_ = new ExportCommands(session_, *this, QString(), this);
   shows_ = new ShowCommands(session_, *this, this);
@@ -364,6 +367,7 @@ void MainWindow::load_directory() {
                     .arg(load.passed_over));
   else if (!load.load_block)
     show_notice(QStringLiteral("DIR.GIL cannot be written here: descriptions cannot be saved in this directory."));
+  unsaved_->offer();
   emit directory_loaded();
 }
 

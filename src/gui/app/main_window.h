@@ -29,6 +29,7 @@ class PictureBox;
 class ShowCommands;
 class SplashWindow;
 class StretchImage;
+class UnsavedDescriptions;
 enum class Layout;
 
 // The main window: the start window. It shows the session's state, turns
@@ -118,6 +119,7 @@ class MainWindow : public QMainWindow, public MainScreen {
   ExportCommands* export_commands_ = nullptr;
   ShowCommands* shows_ = nullptr;
   OptionsCommands* options_commands_ = nullptr;
+  UnsavedDescriptions* unsaved_ = nullptr;  // the recovery journal of what is typed
   QPointer<NoticeWindow> note_;
   QPointer<SplashWindow> splash_;
   QPointer<ItemListWindow> list_view_;

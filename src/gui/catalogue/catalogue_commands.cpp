@@ -18,7 +18,14 @@ CatalogueCommands::CatalogueCommands(Session& session, MainScreen& screen, QObje
 
 void CatalogueCommands::save() {
   screen_.set_busy(true);
-  const QString notice = save_directory(session_.catalogue(), session_.typed_description());
+  Catalogue& catalogue = session_.catalogue();
+  const QString notice = save_directory(catalogue, session_.typed_description());
+  // The save took texts another window saved meanwhile: show the current one.
+  const int cur = catalogue.cur_index();
+  const QString name = catalogue.file_name(cur);
+  if (!name.isEmpty() && name != Catalogue::kDeletedMarker &&
+      catalogue.file_desc(cur) != session_.typed_description())
+    screen_.show_entry(cur, entry_order::kTexts);
   screen_.set_busy(false);
   screen_.show_notice(notice);
 }

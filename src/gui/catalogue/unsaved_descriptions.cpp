@@ -1,0 +1,61 @@
+#include "catalogue/unsaved_descriptions.h"
+
+#include "app/deferred_action.h"
+#include "app/main_screen.h"
+#include "app/session.h"
+#include "catalogue/description_recovery.h"
+#include "catalogue/recovery_window.h"
+#include "display/entry_order.h"
+
+namespace vandrel {
+
+UnsavedDescriptions::UnsavedDescriptions(Session& session, MainScreen& screen, QObject* parent,
+                                         const QString& state_root)
+    : QObject(parent),
+      session_(session),
+      screen_(screen),
+      journal_(state_root.isEmpty() ? default_state_root() : state_root) {
+  setObjectName(QStringLiteral("unsaved_descriptions"));
+  session_.catalogue().set_journal(&journal_);
+  idle_ = new DeferredAction(QStringLiteral("journal_timer"), kIdleMs, parent,
+                             [this] { keep_box_text(); });
+  connect(&session_, &Session::typed_description_changed, this, [this] { idle_->arm(); });
+}
+
+UnsavedDescriptions::~UnsavedDescriptions() { session_.catalogue().set_journal(nullptr); }
+
+void UnsavedDescriptions::keep_box_text() {
+  idle_->disarm();
+  const Catalogue& c = session_.catalogue();
+  const QString name = c.file_name(c.cur_index());
+  // Only a text the box shows for a live entry; nothing when it was not typed.
+  if (!c.is_viewing() || name.isEmpty() || name == Catalogue::kDeletedMarker) return;
+  journal_.keep(c.dir_text(), name, session_.typed_description(), c.file_desc(c.cur_index()));
+}
+
+void UnsavedDescriptions::offer() {
+  if (window_) window_->close();
+  const Catalogue& c = session_.catalogue();
+  const QList<JournalRecord> unsaved = unsaved_descriptions(journal_, c);
+  if (unsaved.isEmpty()) return;
+  window_ = new RecoveryWindow(c.dir_text(), unsaved, screen_.window());
+  connect(window_, &RecoveryWindow::bring_back_clicked, this,
+          &UnsavedDescriptions::bring_back_offered);
+  RecoveryWindow* w = window_;
+  connect(w, &RecoveryWindow::discard_clicked, this,
+          [this, w] { journal_.discard(w->dir_text(), w->records()); });
+  window_->show();
+}
+
+RecoveryWindow* UnsavedDescriptions::window() const { return window_; }
+
+void UnsavedDescriptions::bring_back_offered() {
+  Catalogue& c = session_.catalogue();
+  // Another directory opened meanwhile: the texts are not its own.
+  if (!window_ || window_->dir_text() != c.dir_text()) return;
+  c.store_current_description(session_.typed_description());
+  bring_back(c, window_->records());
+  screen_.show_entry(c.cur_index(), entry_order::kTexts);
+}
+
+}  // namespace vandrel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "catalogue/recovery_journal.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace vandrel {
+
+class DeferredAction;
+class MainScreen;
+class RecoveryWindow;
+class Session;
+
+// Keeps what is typed into the description box in the recovery journal,
+// so that a crash, a kill or Exit without a Save loses at most the last two
+// seconds of typing, and offers it back when the directory is opened again.
+// The catalogue writes the journal when a text is stored into it; the
+// deferred action `journal_timer` writes the box's text after two seconds
+// without typing.
+class UnsavedDescriptions : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kIdleMs = 2000;
+
+  // The journal lives under `state_root`; empty means default_state_root().
+  // The idle action `journal_timer` is a child of `parent`, beside the
+  // window's other deferred actions.
+  UnsavedDescriptions(Session& session, MainScreen& screen, QObject* parent,
+                      const QString& state_root = QString());
+  ~UnsavedDescriptions() override;
+
+  RecoveryJournal& journal() { return journal_; }
+
+  // After a directory was loaded: opens the recovery window when the
+  // directory's journal holds texts its DIR.GIL does not.
+  void offer();
+  RecoveryWindow* window() const;
+
+ private:
+  void keep_box_text();
+  void bring_back_offered();
+
+  Session& session_;
+  MainScreen& screen_;
+  RecoveryJournal journal_;
+  DeferredAction* idle_;
+  QPointer<RecoveryWindow> window_;
+};
+
+}  // namespace vandrel

@@ -1,0 +1,180 @@
+// The recovery journal in the running program: a process killed after
+// typing loses nothing, what was typed is offered back when the directory
+// is opened again, and a Save writes what was brought back.
+
+#include "catalogue/description_file.h"
+#include "catalogue/recovery_window.h"
+#include "catalogue/unsaved_descriptions.h"
+#include "support/main_window_fixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace vandrel;
+using namespace vandrel::testing;
+
+namespace {
+
+const char* const kChildFlag = "--type-and-wait";
+const QString kTyped = QStringLiteral("Typed before the kill");
+
+// The killed process: the program's main window on the directory, text
+// typed into the description box, Forward clicked; then it says so and
+// waits to be killed.
+int type_and_wait(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 4) return 2;
+  MainWindow form(QString::fromLocal8Bit(argv[2]));
+  form.session().set_dir_text(QString::fromLocal8Bit(argv[3]));
+  form.deferred(QStringLiteral("Timer1"))->arm();
+  form.deferred(QStringLiteral("Timer1"))->fire();
+  form.findChild<QPlainTextEdit*>(QStringLiteral("desc_hole"))->selectAll();
+  QTest::keyClicks(form.findChild<QPlainTextEdit*>(QStringLiteral("desc_hole")), kTyped);
+  form.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+  std::printf("typed %s\n", qPrintable(form.session().catalogue().file_name(form.session().catalogue().cur_index())));
+  std::fflush(stdout);
+  return app.exec();
+}
+
+RecoveryWindow* recovery_window() {
+  return qobject_cast<RecoveryWindow*>(MainWindowFixture::window(QStringLiteral("p_recover")));
+}
+
+QHash<QString, QString> saved_descriptions(const QString& dir) {
+  return description_file::parse_text(read_text(dir + QStringLiteral("/DIR.GIL")).value_or(QString()));
+}
+
+}  // namespace
+
+class TestRecoveryGui : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void killed_process_loses_nothing();
+  void idle_box_is_kept_and_untouched_box_writes_nothing();
+  void discard_forgets_the_offer();
+  void save_shows_what_another_window_saved();
+};
+
+void TestRecoveryGui::killed_process_loses_nothing() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 40, 30));
+  QVERIFY(make_picture(f.pics("b.jpg"), 40, 30));
+  QVERIFY(write_bytes(f.pics("DIR.GIL"), "@A.JPG\r\nold a\r\n@B.JPG\r\nold b\r\n@END,0\r\n"));
+
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("HOME"), f.work_path());
+  env.insert(QStringLiteral("XDG_STATE_HOME"), f.work_path(QStringLiteral("state")));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QString::fromLatin1(kChildFlag), f.work_path(), f.pics()});
+  QVERIFY(child.waitForStarted());
+  while (!child.canReadLine()) QVERIFY2(child.waitForReadyRead(30000), "the child never typed");
+  QCOMPARE(child.readLine().trimmed(), QByteArray("typed B.JPG"));
+  ::kill(pid_t(child.processId()), SIGKILL);
+  QVERIFY(child.waitForFinished(10000));
+  QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+  QCOMPARE(saved_descriptions(f.pics()).value("A.JPG"), QStringLiteral("old a"));
+
+  // A new window on that directory offers the text back.
+  f.load(f.pics());
+  RecoveryWindow* offer = recovery_window();
+  QVERIFY(offer);
+  QVERIFY2(offer->message().startsWith(QStringLiteral("1 picture in %1 has a description")
+                                           .arg(f.form().session().catalogue().dir_text())),
+           qPrintable(offer->message()));
+  QCOMPARE(offer->findChild<QLabel*>(QStringLiteral("hole"))->text(), offer->message());
+  offer->findChild<QPushButton*>(QStringLiteral("bring_back"))->click();
+  QVERIFY(!recovery_window());
+  QCOMPARE(f.form().session().typed_description(), kTyped);  // entry 1 is A.JPG, shown at once
+
+  f.action(QStringLiteral("save"))->trigger();
+  QCOMPARE(f.form().notice_text(), QStringLiteral("Your Information has been saved."));
+  const auto saved = saved_descriptions(f.pics());
+  QCOMPARE(saved.value("A.JPG"), kTyped);
+  QCOMPARE(saved.value("B.JPG"), QStringLiteral("old b"));
+  // Saved: nothing is offered any more.
+  f.load(f.pics());
+  QVERIFY(!recovery_window());
+}
+
+void TestRecoveryGui::idle_box_is_kept_and_untouched_box_writes_nothing() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 40, 30));
+  QVERIFY(make_picture(f.pics("b.jpg"), 40, 30));
+  f.load(f.pics());
+  auto* unsaved = f.form().findChild<UnsavedDescriptions*>();
+  QVERIFY(unsaved);
+  RecoveryJournal& journal = unsaved->journal();
+  const QString dir = f.form().session().catalogue().dir_text();
+  DeferredAction* idle = f.deferred(QStringLiteral("journal_timer"));
+  QVERIFY(idle);
+  QCOMPARE(idle->interval(), UnsavedDescriptions::kIdleMs);
+
+  // Stepping and showing texts arms the action, but writes nothing.
+  f.control<QPushButton>(QStringLiteral("Command2"))->click();
+  QVERIFY(idle->is_armed());
+  idle->fire();
+  QVERIFY(!idle->is_armed());
+  QVERIFY(!QFileInfo::exists(journal.path_for(dir)));
+
+  // Typing, then two seconds without: the box's text is kept.
+  f.control<QPlainTextEdit>(QStringLiteral("desc_hole"))->selectAll();
+  QTest::keyClicks(f.control<QPlainTextEdit>(QStringLiteral("desc_hole")), QStringLiteral("half a thought"));
+  QVERIFY(idle->is_armed());
+  idle->fire();
+  const QList<JournalRecord> kept = journal.records(dir);
+  QCOMPARE(kept.size(), 1);
+  QCOMPARE(kept[0].name, QStringLiteral("B.JPG"));
+  QCOMPARE(kept[0].text, QStringLiteral("half a thought"));
+  QVERIFY(QFileInfo(journal.path_for(dir)).absolutePath() == f.work_path(QStringLiteral("state/vandrel")));
+}
+
+void TestRecoveryGui::discard_forgets_the_offer() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 40, 30));
+  f.load(f.pics());
+  f.control<QPlainTextEdit>(QStringLiteral("desc_hole"))->selectAll();
+  QTest::keyClicks(f.control<QPlainTextEdit>(QStringLiteral("desc_hole")), QStringLiteral("never saved"));
+  f.deferred(QStringLiteral("journal_timer"))->fire();
+
+  f.load(f.pics());  // opened again in this window: the catalogue lost the text
+  RecoveryWindow* offer = recovery_window();
+  QVERIFY(offer);
+  QCOMPARE(f.form().session().typed_description(), Catalogue::kDefaultDescription);
+  offer->findChild<QPushButton*>(QStringLiteral("discard"))->click();
+  QCOMPARE(f.form().session().typed_description(), Catalogue::kDefaultDescription);
+  f.load(f.pics());
+  QVERIFY(!recovery_window());
+}
+
+void TestRecoveryGui::save_shows_what_another_window_saved() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 40, 30));
+  QVERIFY(make_picture(f.pics("b.jpg"), 40, 30));
+  f.load(f.pics());
+  // Another window saves a text for the picture shown here, untouched here.
+  QVERIFY(write_bytes(f.pics("DIR.GIL"), "@A.JPG\r\nfrom the other window\r\n@END,0\r\n"));
+  f.action(QStringLiteral("save"))->trigger();
+  QCOMPARE(f.form().notice_text(), QStringLiteral("Your Information has been saved."));
+  QCOMPARE(f.form().session().typed_description(), QStringLiteral("from the other window"));
+  QCOMPARE(saved_descriptions(f.pics()).value("A.JPG"), QStringLiteral("from the other window"));
+}
+
+int main(int argc, char** argv) {
+  if (argc > 1 && qstrcmp(argv[1], kChildFlag) == 0) return type_and_wait(argc, argv);
+  QApplication app(argc, argv);
+  TestRecoveryGui test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_recovery_gui.moc"
