@@ -114,7 +114,7 @@ void TestPrefetch::forward_shows_the_file_as_it_is_now() {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
     QVERIFY(write_solid_jpeg(f.pics(QString::fromLatin1(name)), QSize(1200, 800), Qt::blue));
   f.load(f.pics() + u'/');
-  ImageDisplay& display = f.form().display();
+  ImageDisplay& display = f.form().image_display();
   // In Fit mode the picture after the one shown is decoded ahead.
   QVERIFY(display.prefetch().prepared_path().endsWith(QStringLiteral("b.jpg"), Qt::CaseInsensitive));
   display.prefetch().wait_until_ready();

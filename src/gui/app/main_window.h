@@ -45,6 +45,8 @@ class MainWindow : public QMainWindow, public MainScreen {
 
   Session& session() { return session_; }
   ShowCommands& shows() { return *shows_; }
+  // The image screen's view of the current entry (its prefetch, for tests).
+  ImageDisplay& image_display() { return *display_; }
 
   // MainScreen
   void show_entry(int index, const EntryOrder& order) override;
