@@ -199,7 +199,7 @@ static void forward_fit(benchmark::State& state, bool prefetched) {
   form.show();
   form.session().set_dir_text(dir);
   form.load_directory();
-  ImageDisplay& display = form.display();
+  ImageDisplay& display = form.image_display();
   QWidget* hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
   int at = 1;
   for (auto _ : state) {
@@ -262,8 +262,8 @@ int preview_memory_probe(const QString& dir) {
   QWidget* hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
   hole->grab();
   form.findChild<QAction*>(QStringLiteral("thumbnail"))->trigger();
-  form.deferred(QStringLiteral("Timer4"))->fire();
-  form.display().prefetch().wait_until_ready();
+  form.session().actions().next_thumbnails->fire();
+  form.image_display().prefetch().wait_until_ready();
   std::printf("%.1f\n", double(peak_rss_kb() - idle) / 1024.0);
   return 0;
 }

@@ -32,8 +32,8 @@ int type_and_wait(int argc, char** argv) {
   if (argc < 4) return 2;
   MainWindow form(QString::fromLocal8Bit(argv[2]));
   form.session().set_dir_text(QString::fromLocal8Bit(argv[3]));
-  form.deferred(QStringLiteral("Timer1"))->arm();
-  form.deferred(QStringLiteral("Timer1"))->fire();
+  form.session().actions().load_directory->arm();
+  form.session().actions().load_directory->fire();
   form.findChild<QPlainTextEdit*>(QStringLiteral("desc_hole"))->selectAll();
   QTest::keyClicks(form.findChild<QPlainTextEdit*>(QStringLiteral("desc_hole")), kTyped);
   form.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
