@@ -23,12 +23,13 @@ QString dropped_path(const QMimeData* data) {
 
 class MainWindowGestures : public QObject {
  public:
-  explicit MainWindowGestures(MainWindow& form)
+  MainWindowGestures(MainWindow& form, const QWidget* picture_box, const QWidget* stretch_image,
+                     const QWidget* description_box)
       : QObject(&form),
         form_(form),
-        picture_box_(form.findChild<QWidget*>(QStringLiteral("image_spot"))),
-        stretch_image_(form.findChild<QWidget*>(QStringLiteral("Image_hole"))),
-        description_box_(form.findChild<QWidget*>(QStringLiteral("desc_hole"))) {}
+        picture_box_(picture_box),
+        stretch_image_(stretch_image),
+        description_box_(description_box) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
@@ -109,9 +110,9 @@ class MainWindowGestures : public QObject {
   }
 
   MainWindow& form_;
-  QWidget* picture_box_;
-  QWidget* stretch_image_;
-  QWidget* description_box_;
+  const QWidget* picture_box_;
+  const QWidget* stretch_image_;
+  const QWidget* description_box_;
   int wheel_sum_ = 0;
 };
 
@@ -133,8 +134,9 @@ class SlideWindowKeys : public QObject {
 
 }  // namespace
 
-void add_desktop_gestures(MainWindow& form) {
-  auto* gestures = new MainWindowGestures(form);
+void add_desktop_gestures(MainWindow& form, const QWidget* picture_box,
+                          const QWidget* stretch_image, const QWidget* description_box) {
+  auto* gestures = new MainWindowGestures(form, picture_box, stretch_image, description_box);
   form.setAcceptDrops(true);
   form.installEventFilter(gestures);
   for (QWidget* w : form.findChildren<QWidget*>()) w->installEventFilter(gestures);

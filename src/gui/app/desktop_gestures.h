@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace vandrel {
 
 class MainWindow;
@@ -11,7 +13,8 @@ class SlideWindow;
 //   Back (up); PgDn and PgUp do the same unless the focus is in the
 //   description box; a directory or picture dropped on the window opens as
 //   on the command line.
-void add_desktop_gestures(MainWindow& form);
+void add_desktop_gestures(MainWindow& form, const QWidget* picture_box,
+                          const QWidget* stretch_image, const QWidget* description_box);
 // - slide window: Escape ends a slide show, or closes the View window, as a
 //   click does.
 void add_desktop_gestures(SlideWindow& window);

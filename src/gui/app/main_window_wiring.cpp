@@ -1,0 +1,119 @@
+#include "app/main_window.h"
+
+#include "app/about_window.h"
+#include "app/deferred_action.h"
+#include "app/folder_chooser.h"
+#include "app/options_commands.h"
+#include "app/single_window.h"
+#include "catalogue/catalogue_commands.h"
+#include "display/description_text.h"
+#include "display/image_display.h"
+#include "display/picture_controls.h"
+#include "display/screen_layout.h"
+#include "export/export_commands.h"
+#include "lists/list_commands.h"
+#include "shows/show_commands.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+// The main window's wiring: what its controls and menus hand to the
+// commands, and how it mirrors the session.
+
+namespace vandrel {
+
+// What the person does with the controls and the menus, handed on.
+void MainWindow::connect_menu() {
+  connect(fit_to_screen_box_, &QCheckBox::clicked, display_, &ImageDisplay::fit_to_screen_clicked);
+  connect(actual_size_box_, &QCheckBox::clicked, display_, &ImageDisplay::actual_size_clicked);
+  connect(fold_box_, &QCheckBox::clicked, display_, &ImageDisplay::fold_or_ratio_clicked);
+  connect(maintain_ratio_box_, &QCheckBox::clicked, display_, &ImageDisplay::fold_or_ratio_clicked);
+  connect(back_button_, &QPushButton::clicked, this, [this] { show_current(Step::Back); });
+  connect(forward_button_, &QPushButton::clicked, this, [this] { show_current(Step::Forward); });
+  connect(refresh_button_, &QPushButton::clicked, this, [this] { show_current(Step::Refresh); });
+  connect(name_box_, &QComboBox::activated, this,
+          [this] { display_->jump_to_picked_name(name_box_->currentText()); });
+  connect(description_box_, &QPlainTextEdit::textChanged, this,
+          [this] { session_.set_typed_description(description_text(*description_box_)); });
+  connect(search_button_, &QPushButton::clicked, this,
+          [this] { catalogue_commands_->search(search_text_->text()); });
+  connect(picture_box_, &PictureControl::clicked, shows_, &ShowCommands::picture_clicked);
+  connect(stretch_image_, &PictureControl::clicked, shows_, &ShowCommands::picture_clicked);
+  connect(picture_box_, &PictureControl::double_clicked, shows_, &ShowCommands::run_viewer_on_current);
+
+  connect(menu_.open, &QAction::triggered, this, [this] {
+    show_single<FolderChooser>(this, QStringLiteral("open_image"), [this] {
+      auto* dialog = FolderChooser::open_image(this, session_.settings_files());
+      connect(dialog, &FolderChooser::directory_chosen, this, [this](const QString& dir) {
+        session_.set_dir_text(dir);
+        session_.actions().load_directory->arm();
+      });
+      return dialog;
+    });
+  });
+  connect(menu_.save, &QAction::triggered, catalogue_commands_, &CatalogueCommands::save);
+  connect(menu_.file_delete, &QAction::triggered, catalogue_commands_,
+          &CatalogueCommands::delete_current);
+  connect(menu_.file_copy, &QAction::triggered, catalogue_commands_,
+          &CatalogueCommands::open_copy_dialog);
+  connect(menu_.saveopt, &QAction::triggered, this, [this] {
+    if (save_options_reporting()) show_notice(QStringLiteral("Options have been saved."));
+  });
+  connect(menu_.exit_saving, &QAction::triggered, this, [this] {
+    if (save_options_reporting()) end_program();
+  });
+  connect(menu_.justexit, &QAction::triggered, this, &MainWindow::end_program);
+  connect(menu_.file_back, &QAction::triggered, this, [this] { show_current(Step::First); });
+  for (ClickMode mode : kClickModes)
+    connect(menu_.click_item(mode), &QAction::triggered, this,
+            [this, mode] { session_.set_click_mode(mode); });
+  connect(menu_.sixfour, &QAction::triggered, this, [this] { choose_layout(Layout::L640); });
+  connect(menu_.eightsix, &QAction::triggered, this, [this] { choose_layout(Layout::L800); });
+  connect(menu_.help_info, &QAction::triggered, this, &MainWindow::open_help);
+  connect(menu_.about, &QAction::triggered, this, [this] {
+    show_single<AboutWindow>(this, QStringLiteral("tabout"), [this] { return new AboutWindow(this); });
+  });
+
+  connect(menu_.file_view, &QAction::triggered, shows_, &ShowCommands::view_command);
+  connect(menu_.thumbnail, &QAction::triggered, shows_, &ShowCommands::thumbnail_command);
+  connect(menu_.slide, &QAction::triggered, shows_, &ShowCommands::directory_slide_command);
+  connect(menu_.list_slide, &QAction::triggered, shows_, &ShowCommands::list_slide_command);
+  connect(menu_.imagedit, &QAction::triggered, shows_, &ShowCommands::run_viewer_on_current);
+
+  connect(menu_.list_add, &QAction::triggered, list_commands_, &ListCommands::add_current);
+  connect(menu_.list_erase, &QAction::triggered, list_commands_, &ListCommands::erase);
+  connect(menu_.list_save, &QAction::triggered, list_commands_, &ListCommands::open_save_dialog);
+  connect(menu_.load_list, &QAction::triggered, list_commands_, &ListCommands::open_read_dialog);
+
+  connect(menu_.html, &QAction::triggered, export_commands_, &ExportCommands::directory_page);
+  connect(menu_.txt, &QAction::triggered, export_commands_, &ExportCommands::text_listing);
+  connect(menu_.list_html, &QAction::triggered, export_commands_, &ExportCommands::list_page);
+
+  connect(menu_.e_browser, &QAction::triggered, options_commands_,
+          &OptionsCommands::open_viewer_chooser);
+  connect(menu_.image_view, &QAction::triggered, options_commands_,
+          &OptionsCommands::open_viewing_flags);
+  connect(menu_.sethtml, &QAction::triggered, options_commands_,
+          &OptionsCommands::open_html_settings);
+}
+
+// The session's state that the window shows: each notice updates its
+// controls here, and only here.
+void MainWindow::mirror_session() {
+  connect(&session_, &Session::handoff_changed, this, [this] {
+    const auto texts = hidden_texts(session_.handoff());
+    for (int k = 0; k < kHiddenTextCount; ++k) hidden_texts_[k]->setText(texts[k].text);
+  });
+  connect(&session_, &Session::dir_text_changed, this, [this] {
+    dir_text_->setText(session_.catalogue().dir_text());
+    dir_caption_->setText(session_.catalogue().dir_text());
+  });
+  connect(&session_, &Session::click_mode_changed, this, &MainWindow::show_click_mode);
+}
+
+}  // namespace vandrel
