@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const SettingsFiles found(QStringLiteral("found"));
   const Settings first = load_settings(found);
-  check(first.click_mode >= 1 && first.click_mode <= 4, "click mode 1 to 4");
+  check(int(first.click_mode) >= 1 && int(first.click_mode) <= 4, "click mode 1 to 4");
   const QString layout = found.append_and_read_layout();
   const QString remembered = found.open_remembered_directory();
 
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QList<QByteArray> values = parts(input(data, size), 25);
   auto value = [&](int i) { return i < values.size() ? QString::fromUtf8(values[i]) : QString(); };
   Settings typed;
-  typed.click_mode = 1 + int(size % 4);
+  typed.click_mode = kClickModes[size % 4];
   auto fields = typed.html.fields();
   for (int i = 0; i < HtmlSettings::kFieldCount; ++i) *fields[i] = value(i);
   typed.viewer = {value(19), value(20), value(21), value(22)};
