@@ -17,8 +17,11 @@ namespace {
 const char* const kFiles[] = {"setclick.dat", "html.dat",   "viewit.dat",
                               "piman.dat",    "setdir.dat", "setscrn.dat"};
 
-bool is_number_field(int index) {
-  return index == 11 || index == 14 || index == 15 || index == 18;
+// html.dat's numbers (font size, pictures a row, border, body font) and its
+// flags (the five layout flags, centring, frames) come back trimmed.
+bool is_trimmed_field(int index) {
+  return index == 11 || index == 14 || index == 15 || index == 18 || (index >= 0 && index <= 4) ||
+         index == 10 || index == 13;
 }
 
 // What the files give back of values held in memory.
@@ -26,7 +29,7 @@ Settings as_read_back(Settings s) {
   auto fields = s.html.fields();
   for (int i = 0; i < HtmlSettings::kFieldCount; ++i) {
     *fields[i] = on_one_line(*fields[i]);
-    if (is_number_field(i)) *fields[i] = fields[i]->trimmed();
+    if (is_trimmed_field(i)) *fields[i] = fields[i]->trimmed();
   }
   for (QString* flag : {&s.viewer.bmpshow, &s.viewer.gifshow, &s.viewer.jpgshow})
     *flag = on_one_line(*flag).trimmed();
