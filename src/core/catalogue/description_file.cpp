@@ -185,7 +185,7 @@ QStringList names_to_carry(const Catalogue& catalogue, const QList<QString>& blo
   for (const QString& name : list_plain_file_texts(resolve_path(catalogue.dir_text()), &listed))
     on_disk.insert(name.toUpper());
   // Pictures listed past the table's end at load count as there.
-  for (const QString& name : catalogue.overflow_names()) on_disk.insert(name);
+  for (const QString& name : catalogue.overflow_names()) on_disk.insert(name.toUpper());
   QStringList carried;
   for (const QString& name : block_names)
     if (!held.contains(name) && (!listed || on_disk.contains(name.toUpper())))
