@@ -254,14 +254,17 @@ void TestDescriptionFile::unreadable_file_is_never_replaced() {
 void TestDescriptionFile::save_carries_over_blocks_of_images_past_the_table() {
   QTemporaryDir tmp;
   QVERIFY(replace_file_lines(tmp.filePath(QStringLiteral("DIR.GIL")),
-                             {"@A.GIF", "a", "@Z1.GIF", "z one", "two", "@GONE.GIF", "dropped",
-                              "@END,0", "@0", "This will be deleted.", "@END,0"}));
+                             {"@A.GIF", "a", "@Z1.GIF", "z one", "two", "@Mixed.GiF", "kept too",
+                              "@GONE.GIF", "dropped", "@END,0", "@0", "This will be deleted.",
+                              "@END,0"}));
   Catalogue c = catalogue_of(tmp.path(), {"A.GIF"});
-  c.set_overflow_names({"Z1.GIF", "Z2.GIF"});
+  // A name past the table keeps its block whatever its case.
+  c.set_overflow_names({"Z1.GIF", "Z2.GIF", "Mixed.GiF"});
   read_descriptions(c);
   QVERIFY(write_descriptions(c, QStringLiteral("a2")));
   QCOMPARE(read_lines(tmp.filePath(QStringLiteral("DIR.GIL"))).value(),
-           (QStringList{"@A.GIF", "a2", "@Z1.GIF", "z one", "two", "@END,0"}));
+           (QStringList{"@A.GIF", "a2", "@Z1.GIF", "z one", "two", "@Mixed.GiF", "kept too",
+                        "@END,0"}));
 }
 
 QTEST_GUILESS_MAIN(TestDescriptionFile)
