@@ -89,7 +89,8 @@ Content parse(const QByteArray& bytes) {
 
 QString default_state_root() {
   QString base = qEnvironmentVariable("XDG_STATE_HOME");
-  // The base directory specification: a relative path is to be ignored.
+  // Qt 6.4 has no state location of its own. A relative XDG_STATE_HOME is
+  // ignored, as the desktop's rules for these variables ask.
   if (base.isEmpty() || QDir::isRelativePath(base))
     base = QDir::homePath() + QStringLiteral("/.local/state");
   return base + QStringLiteral("/vandrel");

@@ -72,10 +72,10 @@ std::optional<JpegFrame> read_jpeg_frame(const QString& path) {
       component_count = head[5];
       if (component_count < 1 || component_count > 4) return std::nullopt;
       for (int i = 0; i < component_count; ++i) {
-        uchar spec[3];
-        if (file.read(reinterpret_cast<char*>(spec), 3) != 3) return std::nullopt;
-        components[i].h = std::clamp(spec[1] >> 4, 1, 4);
-        components[i].v = std::clamp(spec[1] & 15, 1, 4);
+        uchar component[3];  // id, sampling factors, quantisation table
+        if (file.read(reinterpret_cast<char*>(component), 3) != 3) return std::nullopt;
+        components[i].h = std::clamp(component[1] >> 4, 1, 4);
+        components[i].v = std::clamp(component[1] & 15, 1, 4);
       }
       // SOF2, SOF6, SOF10 and SOF14 are the progressive ones.
       progressive = (m & 3) == 2;
