@@ -3,6 +3,7 @@
 #include "app/html_settings_dialog.h"
 #include "app/main_screen.h"
 #include "app/session.h"
+#include "app/single_window.h"
 #include "app/viewer_chooser_dialog.h"
 #include "app/viewing_flags_dialog.h"
 
@@ -15,9 +16,7 @@ namespace {
 template <typename D, typename Make>
 void open_once(QPointer<D>& dialog, Make make) {
   if (!dialog || !dialog->isVisible()) dialog = make();
-  dialog->show();
-  dialog->raise();
-  dialog->activateWindow();
+  bring_forward(dialog);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/deferred_action.h"
 #include "app/main_screen.h"
 #include "app/session.h"
+#include "app/single_window.h"
 #include "display/entry_order.h"
 #include "shows/slide_dialog.h"
 #include "shows/slide_interval.h"
@@ -18,12 +19,6 @@ namespace vandrel {
 namespace {
 
 const QString kOpenFirst = QStringLiteral("You must Open a directory first");
-
-void bring_forward(QWidget* w) {
-  w->show();
-  w->raise();
-  w->activateWindow();
-}
 
 }  // namespace
 
