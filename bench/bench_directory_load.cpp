@@ -4,13 +4,13 @@
 // reference runs with DIR.GIL in the page cache (warm) and dropped from it
 // before each run (cold), since its cost depends on the cache.
 
-#include "app/deferred_action.h"
-#include "app/main_window.h"
+#include "core/common/deferred_action.h"
+#include "gui/app/main_window.h"
 #include "bench_fixtures.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/directory_loader.h"
-#include "platform/directory_listing.h"
-#include "platform/path_resolver.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/directory_loader.h"
+#include "core/platform/directory_listing.h"
+#include "core/platform/path_resolver.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "bench_fixtures.h"
 
-#include "catalogue/description_file.h"
-#include "platform/text_file.h"
+#include "core/catalogue/description_file.h"
+#include "core/platform/text_file.h"
 #include "support/picture_fixtures.h"
 #include "support/process_memory.h"
 

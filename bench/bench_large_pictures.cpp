@@ -4,9 +4,9 @@
 // of those shows and of a thumbnail page of ten 108-megapixel JPEGs above
 // the idle process, each measured in a fresh process.
 
-#include "app/deferred_action.h"
-#include "app/main_window.h"
-#include "app/session.h"
+#include "core/common/deferred_action.h"
+#include "gui/app/main_window.h"
+#include "core/app/session.h"
 #include "bench_fixtures.h"
 #include "support/large_jpeg.h"
 

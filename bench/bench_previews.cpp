@@ -6,11 +6,11 @@
 // with the prefetch under way. The x_* counters are the ratios the targets
 // are set in, each against a reference timed in the same run.
 
-#include "app/deferred_action.h"
-#include "app/main_window.h"
+#include "core/common/deferred_action.h"
+#include "gui/app/main_window.h"
 #include "bench_fixtures.h"
-#include "display/image_display.h"
-#include "shows/thumbnail_loader.h"
+#include "gui/display/image_display.h"
+#include "core/shows/thumbnail_loader.h"
 #include "support/exif_fixtures.h"
 #include "support/picture_fixtures.h"
 

@@ -3,10 +3,10 @@
 // one thread of the window, so the one-thread reference is also the one with
 // the same number of threads.
 
-#include "app/main_window.h"
+#include "gui/app/main_window.h"
 #include "bench_fixtures.h"
-#include "display/image_display.h"
-#include "platform/picture_loader.h"
+#include "gui/display/image_display.h"
+#include "core/platform/picture_loader.h"
 
 #include <QDir>
 #include <QTemporaryDir>

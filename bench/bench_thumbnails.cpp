@@ -9,11 +9,11 @@
 // first visit that decodes; revisits and the other sources are timed in
 // bench_previews.cpp.
 
-#include "app/deferred_action.h"
-#include "app/main_window.h"
+#include "core/common/deferred_action.h"
+#include "gui/app/main_window.h"
 #include "bench_fixtures.h"
-#include "platform/picture_loader.h"
-#include "shows/thumbnail_loader.h"
+#include "core/platform/picture_loader.h"
+#include "core/shows/thumbnail_loader.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 // (carried-over blocks of pictures past the table included) and leave a
 // file whose name lines are exactly the catalogue's and carried names.
 
-#include "catalogue/catalogue.h"
-#include "catalogue/description_file.h"
-#include "catalogue/directory_loader.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_file.h"
+#include "core/catalogue/directory_loader.h"
 #include "fuzz_support.h"
-#include "platform/text_file.h"
+#include "core/platform/text_file.h"
 
 #include <QHash>
 #include <QSet>

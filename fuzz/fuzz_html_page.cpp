@@ -5,8 +5,8 @@
 // page has the same tags as a page of plain names, and every link and image
 // source stays a quoted relative name.
 
-#include "app/settings.h"
-#include "export/html_page.h"
+#include "core/options/settings.h"
+#include "core/export/html_page.h"
 #include "fuzz_support.h"
 
 using namespace vandrel;

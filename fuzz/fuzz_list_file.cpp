@@ -7,9 +7,9 @@
 // blanks, and no entry may be lost or shifted.
 
 #include "fuzz_support.h"
-#include "lists/image_list.h"
-#include "lists/list_file.h"
-#include "platform/text_file.h"
+#include "core/lists/image_list.h"
+#include "core/lists/list_file.h"
+#include "core/platform/text_file.h"
 
 using namespace vandrel;
 using namespace vandrel::fuzzing;

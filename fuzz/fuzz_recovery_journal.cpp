@@ -3,7 +3,7 @@
 // read back. The second reading must give the same records, each with a
 // name and a valid time, whatever bytes the first file held.
 
-#include "catalogue/recovery_journal.h"
+#include "core/catalogue/recovery_journal.h"
 #include "fuzz_support.h"
 
 using namespace vandrel;

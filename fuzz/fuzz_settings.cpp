@@ -5,9 +5,9 @@
 // Either way the second reading must give the same values, each on its one
 // line, and no value may move into another's place.
 
-#include "app/settings.h"
+#include "core/options/settings.h"
 #include "fuzz_support.h"
-#include "platform/text_file.h"
+#include "core/platform/text_file.h"
 
 using namespace vandrel;
 using namespace vandrel::fuzzing;

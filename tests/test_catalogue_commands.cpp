@@ -1,13 +1,13 @@
 // Save, Delete, the description search and the List and Convert menus,
 // driven through the main window.
 
-#include "app/directory_lists.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/description_search.h"
-#include "display/picture_controls.h"
-#include "lists/item_list_window.h"
-#include "lists/open_list_dialog.h"
-#include "platform/text_file.h"
+#include "gui/common/directory_lists.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_search.h"
+#include "gui/display/picture_controls.h"
+#include "gui/lists/item_list_window.h"
+#include "gui/lists/open_list_dialog.h"
+#include "core/platform/text_file.h"
 #include "support/main_window_fixture.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The command line, where the settings live, and what a path handed to the
 // program from outside opens.
 
-#include "app/command_line.h"
-#include "app/settings.h"
-#include "app/start_target.h"
-#include "catalogue/catalogue.h"
+#include "core/app/command_line.h"
+#include "core/options/settings.h"
+#include "core/app/start_target.h"
+#include "core/catalogue/catalogue.h"
 #include "support/test_files.h"
 
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 // main window, a fake screen that records what they show, and every
 // deferred action run at once.
 
-#include "app/deferred_action.h"
-#include "app/session.h"
-#include "lists/list_file.h"
-#include "lists/list_commands.h"
-#include "shows/show_commands.h"
-#include "shows/thumbnail_window.h"
+#include "core/common/deferred_action.h"
+#include "core/app/session.h"
+#include "core/lists/list_file.h"
+#include "gui/lists/list_commands.h"
+#include "gui/shows/show_commands.h"
+#include "gui/shows/thumbnail_window.h"
 #include "support/fake_screen.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The catalogue tables and the description file DIR.GIL.
 
-#include "catalogue/catalogue.h"
-#include "catalogue/description_file.h"
-#include "catalogue/directory_loader.h"
-#include "catalogue/save_and_delete.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_file.h"
+#include "core/catalogue/directory_loader.h"
+#include "core/catalogue/save_and_delete.h"
 #include "support/test_files.h"
 
 #include <QTemporaryDir>

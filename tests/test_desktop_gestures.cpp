@@ -3,12 +3,12 @@
 // slide window, the icon, and the settings in the user's configuration
 // directory.
 
-#include "app/desktop_identity.h"
-#include "app/notice_window.h"
-#include "app/open_from_outside.h"
-#include "display/picture_controls.h"
-#include "shows/show_commands.h"
-#include "shows/slide_window.h"
+#include "gui/app/desktop_identity.h"
+#include "gui/common/notice_window.h"
+#include "gui/app/open_from_outside.h"
+#include "gui/display/picture_controls.h"
+#include "gui/shows/show_commands.h"
+#include "gui/shows/slide_window.h"
 #include "support/main_window_fixture.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The arithmetic behind the display: fitting, folding, the single ordering
 // pass of a load, the navigation steps and the layout read at load.
 
-#include "catalogue/catalogue.h"
-#include "catalogue/directory_loader.h"
-#include "display/fit_picture.h"
-#include "display/navigation_step.h"
-#include "display/screen_layout.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/directory_loader.h"
+#include "core/display/fit_picture.h"
+#include "core/display/navigation_step.h"
+#include "core/display/screen_layout.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // The HTML pages of a directory and of the image list, and the text listing.
 
-#include "app/settings.h"
-#include "catalogue/catalogue.h"
-#include "export/html_page.h"
-#include "export/text_listing.h"
-#include "lists/image_list.h"
+#include "core/options/settings.h"
+#include "core/catalogue/catalogue.h"
+#include "core/export/html_page.h"
+#include "core/export/text_listing.h"
+#include "core/lists/image_list.h"
 #include "support/test_files.h"
 
 #include <QDir>

@@ -5,16 +5,16 @@
 // one or the new one, whole, and the writer must report success exactly when
 // the new file is in place.
 
-#include "app/settings.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/description_file.h"
-#include "catalogue/directory_loader.h"
-#include "catalogue/image_copy.h"
-#include "catalogue/save_and_delete.h"
-#include "export/html_page.h"
-#include "export/text_listing.h"
-#include "lists/image_list.h"
-#include "lists/list_file.h"
+#include "core/options/settings.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_file.h"
+#include "core/catalogue/directory_loader.h"
+#include "core/catalogue/image_copy.h"
+#include "core/catalogue/save_and_delete.h"
+#include "core/export/html_page.h"
+#include "core/export/text_listing.h"
+#include "core/lists/image_list.h"
+#include "core/lists/list_file.h"
 #include "support/fault_injection.h"
 #include "support/test_files.h"
 

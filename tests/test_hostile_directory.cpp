@@ -2,17 +2,17 @@
 // search, save, both pages and the text listing run over it without a
 // crash or a hang, and DIR.GIL stays one name a name line.
 
-#include "app/settings.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/description_file.h"
-#include "catalogue/description_search.h"
-#include "catalogue/directory_loader.h"
-#include "catalogue/save_and_delete.h"
-#include "display/current_picture.h"
-#include "export/html_page.h"
-#include "export/text_listing.h"
-#include "lists/image_list.h"
-#include "lists/list_file.h"
+#include "core/options/settings.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_file.h"
+#include "core/catalogue/description_search.h"
+#include "core/catalogue/directory_loader.h"
+#include "core/catalogue/save_and_delete.h"
+#include "core/display/current_picture.h"
+#include "core/export/html_page.h"
+#include "core/export/text_listing.h"
+#include "core/lists/image_list.h"
+#include "core/lists/list_file.h"
 #include "support/picture_fixtures.h"
 #include "support/test_files.h"
 

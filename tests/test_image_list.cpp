@@ -1,7 +1,7 @@
 // The image list and its list files.
 
-#include "lists/image_list.h"
-#include "lists/list_file.h"
+#include "core/lists/image_list.h"
+#include "core/lists/list_file.h"
 #include "support/test_files.h"
 
 #include <QDir>

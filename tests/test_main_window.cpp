@@ -1,16 +1,16 @@
 // The main window driven as a user would: start-up, loading, fit modes,
 // layouts, navigation, the name box, notices, the folder choosers and copy.
 
-#include "app/folder_chooser.h"
-#include "app/directory_lists.h"
-#include "app/splash_window.h"
-#include "app/notice_window.h"
-#include "catalogue/catalogue.h"
-#include "display/current_picture.h"
-#include "display/image_display.h"
-#include "display/picture_controls.h"
-#include "export/page_copy_progress.h"
-#include "platform/text_file.h"
+#include "gui/common/folder_chooser.h"
+#include "gui/common/directory_lists.h"
+#include "gui/app/splash_window.h"
+#include "gui/common/notice_window.h"
+#include "core/catalogue/catalogue.h"
+#include "core/display/current_picture.h"
+#include "gui/display/image_display.h"
+#include "gui/display/picture_controls.h"
+#include "gui/export/page_copy_progress.h"
+#include "core/platform/text_file.h"
 #include "support/main_window_fixture.h"
 
 #include <QCheckBox>

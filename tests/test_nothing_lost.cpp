@@ -2,13 +2,13 @@
 // merging with what another window saved, and Delete and a replaced copy
 // going to the trash.
 
-#include "catalogue/catalogue.h"
-#include "catalogue/description_file.h"
-#include "catalogue/description_recovery.h"
-#include "catalogue/directory_loader.h"
-#include "catalogue/image_copy.h"
-#include "catalogue/recovery_journal.h"
-#include "catalogue/save_and_delete.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_file.h"
+#include "core/catalogue/description_recovery.h"
+#include "core/catalogue/directory_loader.h"
+#include "core/catalogue/image_copy.h"
+#include "core/catalogue/recovery_journal.h"
+#include "core/catalogue/save_and_delete.h"
 #include "support/test_files.h"
 
 #include <QScopeGuard>

@@ -1,13 +1,13 @@
 // The Options menu's dialogs: HTML settings, image viewing, the external
 // viewer and its program chooser.
 
-#include "app/browser_dialog.h"
-#include "app/directory_lists.h"
-#include "app/html_settings_dialog.h"
-#include "app/viewer_chooser_dialog.h"
-#include "app/settings.h"
-#include "app/viewing_flags_dialog.h"
-#include "platform/text_file.h"
+#include "gui/options/browser_dialog.h"
+#include "gui/common/directory_lists.h"
+#include "gui/options/html_settings_dialog.h"
+#include "gui/options/viewer_chooser_dialog.h"
+#include "core/options/settings.h"
+#include "gui/options/viewing_flags_dialog.h"
+#include "core/platform/text_file.h"
 #include "support/main_window_fixture.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // The platform layers: case-insensitive paths, directory listing, text files
 // and the leading-number helper.
 
-#include "platform/directory_listing.h"
-#include "platform/directory_names.h"
-#include "platform/file_operations.h"
-#include "platform/leading_number.h"
-#include "platform/path_resolver.h"
-#include "platform/text_file.h"
+#include "core/platform/directory_listing.h"
+#include "core/platform/directory_names.h"
+#include "core/platform/file_operations.h"
+#include "core/platform/leading_number.h"
+#include "core/platform/path_resolver.h"
+#include "core/platform/text_file.h"
 #include "support/test_files.h"
 
 #include <QDir>

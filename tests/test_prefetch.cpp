@@ -2,11 +2,11 @@
 // same size drawn and an unchanged file; Forward onto a prefetched picture
 // shows the file as it is on disk, even when it was replaced in between.
 
-#include "display/current_picture.h"
-#include "display/image_display.h"
-#include "display/picture_controls.h"
-#include "display/picture_prefetch.h"
-#include "shows/slide_window.h"
+#include "core/display/current_picture.h"
+#include "gui/display/image_display.h"
+#include "gui/display/picture_controls.h"
+#include "core/display/picture_prefetch.h"
+#include "gui/shows/slide_window.h"
 #include "support/main_window_fixture.h"
 #include "support/picture_fixtures.h"
 

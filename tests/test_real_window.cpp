@@ -3,9 +3,9 @@
 // actually drawn in the image screen, and a wheel step and a drop that
 // reach the window as the desktop delivers them.
 
-#include "app/designed_font.h"
-#include "app/splash_window.h"
-#include "display/picture_controls.h"
+#include "gui/common/designed_font.h"
+#include "gui/app/splash_window.h"
+#include "gui/display/picture_controls.h"
 #include "support/main_window_fixture.h"
 #include "support/picture_fixtures.h"
 

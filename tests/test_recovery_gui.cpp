@@ -2,9 +2,9 @@
 // typing loses nothing, what was typed is offered back when the directory
 // is opened again, and a Save writes what was brought back.
 
-#include "catalogue/description_file.h"
-#include "catalogue/recovery_window.h"
-#include "catalogue/unsaved_descriptions.h"
+#include "core/catalogue/description_file.h"
+#include "gui/catalogue/recovery_window.h"
+#include "gui/catalogue/unsaved_descriptions.h"
 #include "support/main_window_fixture.h"
 
 #include <QLabel>

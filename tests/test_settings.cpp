@@ -1,6 +1,6 @@
 // The six settings files in the working directory.
 
-#include "app/settings.h"
+#include "core/options/settings.h"
 #include "support/test_files.h"
 
 #include <QTemporaryDir>

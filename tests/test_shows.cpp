@@ -2,18 +2,18 @@
 // viewer, driven through the main window's menus, buttons and clicks, with
 // every deferred action run at once instead of waited for.
 
-#include "app/notice_window.h"
-#include "app/settings.h"
-#include "catalogue/catalogue.h"
-#include "display/current_picture.h"
-#include "display/picture_controls.h"
-#include "lists/image_list.h"
-#include "platform/text_file.h"
-#include "shows/show_commands.h"
-#include "shows/slide_dialog.h"
-#include "shows/slide_interval.h"
-#include "shows/slide_window.h"
-#include "shows/thumbnail_window.h"
+#include "gui/common/notice_window.h"
+#include "core/options/settings.h"
+#include "core/catalogue/catalogue.h"
+#include "core/display/current_picture.h"
+#include "gui/display/picture_controls.h"
+#include "core/lists/image_list.h"
+#include "core/platform/text_file.h"
+#include "gui/shows/show_commands.h"
+#include "gui/shows/slide_dialog.h"
+#include "core/shows/slide_interval.h"
+#include "gui/shows/slide_window.h"
+#include "gui/shows/thumbnail_window.h"
 #include "support/main_window_fixture.h"
 
 #include <QCheckBox>

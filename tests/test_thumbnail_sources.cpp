@@ -4,9 +4,9 @@
 // its entry describes the file as it is, written after a decode in the form
 // the standard sets out, checked by an independent reader).
 
-#include "shows/exif_preview.h"
-#include "shows/shared_thumbnail_cache.h"
-#include "shows/thumbnail_loader.h"
+#include "core/shows/exif_preview.h"
+#include "core/shows/shared_thumbnail_cache.h"
+#include "core/shows/thumbnail_loader.h"
 #include "support/exif_fixtures.h"
 #include "support/picture_fixtures.h"
 

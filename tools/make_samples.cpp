@@ -3,7 +3,7 @@
 //
 //   make_samples [directory]      (default: samples)
 
-#include "platform/text_file.h"
+#include "core/platform/text_file.h"
 #include "support/picture_fixtures.h"
 
 #include <QCoreApplication>

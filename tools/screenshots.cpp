@@ -3,10 +3,10 @@
 // The main window is shown on the sample pictures in both layouts and each
 // fit mode; every other window as it opens.
 
-#include "app/deferred_action.h"
-#include "app/splash_window.h"
-#include "app/designed_font.h"
-#include "app/main_window.h"
+#include "core/common/deferred_action.h"
+#include "gui/app/splash_window.h"
+#include "gui/common/designed_font.h"
+#include "gui/app/main_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,13 +11,13 @@
 // folder VDHTML with the list page of pictures from both. A JSON manifest
 // of the pages goes to standard output.
 
-#include "app/settings.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/directory_loader.h"
-#include "export/html_page.h"
-#include "lists/image_list.h"
-#include "platform/path_resolver.h"
-#include "platform/text_file.h"
+#include "core/options/settings.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/directory_loader.h"
+#include "core/export/html_page.h"
+#include "core/lists/image_list.h"
+#include "core/platform/path_resolver.h"
+#include "core/platform/text_file.h"
 #include "support/picture_fixtures.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 // DIR.GIL as a save must leave it, checked from outside the window: its
 // name lines, and the descriptions a fresh catalogue reads back from it.
 
-#include "catalogue/catalogue.h"
-#include "catalogue/description_file.h"
-#include "platform/text_file.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_file.h"
+#include "core/platform/text_file.h"
 
 #include <QHash>
 #include <QSet>

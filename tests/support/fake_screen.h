@@ -3,10 +3,10 @@
 // A main screen without a main window: it moves the session as the real
 // one does and records what the commands asked it to show.
 
-#include "app/main_screen.h"
-#include "app/session.h"
-#include "display/entry_order.h"
-#include "lists/image_list.h"
+#include "gui/common/main_screen.h"
+#include "core/app/session.h"
+#include "core/display/entry_order.h"
+#include "core/lists/image_list.h"
 
 #include <QStringList>
 #include <QWidget>

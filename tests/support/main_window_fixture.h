@@ -3,8 +3,8 @@
 // A main window in a temporary working directory, with helpers to make
 // pictures and to drive the window as a user would.
 
-#include "app/deferred_action.h"
-#include "app/main_window.h"
+#include "core/common/deferred_action.h"
+#include "gui/app/main_window.h"
 #include "support/test_files.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/handoff.h"
+#include "core/app/handoff.h"
 
 namespace vandrel {
 

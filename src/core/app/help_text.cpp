@@ -1,6 +1,6 @@
-#include "app/help_text.h"
+#include "core/app/help_text.h"
 
-#include "platform/text_file.h"
+#include "core/platform/text_file.h"
 
 namespace vandrel {
 

@@ -1,6 +1,6 @@
-#include "app/main_actions.h"
+#include "core/app/main_actions.h"
 
-#include "app/deferred_action.h"
+#include "core/common/deferred_action.h"
 
 namespace vandrel {
 

@@ -1,6 +1,6 @@
-#include "app/session.h"
+#include "core/app/session.h"
 
-#include "display/entry_order.h"
+#include "core/display/entry_order.h"
 
 namespace vandrel {
 

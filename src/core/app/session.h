@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/handoff.h"
-#include "app/main_actions.h"
-#include "app/settings.h"
-#include "catalogue/catalogue.h"
-#include "display/fit_modes.h"
-#include "lists/image_list.h"
+#include "core/app/handoff.h"
+#include "core/app/main_actions.h"
+#include "core/options/settings.h"
+#include "core/catalogue/catalogue.h"
+#include "core/display/fit_modes.h"
+#include "core/lists/image_list.h"
 
 #include <QObject>
 

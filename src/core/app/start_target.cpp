@@ -1,7 +1,7 @@
-#include "app/start_target.h"
+#include "core/app/start_target.h"
 
-#include "catalogue/catalogue.h"
-#include "platform/path_resolver.h"
+#include "core/catalogue/catalogue.h"
+#include "core/platform/path_resolver.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "catalogue/catalogue.h"
+#include "core/catalogue/catalogue.h"
 
-#include "catalogue/recovery_journal.h"
-#include "platform/path_resolver.h"
+#include "core/catalogue/recovery_journal.h"
+#include "core/platform/path_resolver.h"
 
 #include <string_view>
 

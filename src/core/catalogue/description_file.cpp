@@ -1,8 +1,8 @@
-#include "catalogue/description_file.h"
+#include "core/catalogue/description_file.h"
 
-#include "catalogue/catalogue.h"
-#include "platform/directory_listing.h"
-#include "platform/path_resolver.h"
+#include "core/catalogue/catalogue.h"
+#include "core/platform/directory_listing.h"
+#include "core/platform/path_resolver.h"
 
 #include <QFileInfo>
 #include <QSet>

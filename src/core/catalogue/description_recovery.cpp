@@ -1,7 +1,7 @@
-#include "catalogue/description_recovery.h"
+#include "core/catalogue/description_recovery.h"
 
-#include "catalogue/catalogue.h"
-#include "catalogue/description_file.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_file.h"
 
 #include <QHash>
 

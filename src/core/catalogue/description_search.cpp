@@ -1,6 +1,6 @@
-#include "catalogue/description_search.h"
+#include "core/catalogue/description_search.h"
 
-#include "catalogue/catalogue.h"
+#include "core/catalogue/catalogue.h"
 
 namespace vandrel {
 

@@ -1,9 +1,9 @@
-#include "catalogue/directory_loader.h"
+#include "core/catalogue/directory_loader.h"
 
-#include "catalogue/catalogue.h"
-#include "catalogue/description_file.h"
-#include "platform/directory_listing.h"
-#include "platform/path_resolver.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_file.h"
+#include "core/platform/directory_listing.h"
+#include "core/platform/path_resolver.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
-#include "catalogue/image_copy.h"
+#include "core/catalogue/image_copy.h"
 
-#include "catalogue/catalogue.h"
-#include "platform/file_operations.h"
-#include "platform/path_resolver.h"
+#include "core/catalogue/catalogue.h"
+#include "core/platform/file_operations.h"
+#include "core/platform/path_resolver.h"
 
 namespace vandrel {
 

@@ -1,6 +1,6 @@
-#include "catalogue/recovery_journal.h"
+#include "core/catalogue/recovery_journal.h"
 
-#include "platform/text_file.h"
+#include "core/platform/text_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "catalogue/save_and_delete.h"
+#include "core/catalogue/save_and_delete.h"
 
-#include "catalogue/catalogue.h"
-#include "catalogue/description_file.h"
-#include "catalogue/recovery_journal.h"
-#include "platform/file_operations.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_file.h"
+#include "core/catalogue/recovery_journal.h"
+#include "core/platform/file_operations.h"
 
 namespace vandrel {
 

@@ -1,6 +1,6 @@
-#include "display/current_picture.h"
+#include "core/display/current_picture.h"
 
-#include "platform/picture_loader.h"
+#include "core/platform/picture_loader.h"
 
 namespace vandrel {
 

@@ -1,4 +1,4 @@
-#include "display/fit_picture.h"
+#include "core/display/fit_picture.h"
 
 #include <QtMath>
 

@@ -1,4 +1,4 @@
-#include "display/fit_within.h"
+#include "core/display/fit_within.h"
 
 namespace vandrel {
 

@@ -1,6 +1,6 @@
-#include "display/navigation_step.h"
+#include "core/display/navigation_step.h"
 
-#include "catalogue/catalogue.h"
+#include "core/catalogue/catalogue.h"
 
 namespace vandrel {
 

@@ -1,7 +1,7 @@
-#include "display/picture_prefetch.h"
+#include "core/display/picture_prefetch.h"
 
-#include "platform/path_resolver.h"
-#include "platform/picture_loader.h"
+#include "core/platform/path_resolver.h"
+#include "core/platform/picture_loader.h"
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>

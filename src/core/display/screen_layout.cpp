@@ -1,4 +1,4 @@
-#include "display/screen_layout.h"
+#include "core/display/screen_layout.h"
 
 namespace vandrel {
 

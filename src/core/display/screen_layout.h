@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text_file.h"
+#include "core/platform/text_file.h"
 
 #include <QRect>
 #include <QSize>

@@ -1,11 +1,11 @@
-#include "export/html_page.h"
+#include "core/export/html_page.h"
 
-#include "catalogue/catalogue.h"
-#include "lists/image_list.h"
-#include "platform/directory_names.h"
-#include "platform/file_operations.h"
-#include "platform/leading_number.h"
-#include "platform/path_resolver.h"
+#include "core/catalogue/catalogue.h"
+#include "core/lists/image_list.h"
+#include "core/platform/directory_names.h"
+#include "core/platform/file_operations.h"
+#include "core/platform/leading_number.h"
+#include "core/platform/path_resolver.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings.h"
-#include "platform/text_file.h"
+#include "core/options/settings.h"
+#include "core/platform/text_file.h"
 
 #include <QList>
 #include <QString>

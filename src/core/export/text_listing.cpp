@@ -1,7 +1,7 @@
-#include "export/text_listing.h"
+#include "core/export/text_listing.h"
 
-#include "catalogue/catalogue.h"
-#include "platform/text_file.h"
+#include "core/catalogue/catalogue.h"
+#include "core/platform/text_file.h"
 
 namespace vandrel {
 

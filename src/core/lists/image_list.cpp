@@ -1,4 +1,4 @@
-#include "lists/image_list.h"
+#include "core/lists/image_list.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "lists/list_file.h"
+#include "core/lists/list_file.h"
 
-#include "platform/text_file.h"
+#include "core/platform/text_file.h"
 
 namespace vandrel {
 

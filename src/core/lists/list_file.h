@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/image_list.h"
+#include "core/lists/image_list.h"
 
 #include <QString>
 #include <QStringList>

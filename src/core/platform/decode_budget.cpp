@@ -1,4 +1,4 @@
-#include "platform/decode_budget.h"
+#include "core/platform/decode_budget.h"
 
 #include <condition_variable>
 #include <mutex>

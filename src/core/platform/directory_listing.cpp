@@ -1,7 +1,7 @@
-#include "platform/directory_listing.h"
+#include "core/platform/directory_listing.h"
 
-#include "platform/path_resolver.h"
-#include "platform/text_file.h"
+#include "core/platform/path_resolver.h"
+#include "core/platform/text_file.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "platform/directory_names.h"
+#include "core/platform/directory_names.h"
 
-#include "platform/path_resolver.h"
+#include "core/platform/path_resolver.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "platform/file_operations.h"
+#include "core/platform/file_operations.h"
 
-#include "platform/path_resolver.h"
+#include "core/platform/path_resolver.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/jpeg_frame.h"
+#include "core/platform/jpeg_frame.h"
 
 #include <QFile>
 

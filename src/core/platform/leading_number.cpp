@@ -1,4 +1,4 @@
-#include "platform/leading_number.h"
+#include "core/platform/leading_number.h"
 
 namespace vandrel {
 

@@ -1,4 +1,4 @@
-#include "platform/path_resolver.h"
+#include "core/platform/path_resolver.h"
 
 #include <QFile>
 #include <QFileInfo>

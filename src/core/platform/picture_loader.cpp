@@ -1,8 +1,8 @@
-#include "platform/picture_loader.h"
+#include "core/platform/picture_loader.h"
 
-#include "platform/decode_budget.h"
-#include "platform/jpeg_frame.h"
-#include "platform/path_resolver.h"
+#include "core/platform/decode_budget.h"
+#include "core/platform/jpeg_frame.h"
+#include "core/platform/path_resolver.h"
 
 #include <QFileInfo>
 #include <QImageIOHandler>

@@ -1,6 +1,6 @@
-#include "platform/text_file.h"
+#include "core/platform/text_file.h"
 
-#include "platform/path_resolver.h"
+#include "core/platform/path_resolver.h"
 
 #include <QFile>
 #include <QFileInfo>

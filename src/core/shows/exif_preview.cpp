@@ -1,4 +1,4 @@
-#include "shows/exif_preview.h"
+#include "core/shows/exif_preview.h"
 
 #include <QBuffer>
 #include <QFile>

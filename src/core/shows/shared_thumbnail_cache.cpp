@@ -1,4 +1,4 @@
-#include "shows/shared_thumbnail_cache.h"
+#include "core/shows/shared_thumbnail_cache.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

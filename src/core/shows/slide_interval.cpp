@@ -1,6 +1,6 @@
-#include "shows/slide_interval.h"
+#include "core/shows/slide_interval.h"
 
-#include "platform/leading_number.h"
+#include "core/platform/leading_number.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "shows/slide_steps.h"
+#include "core/shows/slide_steps.h"
 
-#include "app/settings.h"
-#include "catalogue/catalogue.h"
-#include "lists/image_list.h"
+#include "core/options/settings.h"
+#include "core/catalogue/catalogue.h"
+#include "core/lists/image_list.h"
 
 namespace vandrel {
 

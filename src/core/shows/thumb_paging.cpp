@@ -1,6 +1,6 @@
-#include "shows/thumb_paging.h"
+#include "core/shows/thumb_paging.h"
 
-#include "catalogue/catalogue.h"
+#include "core/catalogue/catalogue.h"
 
 namespace vandrel {
 

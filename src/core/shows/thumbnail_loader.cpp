@@ -1,8 +1,8 @@
-#include "shows/thumbnail_loader.h"
+#include "core/shows/thumbnail_loader.h"
 
-#include "platform/path_resolver.h"
-#include "platform/picture_loader.h"
-#include "shows/exif_preview.h"
+#include "core/platform/path_resolver.h"
+#include "core/platform/picture_loader.h"
+#include "core/shows/exif_preview.h"
 
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>

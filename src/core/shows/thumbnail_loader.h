@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shows/shared_thumbnail_cache.h"
+#include "core/shows/shared_thumbnail_cache.h"
 
 #include <QImage>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "shows/viewer_launcher.h"
+#include "core/shows/viewer_launcher.h"
 
-#include "app/settings.h"
-#include "catalogue/catalogue.h"
-#include "platform/path_resolver.h"
+#include "core/options/settings.h"
+#include "core/catalogue/catalogue.h"
+#include "core/platform/path_resolver.h"
 
 #include <QProcess>
 

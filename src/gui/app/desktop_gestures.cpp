@@ -1,8 +1,7 @@
-#include "app/desktop_gestures.h"
+#include "gui/app/desktop_gestures.h"
 
-#include "app/main_window.h"
-#include "app/open_from_outside.h"
-#include "shows/slide_window.h"
+#include "gui/app/main_window.h"
+#include "gui/app/open_from_outside.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -116,22 +115,6 @@ class MainWindowGestures : public QObject {
   int wheel_sum_ = 0;
 };
 
-class SlideWindowKeys : public QObject {
- public:
-  explicit SlideWindowKeys(SlideWindow& window) : QObject(&window), window_(window) {}
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
-    emit window_.picture_clicked();
-    return true;
-  }
-
- private:
-  SlideWindow& window_;
-};
-
 }  // namespace
 
 void add_desktop_gestures(MainWindow& form, const QWidget* picture_box,
@@ -140,12 +123,6 @@ void add_desktop_gestures(MainWindow& form, const QWidget* picture_box,
   form.setAcceptDrops(true);
   form.installEventFilter(gestures);
   for (QWidget* w : form.findChildren<QWidget*>()) w->installEventFilter(gestures);
-}
-
-void add_desktop_gestures(SlideWindow& window) {
-  auto* keys = new SlideWindowKeys(window);
-  window.installEventFilter(keys);
-  for (QWidget* w : window.findChildren<QWidget*>()) w->installEventFilter(keys);
 }
 
 }  // namespace vandrel

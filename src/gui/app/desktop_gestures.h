@@ -5,7 +5,6 @@ class QWidget;
 namespace vandrel {
 
 class MainWindow;
-class SlideWindow;
 
 // What hands expect of a desktop program, added beside the designed keys
 // and clicks, which keep their meaning:
@@ -15,8 +14,5 @@ class SlideWindow;
 //   on the command line.
 void add_desktop_gestures(MainWindow& form, const QWidget* picture_box,
                           const QWidget* stretch_image, const QWidget* description_box);
-// - slide window: Escape ends a slide show, or closes the View window, as a
-//   click does.
-void add_desktop_gestures(SlideWindow& window);
 
 }  // namespace vandrel

@@ -1,4 +1,4 @@
-#include "app/desktop_identity.h"
+#include "gui/app/desktop_identity.h"
 
 #include <QApplication>
 

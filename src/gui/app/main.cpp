@@ -1,9 +1,9 @@
-#include "app/command_line.h"
-#include "app/designed_font.h"
-#include "app/desktop_identity.h"
-#include "app/main_window.h"
-#include "app/open_from_outside.h"
-#include "app/settings.h"
+#include "core/app/command_line.h"
+#include "gui/common/designed_font.h"
+#include "gui/app/desktop_identity.h"
+#include "gui/app/main_window.h"
+#include "gui/app/open_from_outside.h"
+#include "core/options/settings.h"
 
 #include <QApplication>
 

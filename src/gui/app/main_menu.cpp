@@ -1,4 +1,4 @@
-#include "app/main_menu.h"
+#include "gui/app/main_menu.h"
 
 #include <QActionGroup>
 #include <QMainWindow>

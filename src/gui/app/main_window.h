@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/main_menu.h"
-#include "app/main_screen.h"
-#include "app/session.h"
+#include "gui/app/main_menu.h"
+#include "gui/common/main_screen.h"
+#include "core/app/session.h"
 
 #include <QMainWindow>
 #include <QPointer>

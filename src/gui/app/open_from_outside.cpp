@@ -1,9 +1,9 @@
-#include "app/open_from_outside.h"
+#include "gui/app/open_from_outside.h"
 
-#include "app/deferred_action.h"
-#include "app/main_window.h"
-#include "app/start_target.h"
-#include "display/entry_order.h"
+#include "core/common/deferred_action.h"
+#include "gui/app/main_window.h"
+#include "core/app/start_target.h"
+#include "core/display/entry_order.h"
 
 namespace vandrel {
 

@@ -1,7 +1,7 @@
-#include "app/splash_window.h"
+#include "gui/app/splash_window.h"
 
-#include "app/product.h"
-#include "app/twips.h"
+#include "gui/app/product.h"
+#include "gui/common/twips.h"
 
 #include <QLabel>
 #include <QLinearGradient>

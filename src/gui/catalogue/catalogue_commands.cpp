@@ -1,13 +1,13 @@
-#include "catalogue/catalogue_commands.h"
+#include "gui/catalogue/catalogue_commands.h"
 
-#include "app/folder_chooser.h"
-#include "app/main_screen.h"
-#include "app/single_window.h"
-#include "app/session.h"
-#include "catalogue/description_search.h"
-#include "catalogue/image_copy.h"
-#include "catalogue/save_and_delete.h"
-#include "display/entry_order.h"
+#include "gui/common/folder_chooser.h"
+#include "gui/common/main_screen.h"
+#include "gui/common/single_window.h"
+#include "core/app/session.h"
+#include "core/catalogue/description_search.h"
+#include "core/catalogue/image_copy.h"
+#include "core/catalogue/save_and_delete.h"
+#include "core/display/entry_order.h"
 
 namespace vandrel {
 

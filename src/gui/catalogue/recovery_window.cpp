@@ -1,4 +1,4 @@
-#include "catalogue/recovery_window.h"
+#include "gui/catalogue/recovery_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/recovery_journal.h"
+#include "core/catalogue/recovery_journal.h"
 
 #include <QDialog>
 

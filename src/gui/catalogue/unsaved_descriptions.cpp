@@ -1,11 +1,11 @@
-#include "catalogue/unsaved_descriptions.h"
+#include "gui/catalogue/unsaved_descriptions.h"
 
-#include "app/deferred_action.h"
-#include "app/main_screen.h"
-#include "app/session.h"
-#include "catalogue/description_recovery.h"
-#include "catalogue/recovery_window.h"
-#include "display/entry_order.h"
+#include "core/common/deferred_action.h"
+#include "gui/common/main_screen.h"
+#include "core/app/session.h"
+#include "core/catalogue/description_recovery.h"
+#include "gui/catalogue/recovery_window.h"
+#include "core/display/entry_order.h"
 
 namespace vandrel {
 

@@ -1,4 +1,4 @@
-#include "display/description_text.h"
+#include "gui/display/description_text.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

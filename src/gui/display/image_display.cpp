@@ -1,13 +1,13 @@
-#include "display/image_display.h"
+#include "gui/display/image_display.h"
 
-#include "app/busy_pointer.h"
-#include "app/deferred_action.h"
-#include "app/session.h"
-#include "display/current_picture.h"
-#include "display/entry_order.h"
-#include "display/fit_picture.h"
-#include "display/picture_controls.h"
-#include "platform/picture_loader.h"
+#include "gui/common/busy_pointer.h"
+#include "core/common/deferred_action.h"
+#include "core/app/session.h"
+#include "core/display/current_picture.h"
+#include "core/display/entry_order.h"
+#include "core/display/fit_picture.h"
+#include "gui/display/picture_controls.h"
+#include "core/platform/picture_loader.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/navigation_step.h"
-#include "display/picture_prefetch.h"
+#include "core/display/navigation_step.h"
+#include "core/display/picture_prefetch.h"
 
 #include <QObject>
 #include <QSize>

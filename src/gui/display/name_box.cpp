@@ -1,4 +1,4 @@
-#include "display/name_box.h"
+#include "gui/display/name_box.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

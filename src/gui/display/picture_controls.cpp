@@ -1,6 +1,6 @@
-#include "display/picture_controls.h"
+#include "gui/display/picture_controls.h"
 
-#include "display/current_picture.h"
+#include "core/display/current_picture.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

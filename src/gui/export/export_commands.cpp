@@ -1,10 +1,10 @@
-#include "export/export_commands.h"
+#include "gui/export/export_commands.h"
 
-#include "app/main_screen.h"
-#include "app/session.h"
-#include "export/html_page.h"
-#include "export/page_copy_progress.h"
-#include "export/text_listing.h"
+#include "gui/common/main_screen.h"
+#include "core/app/session.h"
+#include "core/export/html_page.h"
+#include "gui/export/page_copy_progress.h"
+#include "core/export/text_listing.h"
 
 namespace vandrel {
 

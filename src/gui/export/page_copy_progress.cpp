@@ -1,4 +1,4 @@
-#include "export/page_copy_progress.h"
+#include "gui/export/page_copy_progress.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "lists/item_list_window.h"
+#include "gui/lists/item_list_window.h"
 
-#include "app/twips.h"
+#include "gui/common/twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "lists/list_commands.h"
+#include "gui/lists/list_commands.h"
 
-#include "app/deferred_action.h"
-#include "app/main_screen.h"
-#include "app/single_window.h"
-#include "app/session.h"
-#include "lists/list_file.h"
-#include "lists/open_list_dialog.h"
-#include "lists/save_list_dialog.h"
+#include "core/common/deferred_action.h"
+#include "gui/common/main_screen.h"
+#include "gui/common/single_window.h"
+#include "core/app/session.h"
+#include "core/lists/list_file.h"
+#include "gui/lists/open_list_dialog.h"
+#include "gui/lists/save_list_dialog.h"
 
 namespace vandrel {
 

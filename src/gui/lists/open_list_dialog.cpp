@@ -1,9 +1,9 @@
-#include "lists/open_list_dialog.h"
+#include "gui/lists/open_list_dialog.h"
 
-#include "app/busy_pointer.h"
-#include "app/chooser_controls.h"
-#include "app/directory_lists.h"
-#include "app/twips.h"
+#include "gui/common/busy_pointer.h"
+#include "gui/common/chooser_controls.h"
+#include "gui/common/directory_lists.h"
+#include "gui/common/twips.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "lists/save_list_dialog.h"
+#include "gui/lists/save_list_dialog.h"
 
-#include "app/twips.h"
-#include "lists/list_file.h"
+#include "gui/common/twips.h"
+#include "core/lists/list_file.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,16 +1,16 @@
-#include "shows/show_commands.h"
+#include "gui/shows/show_commands.h"
 
-#include "app/busy_pointer.h"
-#include "app/deferred_action.h"
-#include "app/main_screen.h"
-#include "app/session.h"
-#include "app/single_window.h"
-#include "display/entry_order.h"
-#include "shows/slide_dialog.h"
-#include "shows/slide_interval.h"
-#include "shows/slide_window.h"
-#include "shows/thumbnail_window.h"
-#include "shows/viewer_launcher.h"
+#include "gui/common/busy_pointer.h"
+#include "core/common/deferred_action.h"
+#include "gui/common/main_screen.h"
+#include "core/app/session.h"
+#include "gui/common/single_window.h"
+#include "core/display/entry_order.h"
+#include "gui/shows/slide_dialog.h"
+#include "core/shows/slide_interval.h"
+#include "gui/shows/slide_window.h"
+#include "gui/shows/thumbnail_window.h"
+#include "core/shows/viewer_launcher.h"
 
 #include <QPixmap>
 

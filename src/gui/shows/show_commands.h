@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shows/slide_steps.h"
-#include "shows/thumb_paging.h"
-#include "shows/thumbnail_loader.h"
+#include "core/shows/slide_steps.h"
+#include "core/shows/thumb_paging.h"
+#include "core/shows/thumbnail_loader.h"
 
 #include <QObject>
 #include <QPointer>

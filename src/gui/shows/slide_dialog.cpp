@@ -1,6 +1,6 @@
-#include "shows/slide_dialog.h"
+#include "gui/shows/slide_dialog.h"
 
-#include "app/twips.h"
+#include "gui/common/twips.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
-#include "shows/slide_window.h"
+#include "gui/shows/slide_window.h"
 
-#include "app/deferred_action.h"
-#include "app/desktop_gestures.h"
-#include "app/twips.h"
-#include "display/current_picture.h"
-#include "display/fit_within.h"
-#include "display/picture_controls.h"
-#include "platform/picture_loader.h"
+#include "core/common/deferred_action.h"
+#include "gui/shows/slide_window_keys.h"
+#include "gui/common/twips.h"
+#include "core/display/current_picture.h"
+#include "core/display/fit_within.h"
+#include "gui/display/picture_controls.h"
+#include "core/platform/picture_loader.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -43,7 +43,7 @@ SlideWindow::SlideWindow() : QWidget(nullptr, Qt::Window) {
   connect(picture1_, &PictureBox::clicked, this, &SlideWindow::picture_clicked);
 
   timer1_ = new DeferredAction(QStringLiteral("Timer1"), 1000, this);
-  add_desktop_gestures(*this);
+  add_slide_window_keys(*this);
 }
 
 void SlideWindow::mouseReleaseEvent(QMouseEvent* event) {

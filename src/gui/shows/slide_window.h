@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/picture_prefetch.h"
+#include "core/display/picture_prefetch.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "shows/thumbnail_window.h"
+#include "gui/shows/thumbnail_window.h"
 
-#include "app/busy_pointer.h"
-#include "app/twips.h"
+#include "gui/common/busy_pointer.h"
+#include "gui/common/twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>

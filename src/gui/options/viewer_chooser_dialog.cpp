@@ -1,9 +1,9 @@
-#include "app/viewer_chooser_dialog.h"
+#include "gui/options/viewer_chooser_dialog.h"
 
-#include "app/browser_dialog.h"
-#include "app/settings.h"
-#include "app/single_window.h"
-#include "app/twips.h"
+#include "gui/options/browser_dialog.h"
+#include "core/options/settings.h"
+#include "gui/common/single_window.h"
+#include "gui/common/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

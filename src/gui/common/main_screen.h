@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/navigation_step.h"
+#include "core/display/navigation_step.h"
 
 class QWidget;
 

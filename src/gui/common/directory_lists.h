@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/path_resolver.h"
+#include "core/platform/path_resolver.h"
 
 #include <QListWidget>
 #include <QObject>

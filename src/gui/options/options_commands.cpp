@@ -1,11 +1,11 @@
-#include "app/options_commands.h"
+#include "gui/options/options_commands.h"
 
-#include "app/html_settings_dialog.h"
-#include "app/main_screen.h"
-#include "app/session.h"
-#include "app/single_window.h"
-#include "app/viewer_chooser_dialog.h"
-#include "app/viewing_flags_dialog.h"
+#include "gui/options/html_settings_dialog.h"
+#include "gui/common/main_screen.h"
+#include "core/app/session.h"
+#include "gui/common/single_window.h"
+#include "gui/options/viewer_chooser_dialog.h"
+#include "gui/options/viewing_flags_dialog.h"
 
 namespace vandrel {
 

@@ -1,4 +1,4 @@
-#include "app/deferred_action.h"
+#include "core/common/deferred_action.h"
 
 namespace vandrel {
 

@@ -1,4 +1,4 @@
-#include "app/busy_pointer.h"
+#include "gui/common/busy_pointer.h"
 
 #include <QWidget>
 

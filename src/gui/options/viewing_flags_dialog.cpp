@@ -1,7 +1,7 @@
-#include "app/viewing_flags_dialog.h"
+#include "gui/options/viewing_flags_dialog.h"
 
-#include "app/settings.h"
-#include "app/twips.h"
+#include "core/options/settings.h"
+#include "gui/common/twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "core/options/settings.h"
 
 #include <QDir>
 #include <QStandardPaths>

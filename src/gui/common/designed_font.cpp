@@ -1,4 +1,4 @@
-#include "app/designed_font.h"
+#include "gui/common/designed_font.h"
 
 #include <QApplication>
 #include <QFont>

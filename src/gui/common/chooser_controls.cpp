@@ -1,7 +1,7 @@
-#include "app/chooser_controls.h"
+#include "gui/common/chooser_controls.h"
 
-#include "app/directory_lists.h"
-#include "app/twips.h"
+#include "gui/common/directory_lists.h"
+#include "gui/common/twips.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "app/folder_chooser.h"
+#include "gui/common/folder_chooser.h"
 
-#include "app/busy_pointer.h"
-#include "app/chooser_controls.h"
-#include "app/directory_lists.h"
-#include "app/settings.h"
-#include "app/twips.h"
+#include "gui/common/busy_pointer.h"
+#include "gui/common/chooser_controls.h"
+#include "gui/common/directory_lists.h"
+#include "core/options/settings.h"
+#include "gui/common/twips.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "app/directory_lists.h"
+#include "gui/common/directory_lists.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "app/notice_window.h"
+#include "gui/common/notice_window.h"
 
-#include "app/deferred_action.h"
-#include "app/twips.h"
+#include "core/common/deferred_action.h"
+#include "gui/common/twips.h"
 
 #include <QLabel>
 #include <QPushButton>
