@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -53,8 +54,8 @@ QByteArray read_entry(const QString& path) {
   if (fd < 0) return {};
   QByteArray bytes;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    // One byte more than allowed tells a file that grew meanwhile.
-    bytes.resize(kMaxThumbnailEntryBytes + 1);
+    // One byte more than the file holds tells one that grew meanwhile.
+    bytes.resize(qsizetype(std::min<qint64>(st.st_size, kMaxThumbnailEntryBytes)) + 1);
     qsizetype got = 0;
     while (got < bytes.size()) {
       const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
@@ -62,7 +63,7 @@ QByteArray read_entry(const QString& path) {
       if (n <= 0) break;
       got += n;
     }
-    bytes.truncate(got > kMaxThumbnailEntryBytes ? 0 : got);
+    bytes.truncate(got == bytes.size() ? 0 : got);
   }
   ::close(fd);
   return bytes;
