@@ -2,7 +2,9 @@
 // a JPEG's EXIF block (used only when it fits the picture, turned by the
 // picture's orientation) and the desktop's shared thumbnail cache (read when
 // its entry describes the file as it is, written after a decode in the form
-// the standard sets out, checked by an independent reader).
+// the standard sets out, checked by independent readers and GLib's own).
+// Anyone who writes to the cache can plant entries, links and FIFOs there:
+// those are refused, and an entry is replaced whole or not at all.
 
 #include "core/shows/exif_preview.h"
 #include "core/shows/shared_thumbnail_cache.h"
