@@ -1,37 +1,120 @@
 #include "core/shows/shared_thumbnail_cache.h"
 
+#include "core/shows/thumbnail_entry.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QImageReader>
-#include <QImageWriter>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vandrel {
 
 namespace {
 
-const QString kUriKey = QStringLiteral("Thumb::URI");
-const QString kMTimeKey = QStringLiteral("Thumb::MTime");
-const QString kSizeKey = QStringLiteral("Thumb::Size");
-
 constexpr QFile::Permissions kOwnerOnlyDirectory =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
-QString mtime_text(const QFileInfo& picture) {
-  return QString::number(picture.lastModified().toSecsSinceEpoch());
+QByteArray mtime_text(const QFileInfo& picture) {
+  return QByteArray::number(picture.lastModified().toSecsSinceEpoch());
+}
+
+ThumbnailKeys keys_of(const QFileInfo& picture) {
+  return {SharedThumbnailCache::file_uri(picture), mtime_text(picture),
+          QByteArray::number(picture.size())};
 }
 
 // Makes each missing directory down to `path` readable by the owner alone,
-// as the standard asks; false when one cannot be made.
+// as the base directory standard asks; false when one cannot be made.
 bool make_private_path(const QString& path) {
   if (QFileInfo(path).isDir()) return true;
   const QString parent = QFileInfo(path).absolutePath();
   if (parent != path && !make_private_path(parent)) return false;
   // Another thread may make it at the same moment.
   return QDir().mkdir(path, kOwnerOnlyDirectory) || QFileInfo(path).isDir();
+}
+
+// An entry's bytes, read only from a regular file small enough to be one: a
+// planted link, FIFO or device is neither followed nor waited on, and
+// nothing else is opened in its place.
+QByteArray read_entry(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st;
+  if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_size > kMaxThumbnailEntryBytes)
+    return {};
+  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  QByteArray bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    // One byte more than the file holds tells one that grew meanwhile.
+    bytes.resize(qsizetype(std::min<qint64>(st.st_size, kMaxThumbnailEntryBytes)) + 1);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += n;
+    }
+    bytes.truncate(got == bytes.size() ? 0 : got);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// A directory of the cache, made 0700 when missing and opened without
+// following a link; -1 unless it is the user's own and nobody else may write
+// in it, where anyone could plant or swap entries.
+int open_own_directory(int parent, const char* name) {
+  if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) return -1;
+  const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool write_all(int fd, const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+// Writes the entry under a temporary name beside it and renames it over the
+// entry, so that no reader ever sees half an entry, and a link planted at
+// the entry's name is replaced itself, never its target.
+bool replace_entry(int dir, const QByteArray& name, const QByteArray& png) {
+  QByteArray temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temporary = name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    fd = ::openat(dir, temporary.constData(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  const bool written = write_all(fd, png);
+  const bool closed = ::close(fd) == 0;
+  if (written && closed && ::renameat(dir, temporary.constData(), dir, name.constData()) == 0)
+    return true;
+  ::unlinkat(dir, temporary.constData(), 0);
+  return false;
 }
 
 }  // namespace
@@ -67,49 +150,42 @@ bool SharedThumbnailCache::holds(const QFileInfo& picture) const {
 
 QImage SharedThumbnailCache::find(const QFileInfo& picture, QSize box) const {
   if (root_.isEmpty() || !picture.isFile()) return {};
-  const QByteArray uri = file_uri(picture);
-  const QString name = entry_name(uri);
+  const ThumbnailKeys keys = keys_of(picture);
+  const QString name = entry_name(keys.uri);
   const bool normal_first = box.width() <= kNormalSide && box.height() <= kNormalSide;
   const QString dirs[2] = {normal_first ? QStringLiteral("normal") : QStringLiteral("large"),
                            normal_first ? QStringLiteral("large") : QStringLiteral("normal")};
   for (const QString& dir : dirs) {
-    QImageReader reader(root_ + u'/' + dir + u'/' + name, "png");
-    const QSize size = reader.size();
-    // Entries are small by the standard; anything else is not read.
-    if (!size.isValid() || size.width() > kLargeSide || size.height() > kLargeSide) continue;
-    QImage image;
-    if (!reader.read(&image)) continue;
-    const QString size_text = image.text(kSizeKey);
-    if (image.text(kUriKey).toUtf8() != uri || image.text(kMTimeKey) != mtime_text(picture) ||
-        (!size_text.isEmpty() && size_text != QString::number(picture.size())))
-      continue;
-    return image;
+    const QByteArray bytes = read_entry(root_ + u'/' + dir + u'/' + name);
+    if (bytes.isEmpty()) continue;
+    if (QImage image = decode_thumbnail_entry(bytes, keys); !image.isNull()) return image;
   }
   return {};
 }
 
 void SharedThumbnailCache::store(const QFileInfo& picture, const QImage& thumbnail) const {
   if (root_.isEmpty() || thumbnail.isNull() || holds(picture)) return;
-  const QString dir = root_ + QStringLiteral("/normal");
-  if (!make_private_path(dir)) return;
-  QImage entry = thumbnail.width() > kNormalSide || thumbnail.height() > kNormalSide
-                     ? thumbnail.scaled(kNormalSide, kNormalSide, Qt::KeepAspectRatio,
-                                        Qt::SmoothTransformation)
-                     : thumbnail;
-  entry.setText(kUriKey, QString::fromUtf8(file_uri(picture)));
-  entry.setText(kMTimeKey, mtime_text(picture));
-  entry.setText(kSizeKey, QString::number(picture.size()));
-  entry.setText(QStringLiteral("Software"), QStringLiteral("Vandrel"));
-  // Written beside the entry under a temporary name and renamed over it, so
-  // another program never reads half an entry.
-  QSaveFile file(dir + u'/' + entry_name(file_uri(picture)));
-  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnlyFile)) return;
-  QImageWriter writer(&file, "png");
-  if (!writer.write(entry)) {
-    file.cancelWriting();
-    return;
-  }
-  file.commit();
+  const QImage entry = thumbnail.width() > kNormalSide || thumbnail.height() > kNormalSide
+                           ? thumbnail.scaled(kNormalSide, kNormalSide, Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation)
+                           : thumbnail;
+  const ThumbnailKeys keys = keys_of(picture);
+  const QByteArray png = encode_thumbnail_entry(entry, keys);
+  if (png.isEmpty() || png.size() > kMaxThumbnailEntryBytes) return;
+
+  const QFileInfo root(root_);
+  if (!make_private_path(root.absolutePath())) return;
+  const int parent =
+      ::open(QFile::encodeName(root.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) return;
+  const int cache = open_own_directory(parent, QFile::encodeName(root.fileName()).constData());
+  ::close(parent);
+  if (cache < 0) return;
+  const int normal = open_own_directory(cache, "normal");
+  ::close(cache);
+  if (normal < 0) return;
+  replace_entry(normal, QFile::encodeName(entry_name(keys.uri)), png);
+  ::close(normal);
 }
 
 }  // namespace vandrel

@@ -28,12 +28,16 @@ class SharedThumbnailCache {
   // The cached thumbnail of the picture, when one is there and still
   // describes the file as it is now (URI, modification time and, where the
   // entry records it, size); a null image otherwise. `box` picks the
-  // directory tried first: normal/ for slots up to 128 pixels.
+  // directory tried first: normal/ for slots up to 128 pixels. Anyone who
+  // writes to the cache can plant an entry: only a regular file of a
+  // bounded size is read, never through a link nor waiting on a FIFO.
   QImage find(const QFileInfo& picture, QSize box) const;
 
   // Writes `thumbnail` (shrunk to at most 128 pixels) as the picture's entry
-  // in normal/, replacing an older one. Does nothing for pictures inside the
-  // cache itself, and nothing (silently) where the cache cannot be written.
+  // in normal/, replacing an older one by a rename. Does nothing for
+  // pictures inside the cache itself, and nothing (silently) where the
+  // cache cannot be written or its directories are not the user's own ones
+  // (a link, another owner, writable by others).
   void store(const QFileInfo& picture, const QImage& thumbnail) const;
 
   // The file URI the standard keys entries by, and the entry's file name.
