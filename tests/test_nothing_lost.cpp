@@ -119,8 +119,8 @@ void TestNothingLost::journal_reader_data() {
       << head + "entry 2026-01-02T03:04:05.006Z A.JPG\n| kept\nend\n"
                 "entry 2026-01-02T03:04:06.006Z A.JPG\n| half"
       << QStringList{"A.JPG"} << QStringList{"kept"};
-  QTest::newRow("CR LF, Windows-1252, junk")
-      << head + "junk\r\nentry 2026-01-02T03:04:05.006Z CAF\xc9.JPG\r\n| \xe9t\xe9\r\nend\r\n"
+  QTest::newRow("CR LF, UTF-8 beside a stray byte, junk")
+      << head + "junk\r\nentry 2026-01-02T03:04:05.006Z CAF\xc3\x89.JPG\r\n| \xc3\xa9t\xc3\xa9\r\nend\r\n"
                 "entry nonsense\n| x\nend\nentry 2026-01-02T03:04:05Z\n| y\nend\n\xff\xfe"
       << QStringList{QStringLiteral("CAFÉ.JPG")} << QStringList{QStringLiteral("été")};
   QTest::newRow("empty") << QByteArray() << QStringList{} << QStringList{};
@@ -152,7 +152,7 @@ void TestNothingLost::journal_keeps_only_what_was_typed() {
   Scene s({"a.jpg", "b.jpg"}, "@A.JPG\r\napple\r\n@END,0\r\n");
   RecoveryJournal journal(s.state());
   auto c = s.open(&journal);
-  const QString path = journal.path_for(c->dir_text());
+  const QString path = journal.path_for(c->journal_dir());
   QVERIFY(path.startsWith(s.state() + u'/'));
 
   // Stepping through without typing writes nothing.
@@ -162,7 +162,7 @@ void TestNothingLost::journal_keeps_only_what_was_typed() {
 
   type(*c, "B.JPG", "bean\nsecond line");
   type(*c, "B.JPG", "bean\nsecond line");
-  const QList<JournalRecord> kept = journal.records(c->dir_text());
+  const QList<JournalRecord> kept = journal.records(c->journal_dir());
   QCOMPARE(kept.size(), 1);
   QCOMPARE(kept[0].text, QStringLiteral("bean\nsecond line"));
   QVERIFY(qAbs(kept[0].time.secsTo(QDateTime::currentDateTimeUtc())) < 60);
@@ -201,7 +201,7 @@ void TestNothingLost::journal_brings_back_unsaved_texts() {
   QCOMPARE(file.value("A.JPG"), QStringLiteral("apple, typed"));
   QCOMPARE(file.value("B.JPG"), QStringLiteral("bean, typed"));
   QCOMPARE(file.value("C.JPG"), QStringLiteral("cherry"));
-  QVERIFY(journal.records(c->dir_text()).isEmpty());
+  QVERIFY(journal.records(c->journal_dir()).isEmpty());
 }
 
 void TestNothingLost::discard_keeps_what_was_typed_since() {
@@ -216,12 +216,12 @@ void TestNothingLost::discard_keeps_what_was_typed_since() {
   const QList<JournalRecord> offered = unsaved_descriptions(journal, *c);
   QCOMPARE(offered.size(), 1);
   type(*c, "B.JPG", "new b");
-  journal.discard(c->dir_text(), offered);
-  const QList<JournalRecord> left = journal.records(c->dir_text());
+  journal.discard(c->journal_dir(), offered);
+  const QList<JournalRecord> left = journal.records(c->journal_dir());
   QCOMPARE(left.size(), 1);
   QCOMPARE(left[0].name, QStringLiteral("B.JPG"));
-  journal.discard(c->dir_text(), left);
-  QVERIFY(!QFileInfo::exists(journal.path_for(c->dir_text())));
+  journal.discard(c->journal_dir(), left);
+  QVERIFY(!QFileInfo::exists(journal.path_for(c->journal_dir())));
 }
 
 void TestNothingLost::two_sessions_merge_data() {

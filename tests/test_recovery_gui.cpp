@@ -3,9 +3,13 @@
 // is opened again, and a Save writes what was brought back.
 
 #include "core/catalogue/description_file.h"
+#include "gui/app/termination_signals.h"
 #include "gui/catalogue/recovery_window.h"
 #include "gui/catalogue/unsaved_descriptions.h"
+#include "gui/common/notice_window.h"
 #include "support/main_window_fixture.h"
+
+#include <QSessionManager>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -22,6 +26,7 @@ using namespace vandrel::testing;
 namespace {
 
 const char* const kChildFlag = "--type-and-wait";
+const char* const kSignalChildFlag = "--type-and-end-on-signal";
 const QString kTyped = QStringLiteral("Typed before the kill");
 
 // The killed process: the program's main window on the directory, text
@@ -42,6 +47,43 @@ int type_and_wait(int argc, char** argv) {
   return app.exec();
 }
 
+// The process ended by a signal: the program's main window with its
+// handlers, text typed into the box a moment ago; it says so, and runs until
+// the signal ends it as Exit does.
+int type_and_end_on_signal(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 4) return 2;
+  MainWindow form(QString::fromLocal8Bit(argv[2]));
+  end_on_termination_signals(&form, [&form] { form.end_program(); });
+  form.show();
+  form.session().set_dir_text(QString::fromLocal8Bit(argv[3]));
+  form.session().actions().load_directory->arm();
+  form.session().actions().load_directory->fire();
+  auto* box = form.findChild<QPlainTextEdit*>(QStringLiteral("desc_hole"));
+  box->selectAll();
+  QTest::keyClicks(box, kTyped);
+  std::printf("typed\n");
+  std::fflush(stdout);
+  const int status = app.exec();
+  return status == 0 ? 0 : 4;
+}
+
+// What the journal of a directory holds, as the next window reads it.
+QStringList journal_texts(const MainWindowFixture& f) {
+  RecoveryJournal journal(f.work_path(QStringLiteral("state/vandrel")));
+  QStringList texts;
+  for (const JournalRecord& r : journal.records(f.pics() + u'/')) texts.append(r.name + u'=' + r.text);
+  return texts;
+}
+
+// Types into the box of a loaded window; the idle record is still to come.
+void type_into_box(MainWindowFixture& f, const QString& text) {
+  auto* box = f.control<QPlainTextEdit>(QStringLiteral("desc_hole"));
+  box->selectAll();
+  QTest::keyClicks(box, text);
+  QVERIFY(f.deferred(QStringLiteral("journal_timer"))->is_armed());
+}
+
 RecoveryWindow* recovery_window() {
   return qobject_cast<RecoveryWindow*>(MainWindowFixture::window(QStringLiteral("p_recover")));
 }
@@ -60,6 +102,11 @@ class TestRecoveryGui : public QObject {
   void idle_box_is_kept_and_untouched_box_writes_nothing();
   void discard_forgets_the_offer();
   void save_shows_what_another_window_saved();
+  void every_way_out_keeps_the_box_data();
+  void every_way_out_keeps_the_box();
+  void termination_signals_end_as_exit_does_data();
+  void termination_signals_end_as_exit_does();
+  void journal_that_cannot_be_written_is_told_once();
 };
 
 void TestRecoveryGui::killed_process_loses_nothing() {
@@ -115,7 +162,7 @@ void TestRecoveryGui::idle_box_is_kept_and_untouched_box_writes_nothing() {
   auto* unsaved = f.form().findChild<UnsavedDescriptions*>();
   QVERIFY(unsaved);
   RecoveryJournal& journal = unsaved->journal();
-  const QString dir = f.form().session().catalogue().dir_text();
+  const QString dir = f.form().session().catalogue().journal_dir();
   DeferredAction* idle = f.deferred(QStringLiteral("journal_timer"));
   QVERIFY(idle);
   QCOMPARE(idle->interval(), UnsavedDescriptions::kIdleMs);
@@ -170,8 +217,94 @@ void TestRecoveryGui::save_shows_what_another_window_saved() {
   QCOMPARE(saved_descriptions(f.pics()).value("A.JPG"), QStringLiteral("from the other window"));
 }
 
+void TestRecoveryGui::every_way_out_keeps_the_box_data() {
+  QTest::addColumn<QString>("way");
+  QTest::newRow("window closed") << "close";
+  QTest::newRow("Exit") << "justexit";
+  QTest::newRow("Save Options and Exit") << "Exit";
+  QTest::newRow("desktop session ends") << "commit";
+}
+
+void TestRecoveryGui::every_way_out_keeps_the_box() {
+  QFETCH(QString, way);
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 40, 30));
+  f.form().show();
+  f.load(f.pics());
+  type_into_box(f, QStringLiteral("typed a moment ago"));
+  QVERIFY(journal_texts(f).isEmpty());
+
+  if (way == u"close") {
+    f.form().close();
+  } else if (way == u"commit") {
+    // The session manager itself is not used: only what it asks for.
+    alignas(QSessionManager) char manager[sizeof(QSessionManager)] = {};
+    emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager*>(manager));
+  } else {
+    f.action(way)->trigger();
+  }
+  QCOMPARE(journal_texts(f), QStringList{"A.JPG=typed a moment ago"});
+  // Silent: nothing is asked, nothing else is said.
+  QVERIFY(f.form().notice_text().isEmpty());
+}
+
+void TestRecoveryGui::termination_signals_end_as_exit_does_data() {
+  QTest::addColumn<int>("signal");
+  QTest::newRow("SIGTERM") << int(SIGTERM);
+  QTest::newRow("SIGHUP") << int(SIGHUP);
+  QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestRecoveryGui::termination_signals_end_as_exit_does() {
+  QFETCH(int, signal);
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 40, 30));
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("HOME"), f.work_path());
+  env.insert(QStringLiteral("XDG_STATE_HOME"), f.work_path(QStringLiteral("state")));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QString::fromLatin1(kSignalChildFlag), f.work_path(), f.pics()});
+  QVERIFY(child.waitForStarted());
+  while (!child.canReadLine()) QVERIFY2(child.waitForReadyRead(30000), "the child never typed");
+  QCOMPARE(child.readLine().trimmed(), QByteArray("typed"));
+  ::kill(pid_t(child.processId()), signal);
+  QVERIFY(child.waitForFinished(30000));
+  QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(child.exitCode(), 0);
+  QCOMPARE(journal_texts(f), QStringList{"A.JPG=" + kTyped});
+}
+
+void TestRecoveryGui::journal_that_cannot_be_written_is_told_once() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 40, 30));
+  QVERIFY(make_picture(f.pics("b.jpg"), 40, 30));
+  // The state directory is a file: no journal can be made.
+  QVERIFY(QDir().mkpath(f.work_path(QStringLiteral("state"))));
+  QVERIFY(write_bytes(f.work_path(QStringLiteral("state/vandrel")), "not a directory"));
+  f.load(f.pics());
+  type_into_box(f, QStringLiteral("first"));
+  f.deferred(QStringLiteral("journal_timer"))->fire();
+  QVERIFY2(f.form().notice_text().startsWith(
+               QStringLiteral("Descriptions you type cannot be kept for recovery (")),
+           qPrintable(f.form().notice_text()));
+  f.form().notice_window()->close();
+
+  // Once a run: stepping on and typing again says nothing more.
+  type_into_box(f, QStringLiteral("second"));
+  f.control<QPushButton>(QStringLiteral("Command2"))->click();
+  type_into_box(f, QStringLiteral("third"));
+  f.deferred(QStringLiteral("journal_timer"))->fire();
+  QCOMPARE(f.form().notice_text(), QString());
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && qstrcmp(argv[1], kChildFlag) == 0) return type_and_wait(argc, argv);
+  if (argc > 1 && qstrcmp(argv[1], kSignalChildFlag) == 0)
+    return type_and_end_on_signal(argc, argv);
   QApplication app(argc, argv);
   TestRecoveryGui test;
   return QTest::qExec(&test, argc, argv);

@@ -66,6 +66,10 @@ QString Catalogue::disk_path_of(int cell) const {
   return path_of(cell);
 }
 
+QString Catalogue::journal_dir() const {
+  return disk_dir_.isEmpty() ? dir_text_ : with_trailing_slash(disk_dir_);
+}
+
 void Catalogue::swap_entries(int a, int b) {
   if (!has_cell(a) || !has_cell(b)) return;
   std::swap(file_name_[a], file_name_[b]);
@@ -88,7 +92,7 @@ void Catalogue::store_current_description(const QString& box_text) {
   if (!has_cell(cur_index_)) return;
   const QString name = file_name_[cur_index_];
   if (journal_ && !name.isEmpty() && name != kDeletedMarker)
-    journal_->keep(dir_text_, name, box_text, file_desc_[cur_index_]);
+    journal_->keep(journal_dir(), name, box_text, file_desc_[cur_index_]);
   file_desc_[cur_index_] = box_text;
 }
 

@@ -57,6 +57,11 @@ class Catalogue {
   // (or marked deleted).
   void set_disk_names(const QString& disk_dir, int cell, const QString& disk_name);
   QString disk_path_of(int cell) const;
+  void set_disk_dir(const QString& disk_dir) { disk_dir_ = disk_dir; }
+  // The directory as it is named on disk, ending in "/": the directory text
+  // is upper case, and two directories whose names differ only in case
+  // must not share a recovery journal.
+  QString journal_dir() const;
   void swap_entries(int a, int b);
 
   // Copies the description box's text into the current entry; a text that

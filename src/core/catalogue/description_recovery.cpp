@@ -18,10 +18,10 @@ QHash<QString, int> cells_by_name(const Catalogue& catalogue) {
 }  // namespace
 
 QList<JournalRecord> unsaved_descriptions(const RecoveryJournal& journal,
-                                          const Catalogue& catalogue) {
+                                          const Catalogue& catalogue, bool* cut) {
   QList<JournalRecord> unsaved;
   const QHash<QString, int> cells = cells_by_name(catalogue);
-  for (const JournalRecord& r : journal.records(catalogue.dir_text())) {
+  for (const JournalRecord& r : journal.records(catalogue.journal_dir(), cut)) {
     const int cell = cells.value(r.name);
     // Compared as DIR.GIL would hold the text.
     if (cell > 0 && description_file::as_stored(r.text) != catalogue.file_desc(cell))

@@ -10,9 +10,10 @@ class Catalogue;
 
 // The journal's records of the directory just opened that still say
 // something DIR.GIL does not: each names an entry of the catalogue and
-// holds a text other than the one read.
+// holds a text other than the one read. `cut`: the journal was too large
+// and only its newest records were read.
 QList<JournalRecord> unsaved_descriptions(const RecoveryJournal& journal,
-                                          const Catalogue& catalogue);
+                                          const Catalogue& catalogue, bool* cut = nullptr);
 
 // Puts the records' texts into their entries, as unsaved edits that the
 // next Save writes. Returns how many entries took one.

@@ -41,6 +41,7 @@ DirectoryLoad fill_catalogue(Catalogue& c) {
   DirectoryLoad load;
   c.clear_entries();
   const QString disk_dir = resolve_path(c.dir_text());
+  c.set_disk_dir(disk_dir);
   const QStringList listed = list_plain_files(disk_dir, &load.listed);
   QStringList overflow;
   QSet<QString> taken;

@@ -14,8 +14,17 @@ QString save_directory(Catalogue& catalogue, const QString& box_text) {
   if (!written)
     return QStringLiteral("Your Information could not be saved: %1. DIR.GIL is unchanged.")
         .arg(written.reason());
-  // Everything typed is in DIR.GIL now.
-  if (catalogue.journal()) catalogue.journal()->remove(catalogue.dir_text());
+  // Everything typed here is in DIR.GIL now; what another window kept and
+  // never saved stays in the journal, unless DIR.GIL holds it too.
+  if (RecoveryJournal* journal = catalogue.journal()) {
+    QHash<QString, QString> held;
+    for (int k = 1, n = catalogue.count(); k <= n; ++k)
+      held.insert(catalogue.file_name(k), description_file::as_stored(catalogue.file_desc(k)));
+    journal->saved(catalogue.journal_dir(), [&held](const JournalRecord& r) {
+      const auto found = held.constFind(r.name);
+      return found != held.constEnd() && *found == description_file::as_stored(r.text);
+    });
+  }
   if (changed_in_both == 0) return kSaved;
   return kSaved +
          (changed_in_both == 1

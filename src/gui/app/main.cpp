@@ -3,6 +3,7 @@
 #include "gui/app/desktop_identity.h"
 #include "gui/app/main_window.h"
 #include "gui/app/open_from_outside.h"
+#include "gui/app/termination_signals.h"
 #include "core/options/settings.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ int main(int argc, char* argv[]) {
   vandrel::set_desktop_identity();
   vandrel::apply_designed_font();
   vandrel::MainWindow window(vandrel::settings_directory(line.settings_dir));
+  // A logout or `kill` ends the program as Exit does.
+  vandrel::end_on_termination_signals(&window, [&window] { window.end_program(); });
   window.show();
   if (!line.path.isEmpty()) vandrel::open_from_outside(window, line.path);
   return app.exec();

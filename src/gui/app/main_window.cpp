@@ -191,6 +191,12 @@ void MainWindow::build_controls() {
 void MainWindow::build_commands() {
   catalogue_commands_ = new CatalogueCommands(session_, *this, this);
   unsaved_ = new UnsavedDescriptions(session_, *this, this);
+  // The desktop session ending, or the program ending any other way, keeps
+  // what was typed; closing the window does too (closeEvent()).
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(gui, &QGuiApplication::commitDataRequest, unsaved_, &UnsavedDescriptions::keep_now);
+    connect(gui, &QCoreApplication::aboutToQuit, unsaved_, &UnsavedDescriptions::keep_now);
+  }
   list_commands_ = new ListCommands(session_, *this, this);
   export_commands_ = new ExportCommands(session_, *this, QString(), this);
   shows_ = new ShowCommands(session_, *this, this);
@@ -385,6 +391,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // What was typed a moment ago is kept before anything goes.
+  unsaved_->keep_now();
   // Closing the main window ends the program: every other window goes too.
   if (list_view_) list_view_->dismiss();
   for (QWidget* w : QApplication::topLevelWidgets())

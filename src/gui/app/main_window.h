@@ -70,6 +70,10 @@ class MainWindow : public QMainWindow, public MainScreen {
   // The work of Timer1: loads the directory named by the directory text.
   void load_directory();
 
+  // Ends the program as Exit does: the window closes, the description box's
+  // text is kept in the recovery journal, nothing is asked.
+  void end_program();
+
  signals:
   // A directory load (the work of Timer1) has finished.
   void directory_loaded();
@@ -91,7 +95,6 @@ class MainWindow : public QMainWindow, public MainScreen {
   void show_click_mode();
   bool save_options_reporting();
   void open_help();
-  void end_program();
 
   Session session_;
   MainMenu menu_;

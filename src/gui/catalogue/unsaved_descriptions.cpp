@@ -17,33 +17,40 @@ UnsavedDescriptions::UnsavedDescriptions(Session& session, MainScreen& screen, Q
       journal_(state_root.isEmpty() ? default_state_root() : state_root) {
   setObjectName(QStringLiteral("unsaved_descriptions"));
   session_.catalogue().set_journal(&journal_);
+  journal_.set_failure_listener([this](const QString& error) { journal_failed(error); });
   idle_ = new DeferredAction(QStringLiteral("journal_timer"), kIdleMs, parent,
-                             [this] { keep_box_text(); });
+                             [this] { keep_now(); });
   connect(&session_, &Session::typed_description_changed, this, [this] { idle_->arm(); });
 }
 
 UnsavedDescriptions::~UnsavedDescriptions() { session_.catalogue().set_journal(nullptr); }
 
-void UnsavedDescriptions::keep_box_text() {
+void UnsavedDescriptions::keep_now() {
   idle_->disarm();
   const Catalogue& c = session_.catalogue();
   const QString name = c.file_name(c.cur_index());
   // Only a text the box shows for a live entry; nothing when it was not typed.
   if (!c.is_viewing() || name.isEmpty() || name == Catalogue::kDeletedMarker) return;
-  journal_.keep(c.dir_text(), name, session_.typed_description(), c.file_desc(c.cur_index()));
+  journal_.keep(c.journal_dir(), name, session_.typed_description(), c.file_desc(c.cur_index()));
 }
 
 void UnsavedDescriptions::offer() {
   if (window_) window_->close();
   const Catalogue& c = session_.catalogue();
-  const QList<JournalRecord> unsaved = unsaved_descriptions(journal_, c);
+  bool cut = false;
+  const QList<JournalRecord> unsaved = unsaved_descriptions(journal_, c, &cut);
+  if (cut)
+    screen_.show_notice(QStringLiteral(
+        "The recovery journal of %1 is too large to be read whole: only its newest descriptions are offered.")
+                            .arg(c.dir_text()));
   if (unsaved.isEmpty()) return;
+  offered_dir_ = c.journal_dir();
   window_ = new RecoveryWindow(c.dir_text(), unsaved, screen_.window());
   connect(window_, &RecoveryWindow::bring_back_clicked, this,
           &UnsavedDescriptions::bring_back_offered);
   RecoveryWindow* w = window_;
   connect(w, &RecoveryWindow::discard_clicked, this,
-          [this, w] { journal_.discard(w->dir_text(), w->records()); });
+          [this, w, dir = offered_dir_] { journal_.discard(dir, w->records()); });
   window_->show();
 }
 
@@ -52,10 +59,20 @@ RecoveryWindow* UnsavedDescriptions::window() const { return window_; }
 void UnsavedDescriptions::bring_back_offered() {
   Catalogue& c = session_.catalogue();
   // Another directory opened meanwhile: the texts are not its own.
-  if (!window_ || window_->dir_text() != c.dir_text()) return;
+  if (!window_ || offered_dir_ != c.journal_dir()) return;
   c.store_current_description(session_.typed_description());
   bring_back(c, window_->records());
+  // Its own now: this window's Save forgets them, whatever they become.
+  journal_.take_over(offered_dir_, window_->records());
   screen_.show_entry(c.cur_index(), entry_order::kTexts);
+}
+
+void UnsavedDescriptions::journal_failed(const QString& error) {
+  if (failure_told_) return;
+  failure_told_ = true;
+  screen_.show_notice(
+      QStringLiteral("Descriptions you type cannot be kept for recovery (%1). Save often: what is not saved is lost if the program ends unexpectedly.")
+          .arg(error));
 }
 
 }  // namespace vandrel

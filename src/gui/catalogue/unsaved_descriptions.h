@@ -17,7 +17,8 @@ class Session;
 // seconds of typing, and offers it back when the directory is opened again.
 // The catalogue writes the journal when a text is stored into it; the
 // deferred action `journal_timer` writes the box's text after two seconds
-// without typing.
+// without typing, and keep_now() whenever the program ends. When the journal
+// cannot be written, the person is told once a run.
 class UnsavedDescriptions : public QObject {
   Q_OBJECT
 
@@ -36,17 +37,21 @@ class UnsavedDescriptions : public QObject {
   // After a directory was loaded: opens the recovery window when the
   // directory's journal holds texts its DIR.GIL does not.
   void offer();
+  // Keeps the box's text at once: the program is ending.
+  void keep_now();
   RecoveryWindow* window() const;
 
  private:
-  void keep_box_text();
   void bring_back_offered();
+  void journal_failed(const QString& error);
 
   Session& session_;
   MainScreen& screen_;
   RecoveryJournal journal_;
   DeferredAction* idle_;
   QPointer<RecoveryWindow> window_;
+  QString offered_dir_;  // the journal directory of the window's records
+  bool failure_told_ = false;
 };
 
 }  // namespace vandrel
