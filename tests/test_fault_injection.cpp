@@ -17,6 +17,7 @@
 #include "core/lists/list_file.h"
 #include "support/fault_injection.h"
 #include "support/test_files.h"
+#include "support/trash_sandbox.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -257,6 +258,7 @@ class TestFaultInjection : public QObject {
 
 namespace {
 QString g_no_namespace;  // why the process has no mount namespace of its own
+QString g_home;          // the test's own home, whose trash takes replaced copies
 }
 
 void TestFaultInjection::initTestCase() {
@@ -299,18 +301,20 @@ void TestFaultInjection::writer_under_fault() {
   if (!can_kill_at_system_calls())
     VANDREL_SKIP_OR_FAIL("Seccomp faults are built for x86-64 only");
 
-  QTemporaryDir tmp;
-  QVERIFY(tmp.isValid());
-  const QString dir = tmp.filePath(QStringLiteral("disk"));
-  QVERIFY(QDir().mkpath(dir));
+  // The small disk holds the home too, so that a replaced copy goes to the
+  // home trash on the same disk (GIO makes no trash of a tmpfs volume).
   std::unique_ptr<SmallDisk> disk;
   if (needs_small_disk(fault)) {
-    disk = std::make_unique<SmallDisk>(dir, 128);
+    disk = std::make_unique<SmallDisk>(g_home, 128);
     if (!disk->mounted())
       VANDREL_SKIP_OR_FAIL(qPrintable(
           QStringLiteral("A small tmpfs cannot be mounted here (needs root or a user namespace): ") +
           disk->error()));
   }
+  QTemporaryDir tmp(g_home + QStringLiteral("/row-XXXXXX"));
+  QVERIFY(tmp.isValid());
+  const QString dir = tmp.filePath(QStringLiteral("disk"));
+  QVERIFY(QDir().mkpath(dir));
 
   Scenario s;
   s.dir = dir;
@@ -457,6 +461,10 @@ int main(int argc, char* argv[]) {
   // its own, which only a process with one thread may enter: before Qt
   // starts any.
   if (::geteuid() != 0) enter_own_mount_namespace(&g_no_namespace);
+  QTemporaryDir sandbox;
+  if (!sandbox.isValid()) return 1;
+  g_home = sandbox.filePath(QStringLiteral("home"));
+  use_home_for_the_trash(g_home);
   QCoreApplication app(argc, argv);
   TestFaultInjection test;
   QTEST_SET_MAIN_SOURCE_PATH

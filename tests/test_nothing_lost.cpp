@@ -9,11 +9,13 @@
 #include "core/catalogue/image_copy.h"
 #include "core/catalogue/recovery_journal.h"
 #include "core/catalogue/save_and_delete.h"
+#include "support/fault_injection.h"
 #include "support/test_files.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -94,7 +96,9 @@ class TestNothingLost : public QObject {
 };
 
 void TestNothingLost::initTestCase() {
-  // The trash of this test's own, set before anything asks where it is.
+  // The home and trash of this test's own, set before anything asks where
+  // they are, on the file system of the test's pictures.
+  qputenv("HOME", QFile::encodeName(data_home_.path()));
   qputenv("XDG_DATA_HOME", QFile::encodeName(data_home()));
 }
 
@@ -293,23 +297,25 @@ void TestNothingLost::blocks_of_pictures_outside_the_catalogue_survive() {
 void TestNothingLost::delete_and_replaced_copy_go_to_the_trash() {
   Scene s({"a.jpg", "b.jpg"});
   auto c = s.open();
-  QDir(s.tmp.path()).mkdir("copies");
+  // A name the trash must escape in its record of where a file was.
+  const QString copies = s.tmp.filePath(QStringLiteral("copies 100%"));
+  QDir(s.tmp.path()).mkdir(copies);
   QDir(s.tmp.path()).mkdir("cwd");
   const QString previous_dir = QDir::currentPath();
   QDir::setCurrent(s.tmp.filePath("cwd"));
   const auto back = qScopeGuard([&] { QDir::setCurrent(previous_dir); });
-  const QString target = s.tmp.filePath("copies/a.jpg");
+  const QString target = copies + QStringLiteral("/a.jpg");
   QVERIFY(write_bytes(target, "another picture of that name"));
+  // The trash's record holds the path escaped as a URI path.
+  auto path_line = [](const QString& path) { return "Path=" + QUrl::toPercentEncoding(path, "/") + '\n'; };
 
-  QCOMPARE(copy_current_picture(*c, s.tmp.filePath("copies")),
-           QStringLiteral("You image has been copied to ") + s.tmp.filePath("copies") + u'.');
+  QCOMPARE(copy_current_picture(*c, copies), QStringLiteral("You image has been copied to ") + copies + u'.');
   QCOMPARE(read_bytes(target), QByteArray("a.jpg"));
   QCOMPARE(read_bytes(trash() + "/files/a.jpg"), QByteArray("another picture of that name"));
-  QVERIFY(read_bytes(trash() + "/info/a.jpg.trashinfo").contains("Path=" + QFile::encodeName(target)));
+  QVERIFY(read_bytes(trash() + "/info/a.jpg.trashinfo").contains(path_line(target)));
 
   // The same content again: nothing to put aside.
-  QCOMPARE(copy_current_picture(*c, s.tmp.filePath("copies")),
-           QStringLiteral("You image has been copied to ") + s.tmp.filePath("copies") + u'.');
+  QCOMPARE(copy_current_picture(*c, copies), QStringLiteral("You image has been copied to ") + copies + u'.');
   QCOMPARE(entries(trash() + "/files"), QStringList{"a.jpg"});
 
   const DeleteOutcome deleted = delete_current_image(*c);
@@ -320,7 +326,7 @@ void TestNothingLost::delete_and_replaced_copy_go_to_the_trash() {
   QCOMPARE(infos.size(), 2);
   bool found = false;
   for (const QString& info : infos)
-    found |= read_bytes(trash() + "/info/" + info).contains("Path=" + QFile::encodeName(s.pic("a.jpg")));
+    found |= read_bytes(trash() + "/info/" + info).contains(path_line(s.pic("a.jpg")));
   QVERIFY(found);
   QVERIFY(QDir(s.tmp.filePath("cwd")).isEmpty());
 }
@@ -335,5 +341,23 @@ void TestNothingLost::copy_onto_itself_changes_nothing() {
   QVERIFY(!QFileInfo::exists(trash()));
 }
 
-QTEST_GUILESS_MAIN(TestNothingLost)
+int main(int argc, char* argv[]) {
+  // A volume of the test's own where one can be mounted (a user and mount
+  // namespace, entered while the process has one thread): every file the
+  // test makes, its trash included, is in it, whatever file systems /tmp
+  // and the home are on.
+  if (::geteuid() != 0) enter_own_mount_namespace(nullptr);
+  QTemporaryDir sandbox;
+  if (!sandbox.isValid()) return 1;
+  const auto volume = std::make_unique<SmallDisk>(sandbox.path(), 64 * 1024);
+  qputenv("TMPDIR", QFile::encodeName(sandbox.path()));
+  int result = 0;
+  {
+    QCoreApplication app(argc, argv);
+    TestNothingLost test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    result = QTest::qExec(&test, argc, argv);
+  }
+  return result;
+}
 #include "test_nothing_lost.moc"

@@ -32,11 +32,18 @@ inline bool make_picture(const QString& path, int width, int height,
   return image.save(path, suffix == u"bmp" ? "BMP" : "JPG");
 }
 
+// GLib's, which Vandrel links for the trash.
+extern "C" const char* g_get_home_dir(void);
+
 class MainWindowFixture {
  public:
   MainWindowFixture() {
     previous_dir_ = QDir::currentPath();
     QDir::setCurrent(work_.path());
+    // GIO keeps the first home it is asked for while the process lives and
+    // finds the home trash by it: let that be the test's own home, which
+    // outlives every window's, not this window's.
+    g_get_home_dir();
     // The list page's folder is in the home directory: keep it in here.
     previous_home_ = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(work_.path()));

@@ -38,10 +38,18 @@ DeleteOutcome delete_current_image(Catalogue& catalogue) {
   const QString name = catalogue.file_name(catalogue.cur_index());
   if (name == Catalogue::kDeletedMarker || catalogue.current_name() == Catalogue::kDeletedMarker)
     return {false, kAlreadyDeleted};
-  QString error;
-  // To the trash, where the file manager can bring it back.
-  if (!trash_or_remove_file(catalogue.dir_text() + name, &error))
-    return {false, QStringLiteral("This file could not be deleted: %1.").arg(error)};
+  QString reason;
+  // To the trash, where the file manager can bring it back; a file no trash
+  // takes is not deleted at all.
+  switch (trash_file(catalogue.dir_text() + name, &reason)) {
+    case TrashOutcome::Trashed:
+      break;
+    case TrashOutcome::Missing:
+      return {false, QStringLiteral("This file could not be deleted: %1.").arg(reason)};
+    case TrashOutcome::NoTrash:
+      return {false, QStringLiteral("This file could not be deleted: it could not be moved to the trash (%1).")
+                         .arg(reason)};
+  }
   catalogue.mark_current_deleted();
   catalogue.set_current_name(Catalogue::kDeletedMarker);
   return {true, kDeleted};

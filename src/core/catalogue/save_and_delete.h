@@ -22,9 +22,10 @@ struct DeleteOutcome {
   QString notice;
 };
 
-// "Delete": deletes exactly the current picture's file (no wildcards) and
-// marks its entry. An entry already marked, or a file that cannot be
-// deleted, is refused and left as it is.
+// "Delete": moves exactly the current picture's file (no wildcards) to the
+// trash and marks its entry. An entry already marked, or a file that cannot
+// be moved to the trash, is refused and left as it is: nothing is deleted
+// for good.
 DeleteOutcome delete_current_image(Catalogue& catalogue);
 
 }  // namespace vandrel

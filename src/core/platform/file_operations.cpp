@@ -1,12 +1,20 @@
 #include "core/platform/file_operations.h"
 
+#include "core/platform/desktop_trash.h"
 #include "core/platform/path_resolver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vandrel {
 
@@ -21,49 +29,13 @@ bool remove_file(const QString& path, QString* error) {
   return false;
 }
 
-namespace {
-
-// Where a trashed file is: <trash>/files/<name>, the trash being
-// $XDG_DATA_HOME/Trash, <volume>/.Trash/<uid> or <volume>/.Trash-<uid>.
-bool is_in_a_trash(const QString& path) {
-  if (!QDir::isAbsolutePath(path)) return false;
-  const QFileInfo files(QFileInfo(path).absolutePath());
-  const QFileInfo trash(files.absolutePath());
-  const QString up = QFileInfo(trash.absolutePath()).fileName();
-  return files.fileName() == u"files" &&
-         (trash.fileName() == u"Trash" || trash.fileName().startsWith(u".Trash-") ||
-          up == u".Trash");
-}
-
-// QFile::moveToTrash takes the working directory for the trash when the
-// home trash cannot be made ($XDG_DATA_HOME missing): that is made first,
-// and a file that still lands outside a trash is put back.
-bool move_to_trash(const QString& real) {
-  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-  QFile file(real);
-  if (!file.moveToTrash()) return false;
-  if (is_in_a_trash(file.fileName())) return true;
-  const QFileInfo moved(file.fileName());
-  QFile::rename(moved.absoluteFilePath(), real);
-  QFile::remove(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName() +
-                QStringLiteral(".trashinfo"));
-  return false;
-}
-
-}  // namespace
-
-bool trash_or_remove_file(const QString& path, QString* error, bool* trashed) {
-  if (trashed) *trashed = false;
+TrashOutcome trash_file(const QString& path, QString* reason) {
   const QString real = resolve_path(path);
   if (!QFileInfo(real).isFile()) {
-    if (error) *error = QStringLiteral("No such file");
-    return false;
+    if (reason) *reason = QStringLiteral("No such file");
+    return TrashOutcome::Missing;
   }
-  if (move_to_trash(real)) {
-    if (trashed) *trashed = true;
-    return true;
-  }
-  return remove_file(real, error);
+  return move_to_desktop_trash(real, reason) ? TrashOutcome::Trashed : TrashOutcome::NoTrash;
 }
 
 namespace {
@@ -91,44 +63,134 @@ bool is_same_file(const QString& a, const QString& b) {
   return same_file_info(QFileInfo(resolve_path(a)), QFileInfo(resolve_path(b)));
 }
 
+namespace {
+
+QString system_error(int code = errno) { return qt_error_string(code); }
+
+// A new file under a hidden name beside the target (the listing passes over
+// hidden names), with the modes a new file gets. It is removed again unless
+// it was put in place.
+class FileBeside {
+ public:
+  explicit FileBeside(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray dir = target.left(slash + 1);
+    // Room for the prefix and suffix within the longest name.
+    const QByteArray base = target.mid(slash + 1).left(200);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      name_ = dir + '.' + base + '.' +
+              QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
+      fd_ = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) error_ = system_error();
+  }
+  ~FileBeside() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!placed_ && !name_.isEmpty() && opened()) ::unlink(name_.constData());
+  }
+  FileBeside(const FileBeside&) = delete;
+  FileBeside& operator=(const FileBeside&) = delete;
+
+  bool opened() const { return error_.isEmpty(); }
+  const QString& error() const { return error_; }
+  // Hands the descriptor to the caller, who closes it.
+  int take_descriptor() { return std::exchange(fd_, -1); }
+  const QByteArray& name() const { return name_; }
+  void placed() { placed_ = true; }
+
+ private:
+  QByteArray name_;
+  int fd_ = -1;
+  QString error_;
+  bool placed_ = false;
+};
+
+// Renames without replacing an entry that appeared meanwhile; where the
+// file system cannot tell, a plain rename of a name still free.
+bool rename_to_free_name(const QByteArray& from, const QByteArray& to) {
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat st;
+  if (::lstat(to.constData(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.constData(), to.constData()) == 0;
+}
+
+// The rename that put a file in place lasts a crash only once its directory
+// is on disk.
+void sync_directory_of(const QByteArray& path) {
+  const int fd = ::open(path.left(path.lastIndexOf('/') + 1).constData(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 bool copy_file_over(const QString& source, const QString& target, QString* error,
                     Replaced replaced) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
   const QString from = resolve_path(source);
-  const QString to = resolve_path(target);
+  const QString to = QFileInfo(resolve_path(target)).absoluteFilePath();
   const QFileInfo from_info(from);
-  const QFileInfo to_info(to);
-  if (from_info.isFile() && same_file_info(from_info, to_info)) return true;
+  if (from_info.isFile() && same_file_info(from_info, QFileInfo(to))) return true;
 
   QFile in(from);
-  if (!from_info.isFile() || !in.open(QIODevice::ReadOnly)) {
-    if (error) *error = from_info.isFile() ? in.errorString() : QStringLiteral("No such file");
-    return false;
-  }
-  QSaveFile out(to);
-  if (!out.open(QIODevice::WriteOnly)) {
-    if (error) *error = out.errorString();
-    return false;
-  }
+  if (!from_info.isFile() || !in.open(QIODevice::ReadOnly))
+    return fail(from_info.isFile() ? in.errorString() : QStringLiteral("No such file"));
+  const QByteArray native_to = QFile::encodeName(to);
+  struct stat old;
+  const bool exists = ::lstat(native_to.constData(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return fail(system_error(EISDIR));
+  // The same picture is there already: nothing to write, nothing put aside.
+  if (exists && S_ISREG(old.st_mode) && same_content(from, to)) return true;
+
+  FileBeside temp(native_to);
+  if (!temp.opened()) return fail(temp.error());
+  QFile out;
+  out.open(temp.take_descriptor(), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
   QByteArray chunk;
   bool written = true;
   while (written && !(chunk = in.read(1 << 20)).isEmpty())
     written = out.write(chunk) == chunk.size();
-  // The last buffered write fails only here; commit() would not notice.
+  // The last buffered write fails only at the flush.
   written = written && out.flush();
-  if (!written || in.error() != QFileDevice::NoError || out.error() != QFileDevice::NoError) {
-    if (error)
-      *error = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
-    out.cancelWriting();
-    return false;
+  if (!written || in.error() != QFileDevice::NoError)
+    return fail(in.error() != QFileDevice::NoError ? in.errorString() : out.errorString());
+  if (::fdatasync(out.handle()) != 0) return fail(system_error());
+  out.close();
+
+  if (replaced == Replaced::Overwritten) {
+    // rename(2) replaces a link itself, never the file it points to.
+    if (::rename(temp.name().constData(), native_to.constData()) != 0)
+      return fail(system_error());
+  } else {
+    // The old entry goes to the trash under its own name, so that restoring
+    // it brings back the name it had; only then does the complete copy take
+    // that name. No trash, no replacing.
+    if (exists) {
+      QString reason;
+      if (!move_to_desktop_trash(to, &reason))
+        return fail(QStringLiteral("the file of that name there could not be moved to the trash (%1)")
+                        .arg(reason));
+    }
+    if (!rename_to_free_name(temp.name(), native_to)) {
+      const QString why = system_error();
+      return fail(exists ? QStringLiteral("%1; the file of that name that was there is in the trash")
+                               .arg(why)
+                         : why);
+    }
   }
-  // Only a complete copy puts the old file aside; without a trash it is
-  // replaced as before.
-  if (replaced == Replaced::ToTrash && to_info.isFile() && !same_content(from, to))
-    move_to_trash(to);
-  if (!out.commit()) {
-    if (error) *error = out.errorString();
-    return false;
-  }
+  temp.placed();
+  sync_directory_of(native_to);
   return true;
 }
 

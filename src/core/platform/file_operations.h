@@ -8,11 +8,16 @@ namespace vandrel {
 // deleted, also when it does not exist.
 bool remove_file(const QString& path, QString* error = nullptr);
 
+enum class TrashOutcome {
+  Trashed,  // it is in the desktop's trash, where the file manager can restore it
+  Missing,  // there is no such file
+  NoTrash,  // no trash takes it; the file is still there
+};
+
 // Moves exactly the named file to the desktop's trash (the freedesktop.org
-// trash), where the file manager can restore it; where no trash can take it
-// (a volume without one), deletes it. False when it is still there, also
-// when it does not exist. *trashed tells which of the two happened.
-bool trash_or_remove_file(const QString& path, QString* error = nullptr, bool* trashed = nullptr);
+// trash). A file is never deleted for good: where no trash takes it, it
+// stays, and *reason says why.
+TrashOutcome trash_file(const QString& path, QString* reason = nullptr);
 
 // Both paths name one file on disk.
 bool is_same_file(const QString& a, const QString& b);
@@ -20,10 +25,13 @@ bool is_same_file(const QString& a, const QString& b);
 // What becomes of a different file the copy replaces.
 enum class Replaced { Overwritten, ToTrash };
 
-// Copies a file over the target, replacing an existing one atomically. A copy
-// onto the file itself succeeds without touching it. With Replaced::ToTrash
-// an existing target of other content goes to the trash (where there is
-// one) just before the copy takes its place.
+// Copies a file over the target. The copy is written and synced under a
+// temporary name beside the target and then renamed into place, so the
+// target is never written through a symbolic link and is the old entry or
+// the complete new one. A copy onto the file itself succeeds without
+// touching it. With Replaced::ToTrash an existing target (a file, or a link
+// itself) of other content goes to the trash once the copy is complete; when
+// no trash takes it, nothing is replaced and the copy fails.
 bool copy_file_over(const QString& source, const QString& target, QString* error = nullptr,
                     Replaced replaced = Replaced::Overwritten);
 
