@@ -7,6 +7,7 @@
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
 #include "core/app/session.h"
+#include "core/shows/shared_thumbnail_cache.h"
 #include "bench_fixtures.h"
 #include "support/large_jpeg.h"
 
@@ -109,7 +110,8 @@ static void BM_LargePicture200MP_Djpeg8(benchmark::State& state) {
 BENCHMARK(BM_LargePicture200MP_Djpeg8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first thumbnail page of ten 108-megapixel JPEGs, filled as the
-// thumbnail window's Timer4 does.
+// thumbnail window's Timer4 does. The shared cache is emptied before each
+// page, as for the pages of smaller photos it is held against.
 static void BM_LargePicture_ThumbnailPage108MP(benchmark::State& state) {
   QTemporaryDir work;
   MainWindow form(work.path());
@@ -117,7 +119,11 @@ static void BM_LargePicture_ThumbnailPage108MP(benchmark::State& state) {
   form.load_directory();
   QAction* thumbnail = form.findChild<QAction*>(QStringLiteral("thumbnail"));
   DeferredAction* timer4 = form.session().actions().next_thumbnails;
+  const QDir cache(SharedThumbnailCache::default_root());
   for (auto _ : state) {
+    state.PauseTiming();
+    QDir(cache).removeRecursively();
+    state.ResumeTiming();
     thumbnail->trigger();
     timer4->fire();
   }

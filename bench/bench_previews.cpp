@@ -3,8 +3,8 @@
 // thumbnail cache, against today's scaled decode of the same files, with
 // vipsthumbnail (libvips) as the field's reference; Forward onto a picture
 // decoded ahead against Forward that decodes; and the peak memory of a page
-// with the prefetch under way. The x_* counters are the ratios the targets
-// are set in, each against a reference timed in the same run.
+// with the prefetch under way. scripts/bench --check takes the ratios, each
+// against a reference timed in the same run on the same files.
 
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
@@ -27,7 +26,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <functional>
 
 #include <benchmark/benchmark.h>
 
@@ -82,26 +80,6 @@ QString fresh_cache_root() {
   return scratch().filePath(QStringLiteral("cache-%1/thumbnails").arg(++n));
 }
 
-double best_of_three_ms(const std::function<void()>& work) {
-  double best = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-  }
-  return best;
-}
-
-// Today's page: every slot decoded at about its size, no other source.
-double today_page_ms() {
-  static const double ms = best_of_three_ms([] {
-    ThumbnailLoader loader({false, QString()});
-    benchmark::DoNotOptimize(loader.load(preview_page(), kSlot));
-  });
-  return ms;
-}
-
 QString vipsthumbnail() { return QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail")); }
 
 // vipsthumbnail making 89-pixel thumbnails of the ten photos in one process.
@@ -116,44 +94,20 @@ bool run_vipsthumbnail(const QStringList& paths) {
          vips.exitCode() == 0;
 }
 
-double vips_page_ms() {
-  static const double ms = best_of_three_ms([] { run_vipsthumbnail(plain_page()); });
-  return ms;
-}
-
-// Runs the page fill for the benchmark and sets the ratio counters.
-void time_pages(benchmark::State& state, const std::function<void()>& before_each,
-                const std::function<void()>& page) {
-  double total_ms = 0;
-  for (auto _ : state) {
-    if (before_each) {
-      state.PauseTiming();
-      before_each();
-      state.ResumeTiming();
-    }
-    QElapsedTimer t;
-    t.start();
-    page();
-    total_ms += double(t.nsecsElapsed()) / 1e6;
-  }
-  const double ms = total_ms / double(state.iterations());
-  state.counters["x_faster_than_today"] = today_page_ms() / ms;
-  if (!vipsthumbnail().isEmpty()) state.counters["x_faster_than_vips"] = vips_page_ms() / ms;
-}
-
 }  // namespace
 
+// Today's page: every slot decoded at about its size, no other source.
 static void BM_PreviewPage24MP_TodayScaledDecode(benchmark::State& state) {
   ThumbnailLoader loader({false, QString()});
   const QStringList paths = preview_page();
-  time_pages(state, {}, [&] { benchmark::DoNotOptimize(loader.load(paths, kSlot)); });
+  for (auto _ : state) benchmark::DoNotOptimize(loader.load(paths, kSlot));
 }
 BENCHMARK(BM_PreviewPage24MP_TodayScaledDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_PreviewPage24MP_EmbeddedPreviews(benchmark::State& state) {
   ThumbnailLoader loader({true, QString()});
   const QStringList paths = preview_page();
-  time_pages(state, {}, [&] { benchmark::DoNotOptimize(loader.load(paths, kSlot)); });
+  for (auto _ : state) benchmark::DoNotOptimize(loader.load(paths, kSlot));
 }
 BENCHMARK(BM_PreviewPage24MP_EmbeddedPreviews)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -162,7 +116,7 @@ static void BM_PreviewPage24MP_SharedCache(benchmark::State& state) {
   const QStringList paths = preview_page();
   ThumbnailLoader({false, root}).load(paths, kSlot);  // the entries, as a first visit leaves them
   ThumbnailLoader loader({true, root});
-  time_pages(state, {}, [&] { benchmark::DoNotOptimize(loader.load(paths, kSlot)); });
+  for (auto _ : state) benchmark::DoNotOptimize(loader.load(paths, kSlot));
 }
 BENCHMARK(BM_PreviewPage24MP_SharedCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -170,24 +124,37 @@ BENCHMARK(BM_PreviewPage24MP_SharedCache)->Unit(benchmark::kMillisecond)->UseRea
 // empty cache, decoded, and entries written.
 static void BM_PreviewPage24MP_ColdNoPreviewNoCache(benchmark::State& state) {
   const QStringList paths = plain_page();
-  QString root;
-  time_pages(
-      state, [&] { root = fresh_cache_root(); },
-      [&] { benchmark::DoNotOptimize(ThumbnailLoader({true, root}).load(paths, kSlot)); });
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString root = fresh_cache_root();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ThumbnailLoader({true, root}).load(paths, kSlot));
+  }
 }
 BENCHMARK(BM_PreviewPage24MP_ColdNoPreviewNoCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The field's reference, on the very files of the rows it is held against:
+// 0 the photos with previews (the preview and cache rows), 1 the photos
+// without (the cold row).
 static void BM_PreviewPage24MP_Vipsthumbnail(benchmark::State& state) {
   if (vipsthumbnail().isEmpty()) {
     state.SkipWithError("vipsthumbnail not found (Debian libvips-tools): reference row skipped");
     return;
   }
-  const QStringList paths = plain_page();
-  time_pages(state, {}, [&] {
-    if (!run_vipsthumbnail(paths)) state.SkipWithError("vipsthumbnail failed");
-  });
+  const QStringList paths = state.range(0) == 0 ? preview_page() : plain_page();
+  for (auto _ : state) {
+    if (!run_vipsthumbnail(paths)) {
+      state.SkipWithError("vipsthumbnail failed");
+      break;
+    }
+  }
+  state.SetLabel(state.range(0) == 0 ? "with previews" : "no previews");
 }
-BENCHMARK(BM_PreviewPage24MP_Vipsthumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewPage24MP_Vipsthumbnail)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Forward through 24-megapixel photos in Fit mode, each drawn. Between two
 // Forwards (the person looking at the picture) the prefetch finishes; the
