@@ -15,6 +15,7 @@ void neighbour_pass(Catalogue& catalogue);
 
 // Whether a listed name is taken as a picture: its last three characters are
 // GIF, JPG or BMP, and it can stand on one line of the description file.
+// The save carries over the blocks of such names only.
 bool is_catalogue_name(const QString& name);
 
 struct DirectoryLoad {
