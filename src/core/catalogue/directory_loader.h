@@ -24,6 +24,9 @@ struct DirectoryLoad {
   bool listed = true;     // false when the directory could not be read
   WriteResult load_block; // appending the load block to DIR.GIL
   bool descriptions_read = true;  // false when DIR.GIL is there but unreadable
+  // Pictures in the table's range not shown because another one's name
+  // differs from theirs only in case, as named on disk, in listing order.
+  QStringList hidden_by_case;
 };
 
 // Fills the catalogue from the directory named by its directory text: lists

@@ -27,6 +27,6 @@ int main(int argc, char* argv[]) {
   vandrel::apply_designed_font();
   vandrel::MainWindow window(vandrel::settings_directory(line.settings_dir));
   window.show();
-  if (!line.path.isEmpty()) vandrel::open_from_outside(window, line.path);
+  if (!line.path.isEmpty()) vandrel::open_at_start(window, line.path);
   return app.exec();
 }
