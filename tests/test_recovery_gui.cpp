@@ -177,10 +177,14 @@ void TestRecoveryGui::offer_and_notice_wait_for_the_splash() {
   f.load(f.pics());
   QVERIFY(!recovery_window());
   QVERIFY(!f.form().notice_window());
+  // Nor does the notice close itself unseen.
+  auto* waiting = f.form().findChild<NoticeWindow*>(QStringLiteral("p_note"));
+  QVERIFY(waiting && !waiting->close_timer()->is_armed());
 
   f.form().splash_window()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   QVERIFY(recovery_window());
   QVERIFY(f.form().notice_text().contains(u"a.jpg"));
+  QVERIFY(f.form().notice_window()->close_timer()->is_armed());
 }
 
 // A directory may be named like markup: the windows that name it show the

@@ -112,6 +112,8 @@ MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
       if (!w) continue;
       w->show();
       w->raise();
+      // A notice's five seconds start when it is seen.
+      if (auto* note = qobject_cast<NoticeWindow*>(w.data())) note->close_timer()->arm();
     }
   });
 
@@ -269,7 +271,10 @@ void MainWindow::show_notice(const QString& message, bool after_splash) {
     connect(note_, &NoticeWindow::ok_clicked, this, [this] { show_arrow(this); });
   }
   note_->set_message(message);
-  if (after_splash && hold_until_splash_closes(note_)) return;
+  if (after_splash && hold_until_splash_closes(note_)) {
+    note_->close_timer()->disarm();
+    return;
+  }
   note_->show();
   note_->raise();
 }
