@@ -4,6 +4,7 @@
 #include "gui/common/directory_lists.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_search.h"
+#include "core/display/current_picture.h"
 #include "gui/display/picture_controls.h"
 #include "gui/lists/item_list_window.h"
 #include "gui/lists/open_list_dialog.h"
@@ -61,6 +62,7 @@ class TestCatalogueCommands : public QObject {
   void save_after_edits_and_delete();
   void save_without_directory_and_read_only();
   void delete_refuses_marked_and_undeletable();
+  void deleted_picture_can_still_be_drawn();
   void search_data();
   void search();
   void search_shows_the_match_and_stores_the_box();
@@ -137,6 +139,25 @@ void TestCatalogueCommands::delete_refuses_marked_and_undeletable() {
   QVERIFY(f.form().notice_text().startsWith(QStringLiteral("This file could not be deleted")));
   QCOMPARE(f.form().session().catalogue().file_name(2), second);
   QVERIFY(QFile::exists(f.pics(second.toLower())));
+}
+
+// The picture stays on screen after Delete: Actual Size, a refit and a part
+// of a large picture are drawn from what was shown, though the file is gone.
+void TestCatalogueCommands::deleted_picture_can_still_be_drawn() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("big.jpg"), 3000, 2000));
+  f.load(f.pics());
+  auto* spot = f.control<PictureBox>(QStringLiteral("image_spot"));
+  QVERIFY(spot->picture());
+  QVERIFY(!spot->picture()->decoded_whole());
+  f.action(QStringLiteral("file_delete"))->trigger();
+  QCOMPARE(f.form().notice_text(), QStringLiteral("This file has been deleted."));
+  QVERIFY(!QFile::exists(f.pics("big.jpg")));
+
+  QTest::mouseClick(f.control(QStringLiteral("Check2")), Qt::LeftButton);
+  QCOMPARE(spot->picture()->for_box(QSize(300, 200)).size(), QSize(300, 200));
+  QCOMPARE(spot->picture()->part(QRect(100, 100, 50, 40)).image.isNull(), false);
+  QCOMPARE(spot->picture()->whole().size(), QSize(3000, 2000));
 }
 
 void TestCatalogueCommands::search_data() {

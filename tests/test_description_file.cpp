@@ -46,6 +46,7 @@ class TestDescriptionFile : public QObject {
   void lower_case_file_is_replaced_in_place();
   void failed_save_keeps_old_file();
   void unreadable_file_is_never_replaced();
+  void save_carries_over_blocks_of_images_past_the_table_data();
   void save_carries_over_blocks_of_images_past_the_table();
 };
 
@@ -251,20 +252,41 @@ void TestDescriptionFile::unreadable_file_is_never_replaced() {
   QCOMPARE(save_directory(c, QStringLiteral("more")), kSaved);
 }
 
-void TestDescriptionFile::save_carries_over_blocks_of_images_past_the_table() {
-  QTemporaryDir tmp;
-  QVERIFY(replace_file_lines(tmp.filePath(QStringLiteral("DIR.GIL")),
-                             {"@A.GIF", "a", "@Z1.GIF", "z one", "two", "@Mixed.GiF", "kept too",
-                              "@GONE.GIF", "dropped", "@END,0", "@0", "This will be deleted.",
-                              "@END,0"}));
-  Catalogue c = catalogue_of(tmp.path(), {"A.GIF"});
+void TestDescriptionFile::save_carries_over_blocks_of_images_past_the_table_data() {
+  QTest::addColumn<QStringList>("on_disk");
+  QTest::addColumn<QStringList>("overflow");
+  QTest::addColumn<QStringList>("file");
+  QTest::addColumn<QStringList>("saved");
+  const QStringList load_block = {"@0", "This will be deleted.", "@END,0"};
   // A name past the table keeps its block whatever its case.
-  c.set_overflow_names({"Z1.GIF", "Z2.GIF", "Mixed.GiF"});
+  QTest::newRow("pictures past the table")
+      << QStringList{} << QStringList{"Z1.GIF", "Z2.GIF", "Mixed.GiF"}
+      << QStringList{"@A.GIF", "a", "@Z1.GIF", "z one", "two", "@Mixed.GiF", "kept too",
+                     "@GONE.GIF", "dropped", "@END,0"} + load_block
+      << QStringList{"@A.GIF", "a2", "@Z1.GIF", "z one", "two", "@Mixed.GiF", "kept too",
+                     "@END,0"};
+  // Files the load never takes as pictures keep no block, though they are
+  // in the directory: a file named like the load block would otherwise make
+  // DIR.GIL grow by a block at every load and save.
+  QTest::newRow("files that are no pictures")
+      << QStringList{"0", "NOTES.TXT", "B.JPG"} << QStringList{"B.JPG"}
+      << QStringList{"@A.GIF", "a", "@NOTES.TXT", "notes", "@B.JPG", "b", "@END,0"} + load_block
+      << QStringList{"@A.GIF", "a2", "@B.JPG", "b", "@END,0"};
+}
+
+void TestDescriptionFile::save_carries_over_blocks_of_images_past_the_table() {
+  QFETCH(QStringList, on_disk);
+  QFETCH(QStringList, overflow);
+  QFETCH(QStringList, file);
+  QFETCH(QStringList, saved);
+  QTemporaryDir tmp;
+  for (const QString& name : on_disk) QVERIFY(write_bytes(tmp.filePath(name), "x"));
+  QVERIFY(replace_file_lines(tmp.filePath(QStringLiteral("DIR.GIL")), file));
+  Catalogue c = catalogue_of(tmp.path(), {"A.GIF"});
+  c.set_overflow_names(overflow);
   read_descriptions(c);
   QVERIFY(write_descriptions(c, QStringLiteral("a2")));
-  QCOMPARE(read_lines(tmp.filePath(QStringLiteral("DIR.GIL"))).value(),
-           (QStringList{"@A.GIF", "a2", "@Z1.GIF", "z one", "two", "@Mixed.GiF", "kept too",
-                        "@END,0"}));
+  QCOMPARE(read_lines(tmp.filePath(QStringLiteral("DIR.GIL"))).value(), saved);
 }
 
 QTEST_GUILESS_MAIN(TestDescriptionFile)

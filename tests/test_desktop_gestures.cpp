@@ -73,8 +73,11 @@ class TestDesktopGestures : public QObject {
   void initTestCase() { set_desktop_identity(); }
   void opening_a_directory_as_the_dialog_does();
   void opening_a_picture_makes_it_current();
+  void opening_an_empty_directory_tells_nothing();
   void a_path_that_cannot_be_opened_is_told_data();
   void a_path_that_cannot_be_opened_is_told();
+  void start_with_a_path_that_cannot_be_opened_keeps_the_layout_data();
+  void start_with_a_path_that_cannot_be_opened_keeps_the_layout();
   void wheel_over_the_picture_steps();
   void page_keys_step_outside_the_description();
   void drop_opens_and_never_moves();
@@ -108,6 +111,21 @@ void TestDesktopGestures::opening_a_picture_makes_it_current() {
   QCOMPARE(f.catalogue().cur_index(), 1);
 }
 
+// At start the fit mode's refresh is pending; the command line's load of a
+// directory without pictures must not leave it to tell "You must open a
+// directory first." a second later (nor a drop just after a fit-mode click).
+void TestDesktopGestures::opening_an_empty_directory_tells_nothing() {
+  DesktopFixture f;
+  QVERIFY(QDir(f.work_path()).mkdir(QStringLiteral("empty")));
+  DeferredAction* refresh = f.deferred(QStringLiteral("refresh_timer"));
+  QVERIFY(refresh->is_armed());
+  open_from_outside(f.form(), f.work_path(QStringLiteral("empty")));
+  if (refresh->is_armed()) refresh->fire();
+  f.finish_load();
+  if (refresh->is_armed()) refresh->fire();
+  QCOMPARE(f.form().notice_text(), QString());
+}
+
 void TestDesktopGestures::a_path_that_cannot_be_opened_is_told_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("notice");
@@ -124,6 +142,26 @@ void TestDesktopGestures::a_path_that_cannot_be_opened_is_told() {
   QVERIFY2(f.form().notice_text().endsWith(notice), qPrintable(f.form().notice_text()));
   QVERIFY(!f.timer1()->is_armed());
   QCOMPARE(f.catalogue().count(), 3);  // what was open stays open
+}
+
+void TestDesktopGestures::start_with_a_path_that_cannot_be_opened_keeps_the_layout_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("missing") << "gone";
+  QTest::newRow("a picture of a kind not catalogued") << "shot.png";
+}
+
+// Started with an argument, the saved layout applies, whether or not the
+// argument loads a directory.
+void TestDesktopGestures::start_with_a_path_that_cannot_be_opened_keeps_the_layout() {
+  QFETCH(QString, name);
+  DesktopFixture f;
+  QVERIFY(write_bytes(f.pics(QStringLiteral("shot.png")), "png"));
+  QVERIFY(write_bytes(f.work_path(QStringLiteral("setscrn.dat")), "800x600\r\n"));
+  open_at_start(f.form(), f.pics(name));
+  QVERIFY(!f.form().notice_text().isEmpty());
+  QVERIFY(f.action(QStringLiteral("eightsix"))->isChecked());
+  QVERIFY(!f.action(QStringLiteral("sixfour"))->isChecked());
+  QCOMPARE(f.form().session().settings().screen_size, QStringLiteral("800x600"));
 }
 
 void TestDesktopGestures::wheel_over_the_picture_steps() {

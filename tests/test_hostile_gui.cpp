@@ -329,8 +329,12 @@ void TestHostileGui::every_entry_in_every_fit_mode() {
     QCOMPARE(f.desc()->toPlainText(), QStringLiteral("about ") + name);
     QVERIFY2(!has_red(f.painted_area()), qPrintable(name));
   }
+  // Of "Case.jpg", "case.JPG" and "CASE.jpg" one is shown; the load names
+  // the others.
   QVERIFY(f.form().notice_text().isEmpty() ||
-          f.form().notice_text().startsWith(QStringLiteral("If image is too large")));
+          f.form().notice_text().startsWith(QStringLiteral("If image is too large")) ||
+          f.form().notice_text().startsWith(
+              QStringLiteral("Not shown, as another picture's name differs only in case: ")));
 }
 
 void TestHostileGui::thumbnail_pages() {

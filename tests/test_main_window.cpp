@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -35,6 +36,7 @@ class TestMainWindow : public QObject {
   void menu_items();
   void start_up_state();
   void load_fills_catalogue_and_name_box();
+  void pictures_named_alike_but_for_case_are_told();
   void fit_modes_size_the_picture_data();
   void fit_modes_size_the_picture();
   void actual_size_hint_is_shown_once();
@@ -42,6 +44,7 @@ class TestMainWindow : public QObject {
   void forward_at_the_end_and_without_directory();
   void jump_by_name_and_focus_reaction();
   void typing_in_the_name_box_does_not_jump();
+  void name_box_keys_start_from_the_name_shown();
   void name_box_reacts_to_focus_given_by_person_data();
   void name_box_reacts_to_focus_given_by_person();
   void picture_that_cannot_load_clears_the_area();
@@ -53,6 +56,8 @@ class TestMainWindow : public QObject {
   void notice_text_place_data();
   void notice_text_place();
   void keys_enter_ctrl_enter_and_shortcuts();
+  void help_text_in_own_window_where_the_desktop_has_no_viewer_data();
+  void help_text_in_own_window_where_the_desktop_has_no_viewer();
   void open_dialog_remembers_directory();
   void copy_dialog_copies_or_refuses();
   void unreadable_description_file_is_told_and_kept();
@@ -60,6 +65,8 @@ class TestMainWindow : public QObject {
   void closing_main_window_closes_the_others();
   void one_window_of_each_kind_data();
   void one_window_of_each_kind();
+  void enter_in_a_chooser_text_does_nothing_data();
+  void enter_in_a_chooser_text_does_nothing();
   void options_saved_only_when_asked();
   void list_page_copy_runs_to_its_end();
 };
@@ -154,6 +161,23 @@ void TestMainWindow::load_fills_catalogue_and_name_box() {
   QVERIFY(!f.deferred(QStringLiteral("Timer1"))->is_armed());
   QVERIFY(f.control(QStringLiteral("Image_hole"))->isVisibleTo(&f.form()));
   QCOMPARE(read_lines(f.pics("DIR.GIL"))->size(), 6);  // the load block appended
+  QCOMPARE(f.form().notice_text(), QString());
+}
+
+// Two pictures whose names differ only in case are one entry: the one that
+// cannot be shown is named after the load, and nothing on disk changes.
+void TestMainWindow::pictures_named_alike_but_for_case_are_told() {
+  MainWindowFixture f;
+  for (const char* n : {"photo.jpg", "PHOTO.JPG", "other.jpg", "Other.JPG", "x.jpg"})
+    QVERIFY(make_picture(f.pics(n), 20, 20));
+  f.load(f.pics());
+  QCOMPARE(f.form().session().catalogue().count(), 3);
+  const QString notice = f.form().notice_text();
+  QVERIFY2(notice.startsWith(u"Not shown, as another picture's name differs only in case: "),
+           qPrintable(notice));
+  QVERIFY2(notice.contains(u"photo.jpg") && notice.contains(u"other.jpg"), qPrintable(notice));
+  QVERIFY(!notice.contains(u"PHOTO.JPG") && !notice.contains(u"Other.JPG"));
+  QCOMPARE(entries(f.pics()).size(), 6);  // the five pictures and DIR.GIL
 }
 
 void TestMainWindow::fit_modes_size_the_picture_data() {
@@ -334,6 +358,22 @@ void TestMainWindow::typing_in_the_name_box_does_not_jump() {
   combo->setCurrentIndex(target);
   emit combo->activated(target);
   QCOMPARE(c.cur_index(), 3);
+}
+
+// Up and Down in the name box choose the neighbour of the name shown,
+// however it came to be shown.
+void TestMainWindow::name_box_keys_start_from_the_name_shown() {
+  MainWindowFixture f;
+  for (const char* n : {"a.jpg", "b.jpg", "c.jpg"}) QVERIFY(make_picture(f.pics(n), 20, 20));
+  f.load(f.pics());
+  auto* combo = f.control<QComboBox>(QStringLiteral("combo1"));
+  auto* shown = f.control<QLineEdit>(QStringLiteral("file_hole"));
+  for (int k = 0; k < 3 && shown->text() != u"C.JPG"; ++k)
+    f.control<QPushButton>(QStringLiteral("Command2"))->click();
+  QCOMPARE(shown->text(), QStringLiteral("C.JPG"));
+  QTest::keyClick(combo, Qt::Key_Up);
+  QCOMPARE(shown->text(), QStringLiteral("B.JPG"));
+  QCOMPARE(combo->currentText(), QStringLiteral("B.JPG"));
 }
 
 void TestMainWindow::name_box_reacts_to_focus_given_by_person_data() {
@@ -554,6 +594,37 @@ void TestMainWindow::one_window_of_each_kind() {
   QCOMPARE(open_ones(), 1);
 }
 
+void TestMainWindow::enter_in_a_chooser_text_does_nothing_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("window");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("open a directory") << "open" << "open_image" << "text1";
+  QTest::newRow("copy") << "file_copy" << "move_image" << "text1";
+  QTest::newRow("save a list") << "list_save" << "Save_list" << "Text1";
+  QTest::newRow("open a list") << "Load_list" << "open_script" << "text1";
+}
+
+// These windows have no default button: Enter in their text box is typing
+// that has no effect, and only a click on OK acts.
+void TestMainWindow::enter_in_a_chooser_text_does_nothing() {
+  QFETCH(QString, item);
+  QFETCH(QString, window);
+  QFETCH(QString, text);
+  MainWindowFixture f;
+  f.form().show();
+  f.action(item)->trigger();
+  QWidget* dialog = MainWindowFixture::window(window);
+  QVERIFY(dialog);
+  auto* box = dialog->findChild<QLineEdit*>(text);
+  QVERIFY(box);
+  box->setText(f.pics());
+  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+  QCOMPARE(MainWindowFixture::window(window), dialog);
+  QCOMPARE(f.form().notice_text(), QString());
+  dialog->close();
+}
+
 void TestMainWindow::notice_text_place_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<bool>("one_line");
@@ -603,11 +674,47 @@ void TestMainWindow::keys_enter_ctrl_enter_and_shortcuts() {
   QCOMPARE(f.form().session().catalogue().cur_index(), 2);
   QCOMPARE(f.form().session().catalogue().file_desc(1), QStringLiteral("line one\nline two"));
 
+  // Tab passes the focus on and types nothing.
+  desc->setFocus();
+  desc->setPlainText(QStringLiteral("no tab"));
+  QTest::keyClick(desc, Qt::Key_Tab);
+  QCOMPARE(desc->toPlainText(), QStringLiteral("no tab"));
+  QVERIFY(!desc->hasFocus());
+
   // Ctrl+C in the description box opens the copy dialog.
   desc->setFocus();
   QTest::keyClick(desc, Qt::Key_C, Qt::ControlModifier);
   QTRY_VERIFY(MainWindowFixture::window(QStringLiteral("move_image")));
   MainWindowFixture::window(QStringLiteral("move_image"))->close();
+}
+
+void TestMainWindow::help_text_in_own_window_where_the_desktop_has_no_viewer_data() {
+  QTest::addColumn<QByteArray>("xdg_open");  // empty: none on the PATH
+  QTest::newRow("no xdg-open") << QByteArray();
+  QTest::newRow("the viewer fails")
+      << QByteArray("#!/bin/sh\necho 'x-terminal-emulator: not found' >&2\nexit 4\n");
+}
+
+void TestMainWindow::help_text_in_own_window_where_the_desktop_has_no_viewer() {
+  QFETCH(QByteArray, xdg_open);
+  MainWindowFixture f;
+  QTemporaryDir bin;
+  if (!xdg_open.isEmpty()) {
+    const QString script = bin.filePath(QStringLiteral("xdg-open"));
+    QVERIFY(write_bytes(script, xdg_open));
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner));
+  }
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(bin.path()) + (xdg_open.isEmpty() ? "" : ":" + path));
+  f.action(QStringLiteral("Help_Info"))->trigger();
+  qputenv("PATH", path);
+  QTRY_VERIFY(MainWindowFixture::window(QStringLiteral("help_text")));
+  const auto* body = MainWindowFixture::window(QStringLiteral("help_text"))
+                         ->findChild<QPlainTextEdit*>(QStringLiteral("help_body"));
+  QVERIFY(body);
+  QVERIFY(!body->toPlainText().isEmpty());
+  QCOMPARE(body->toPlainText(), read_text(f.work_path("vd_faq.txt")).value().remove(u'\r'));
+  MainWindowFixture::window(QStringLiteral("help_text"))->close();
 }
 
 void TestMainWindow::open_dialog_remembers_directory() {
@@ -650,6 +757,14 @@ void TestMainWindow::open_dialog_remembers_directory() {
   QCOMPARE(dialog->lists()->path(), canonical);
   dialog->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
   QCOMPARE(read_lines(f.work_path("setdir.dat")).value(), (QStringList{canonical + u'/', "-"}));
+
+  // A remembered directory that no longer exists: the root of its volume.
+  QTRY_VERIFY(!f.form().findChild<FolderChooser*>(QStringLiteral("open_image")));
+  QVERIFY(QDir(f.pics()).removeRecursively());
+  f.action(QStringLiteral("open"))->trigger();
+  dialog = f.form().findChild<FolderChooser*>(QStringLiteral("open_image"));
+  QCOMPARE(dialog->lists()->path(), QStorageInfo(f.work_path()).rootPath());
+  dialog->close();
 }
 
 void TestMainWindow::copy_dialog_copies_or_refuses() {

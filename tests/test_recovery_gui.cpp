@@ -5,6 +5,7 @@
 #include "core/catalogue/description_file.h"
 #include "gui/app/termination_signals.h"
 #include "gui/catalogue/recovery_window.h"
+#include "gui/app/splash_window.h"
 #include "gui/catalogue/unsaved_descriptions.h"
 #include "gui/common/notice_window.h"
 #include "support/main_window_fixture.h"
@@ -101,6 +102,8 @@ class TestRecoveryGui : public QObject {
   void killed_process_loses_nothing();
   void idle_box_is_kept_and_untouched_box_writes_nothing();
   void discard_forgets_the_offer();
+  void offer_and_notice_wait_for_the_splash();
+  void names_that_look_like_markup_show_as_they_are();
   void save_shows_what_another_window_saved();
   void every_way_out_keeps_the_box_data();
   void every_way_out_keeps_the_box();
@@ -202,6 +205,59 @@ void TestRecoveryGui::discard_forgets_the_offer() {
   QCOMPARE(f.form().session().typed_description(), Catalogue::kDefaultDescription);
   f.load(f.pics());
   QVERIFY(!recovery_window());
+}
+
+// At start the splash window would cover what a load offers and tells:
+// those come when it closes.
+void TestRecoveryGui::offer_and_notice_wait_for_the_splash() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 40, 30));
+  f.load(f.pics());
+  f.control<QPlainTextEdit>(QStringLiteral("desc_hole"))->selectAll();
+  QTest::keyClicks(f.control<QPlainTextEdit>(QStringLiteral("desc_hole")), QStringLiteral("never saved"));
+  f.deferred(QStringLiteral("journal_timer"))->fire();
+  QVERIFY(make_picture(f.pics("A.JPG"), 40, 30));  // a notice for the next load
+
+  f.form().show();
+  QVERIFY(f.form().splash_window() && f.form().splash_window()->isVisible());
+  f.load(f.pics());
+  QVERIFY(!recovery_window());
+  QVERIFY(!f.form().notice_window());
+  // Nor does the notice close itself unseen.
+  auto* waiting = f.form().findChild<NoticeWindow*>(QStringLiteral("p_note"));
+  QVERIFY(waiting && !waiting->close_timer()->is_armed());
+
+  f.form().splash_window()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  QVERIFY(recovery_window());
+  QVERIFY(f.form().notice_text().contains(u"a.jpg"));
+  QVERIFY(f.form().notice_window()->close_timer()->is_armed());
+}
+
+// A directory may be named like markup: the windows that name it show the
+// name's characters, not a heading.
+void TestRecoveryGui::names_that_look_like_markup_show_as_they_are() {
+  MainWindowFixture f;
+  const QString dir = f.work_path(QStringLiteral("<H1>BIG<br>"));
+  QVERIFY(QDir().mkpath(dir));
+  QVERIFY(make_picture(dir + QStringLiteral("/a.jpg"), 40, 30));
+  f.load(dir);
+  f.control<QPlainTextEdit>(QStringLiteral("desc_hole"))->selectAll();
+  QTest::keyClicks(f.control<QPlainTextEdit>(QStringLiteral("desc_hole")), QStringLiteral("typed"));
+  f.deferred(QStringLiteral("journal_timer"))->fire();
+  f.load(dir);
+  const QString shown = f.form().session().catalogue().dir_text();
+  QVERIFY(shown.contains(u"<H1>BIG<BR>"));
+
+  QVERIFY(recovery_window());
+  const auto* offer = recovery_window()->findChild<QLabel*>(QStringLiteral("hole"));
+  QVERIFY(offer->text().contains(shown));
+  QCOMPARE(offer->textFormat(), Qt::PlainText);
+  const auto* caption = f.control<QLabel>(QStringLiteral("Label14"));
+  QCOMPARE(caption->text(), shown);
+  QCOMPARE(caption->textFormat(), Qt::PlainText);
+  f.form().show_notice(QStringLiteral("The directory %1 cannot be read.").arg(shown));
+  const auto* notice = f.form().notice_window()->findChild<QLabel*>(QStringLiteral("hole"));
+  QCOMPARE(notice->textFormat(), Qt::PlainText);
 }
 
 void TestRecoveryGui::save_shows_what_another_window_saved() {

@@ -324,6 +324,7 @@ void TestShows::show_refused_or_ended_without_pictures() {
   f.load(f.pics());
   f.start_show(QStringLiteral("Slide"), QStringLiteral("5"), false);
   QVERIFY(f.slide());
+  QCOMPARE(f.slide()->windowTitle(), QStringLiteral(" "));  // not the program's name
   f.deferred(QStringLiteral("Timer2"))->fire();
   QCOMPARE(f.form().notice_text(), QStringLiteral("You must open a directory first."));
   QVERIFY(!f.deferred(QStringLiteral("Timer2"))->is_armed());
@@ -338,6 +339,14 @@ void TestShows::show_refused_or_ended_without_pictures() {
   QVERIFY(f.deferred(QStringLiteral("Timer3"))->is_armed());
   QVERIFY(!f.slide());
   QVERIFY(!minimized(&f.form()));
+
+  // View there: a blank caption, and a window that a click ends.
+  f.action(QStringLiteral("file_view"))->trigger();
+  QVERIFY(f.slide());
+  QCOMPARE(f.slide()->windowTitle(), QStringLiteral(" "));
+  QCOMPARE(f.slide()->size(), QSize(320, 240));
+  QTest::mouseClick(f.slide(), Qt::LeftButton, {}, QPoint(50, 50));
+  QVERIFY(!f.slide());
 }
 
 void TestShows::y_n_list_until_next_fill() {
@@ -418,6 +427,15 @@ void TestShows::view_and_closing_by_frame() {
   QVERIFY(f.slide() && !f.slide()->picture1()->picture());
   QTest::mouseClick(f.slide(), Qt::LeftButton, {}, QPoint(50, 50));
   QVERIFY(!f.deferred(QStringLiteral("Timer2"))->is_armed());
+  QVERIFY(!f.slide());
+  f.deferred(QStringLiteral("Timer3"))->fire();
+
+  // View on such a picture: a small black window, which a click ends.
+  QVERIFY(write_bytes(f.catalogue().disk_path_of(f.catalogue().cur_index()), "not a picture"));
+  f.action(QStringLiteral("file_view"))->trigger();
+  QVERIFY(f.slide() && !f.slide()->picture1()->picture());
+  QCOMPARE(f.slide()->size(), QSize(320, 240));
+  QTest::mouseClick(f.slide(), Qt::LeftButton, {}, QPoint(50, 50));
   QVERIFY(!f.slide());
 }
 

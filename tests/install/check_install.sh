@@ -44,6 +44,14 @@ set -e
 [ "$status" -eq 2 ] || fail "an unknown option ended with status $status, not 2"
 [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "an unknown option wrote more than one line: $err"
 
+# The manual page says where the exports go: a directory's page and listing
+# into the picture directory, only the image list's page into ~/VDHTML/.
+manual="$stage/share/man/man1/vandrel.1"
+grep -A3 '^\.IR list\.htm ", " list\.txt$' "$manual" | grep -q 'into the picture directory' ||
+  fail "the manual page does not say that list.htm goes into the picture directory"
+grep -A3 '^\.I ~/VDHTML/$' "$manual" | grep -q 'list_web\.htm' ||
+  fail "the manual page does not say that ~/VDHTML/ holds the list's page"
+
 # The validators; a developer's machine without them skips (77), CI never does.
 missing=()
 for tool in desktop-file-validate appstreamcli; do

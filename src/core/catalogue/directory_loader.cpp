@@ -5,6 +5,7 @@
 #include "core/platform/directory_listing.h"
 #include "core/platform/path_resolver.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace vandrel {
@@ -68,9 +69,19 @@ DirectoryLoad fill_catalogue(Catalogue& c) {
   // Delete, copy, the list and the pages find a name's file by
   // resolve_path; where several files share the name, the picture shown
   // must be that same file, or Delete would remove one the user never saw.
-  for (int k = 1; !shared.isEmpty() && k <= int(load.names.size()); ++k)
-    if (shared.contains(c.file_name(k)))
-      c.set_disk_names(disk_dir, k, real_file_name(disk_dir + c.file_name(k)));
+  QHash<QString, QString> shown_of;  // a shared name: the file shown for it
+  for (int k = 1; !shared.isEmpty() && k <= int(load.names.size()); ++k) {
+    if (!shared.contains(c.file_name(k))) continue;
+    const QString shown = real_file_name(disk_dir + c.file_name(k));
+    c.set_disk_names(disk_dir, k, shown);
+    shown_of.insert(c.file_name(k), shown);
+  }
+  // The others of each shared name can never be shown: the window says so.
+  for (const QString& name : shown_of.isEmpty() ? QStringList() : listed) {
+    if (!is_catalogue_name(name)) continue;
+    const auto shown = shown_of.constFind(upper_name(name));
+    if (shown != shown_of.constEnd() && *shown != name) load.hidden_by_case.append(name);
+  }
   c.set_cur_index(1);
   load.load_block = append_load_block(c.dir_text());
   load.descriptions_read = read_descriptions(c);

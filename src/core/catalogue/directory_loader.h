@@ -15,6 +15,7 @@ void neighbour_pass(Catalogue& catalogue);
 
 // Whether a listed name is taken as a picture: its last three characters are
 // GIF, JPG or BMP, and it can stand on one line of the description file.
+// The save carries over the blocks of such names only.
 bool is_catalogue_name(const QString& name);
 
 struct DirectoryLoad {
@@ -23,6 +24,9 @@ struct DirectoryLoad {
   bool listed = true;     // false when the directory could not be read
   WriteResult load_block; // appending the load block to DIR.GIL
   bool descriptions_read = true;  // false when DIR.GIL is there but unreadable
+  // Pictures in the table's range not shown because another one's name
+  // differs from theirs only in case, as named on disk, in listing order.
+  QStringList hidden_by_case;
 };
 
 // Fills the catalogue from the directory named by its directory text: lists

@@ -1,6 +1,9 @@
 #include "core/display/current_picture.h"
 
+#include "core/platform/path_resolver.h"
 #include "core/platform/picture_loader.h"
+
+#include <QFileInfo>
 
 namespace vandrel {
 
@@ -8,19 +11,33 @@ namespace {
 
 qint64 whole_bytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
 
+// The name under which an open file stays readable whatever becomes of its
+// own name; "" where the system offers none.
+QString name_of_open_file(const QFile& file) {
+  if (!file.isOpen()) return {};
+  const QString name = QStringLiteral("/proc/self/fd/%1").arg(file.handle());
+  return QFileInfo(name).isFile() ? name : QString();
+}
+
 }  // namespace
 
 std::shared_ptr<CurrentPicture> CurrentPicture::open(const QString& path) {
   const QSize size = read_picture_size(path);
   if (!size.isValid() || size.isEmpty()) return nullptr;
   const bool in_parts = whole_bytes(size) > kWholeDecodeBytes && picture_decodes_parts(path);
-  return std::shared_ptr<CurrentPicture>(new CurrentPicture(path, size, in_parts));
+  std::shared_ptr<CurrentPicture> picture(new CurrentPicture(path, size, in_parts));
+  picture->held_.setFileName(resolve_path(path));
+  if (picture->held_.open(QIODevice::ReadOnly)) {
+    const QString held = name_of_open_file(picture->held_);
+    if (!held.isEmpty()) picture->source_ = held;
+  }
+  return picture;
 }
 
 const QImage& CurrentPicture::whole() {
   if (!whole_tried_) {
     whole_tried_ = true;
-    whole_ = load_picture(path_);
+    whole_ = load_picture(source_);
     scaled_ = QImage();
     part_ = {};
   }
@@ -32,7 +49,7 @@ PicturePart CurrentPicture::part(QRect shown) {
   if (shown.isEmpty()) return {};
   if (!in_parts_) return {whole(), QPoint(0, 0)};
   if (!part_.image.isNull() && QRect(part_.at, part_.image.size()).contains(shown)) return part_;
-  part_ = {load_picture_part(path_, shown), shown.topLeft()};
+  part_ = {load_picture_part(source_, shown), shown.topLeft()};
   return part_;
 }
 
@@ -55,7 +72,7 @@ QImage CurrentPicture::for_box(QSize box) {
     return scaled_;
   const bool covers_a_side = box.width() >= size_.width() || box.height() >= size_.height();
   if (covers_a_side && whole_bytes(size_) <= kWholeDecodeBytes) return whole();
-  scaled_ = load_picture_scaled(path_, box);
+  scaled_ = load_picture_scaled(source_, box);
   return scaled_;
 }
 

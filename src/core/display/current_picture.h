@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -22,6 +23,9 @@ struct PicturePart {
 // drawn for a stretched or fitted picture, and for the picture at its own
 // size either whole (small pictures, decoded once) or only the part that
 // is on screen (large JPEGs, which would otherwise take hundreds of MB).
+// The file is held open while the picture is on screen, so a Delete (or a
+// rename by another program) does not take the pixels away from a later
+// Actual Size, refit or part.
 class CurrentPicture {
  public:
   // Reads the header; nullptr when the file cannot be shown.
@@ -50,9 +54,11 @@ class CurrentPicture {
 
  private:
   CurrentPicture(QString path, QSize size, bool in_parts)
-      : path_(std::move(path)), size_(size), in_parts_(in_parts) {}
+      : path_(std::move(path)), source_(path_), size_(size), in_parts_(in_parts) {}
 
   QString path_;
+  QFile held_;
+  QString source_;  // what the decoders read: the held file, else path_
   QSize size_;
   bool in_parts_;
   QImage whole_;

@@ -30,6 +30,6 @@ int main(int argc, char* argv[]) {
   // A logout or `kill` ends the program as Exit does.
   vandrel::end_on_termination_signals(&window, [&window] { window.end_program(); });
   window.show();
-  if (!line.path.isEmpty()) vandrel::open_from_outside(window, line.path);
+  if (!line.path.isEmpty()) vandrel::open_at_start(window, line.path);
   return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "gui/app/desktop_gestures.h"
 #include "gui/common/folder_chooser.h"
 #include "core/app/help_text.h"
+#include "gui/app/help_window.h"
 #include "gui/common/notice_window.h"
 #include "gui/options/options_commands.h"
 #include "gui/app/product.h"
@@ -14,6 +15,7 @@
 #include "gui/common/twips.h"
 #include "gui/catalogue/catalogue_commands.h"
 #include "core/catalogue/directory_loader.h"
+#include "gui/catalogue/recovery_window.h"
 #include "gui/catalogue/unsaved_descriptions.h"
 #include "gui/display/description_text.h"
 #include "core/display/entry_order.h"
@@ -31,7 +33,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,9 +43,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStringListModel>
-#include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace vandrel {
 
@@ -60,6 +61,15 @@ W* place(W* widget, const char* name) {
 
 QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
   return place(new QCheckBox(caption, parent), name);
+}
+
+// Pictures whose names differ from a shown one's only in case; the first
+// few are named, as they stand on disk.
+QString hidden_by_case_notice(const QStringList& names) {
+  constexpr int kNamed = 3;
+  QString named = names.mid(0, kNamed).join(QStringLiteral(", "));
+  if (names.size() > kNamed) named += QStringLiteral(" and %1 more").arg(names.size() - kNamed);
+  return QStringLiteral("Not shown, as another picture's name differs only in case: %1.").arg(named);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
@@ -97,6 +107,15 @@ MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
     raise();
     activateWindow();
   });
+  connect(splash_, &QDialog::finished, this, [this] {
+    for (const QPointer<QWidget>& w : std::exchange(after_splash_, {})) {
+      if (!w) continue;
+      w->show();
+      w->raise();
+      // A notice's five seconds start when it is seen.
+      if (auto* note = qobject_cast<NoticeWindow*>(w.data())) note->close_timer()->arm();
+    }
+  });
 
   fit_to_screen_box_->setChecked(true);
   display_->fit_to_screen_clicked();
@@ -127,6 +146,7 @@ void MainWindow::build_controls() {
 
   dir_caption_ = place(new QLabel(screen_), "Label14");
   dir_caption_->setWordWrap(true);
+  dir_caption_->setTextFormat(Qt::PlainText);
   dir_caption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   dir_text_ = place(new QLineEdit(screen_), "dir_list");
   dir_text_->hide();
@@ -155,6 +175,8 @@ void MainWindow::build_controls() {
 
   place(new QLabel(QStringLiteral("Description"), screen_), "Label2");
   description_box_ = place(new QPlainTextEdit(screen_), "desc_hole");
+  // As the designed text box: Tab moves on; a tab character would be saved.
+  description_box_->setTabChangesFocus(true);
   QFont desc_font = description_box_->font();
   desc_font.setPointSize(12);
   desc_font.setBold(true);
@@ -167,6 +189,7 @@ void MainWindow::build_controls() {
   for (int k = 0; k < kHiddenTextCount; ++k) {
     hidden_texts_[k] = new QLabel(screen_);
     hidden_texts_[k]->setObjectName(QString::fromLatin1(texts[k].name));
+    hidden_texts_[k]->setTextFormat(Qt::PlainText);
     hidden_texts_[k]->hide();
   }
 
@@ -238,13 +261,26 @@ void MainWindow::set_minimized(bool minimized) {
   setWindowState(minimized ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized);
 }
 
-void MainWindow::show_notice(const QString& message) {
+bool MainWindow::hold_until_splash_closes(QWidget* window) {
+  if (!splash_ || !splash_->isVisible()) return false;
+  window->hide();
+  if (!after_splash_.contains(window)) after_splash_.append(window);
+  return true;
+}
+
+void MainWindow::show_notice(const QString& message) { show_notice(message, false); }
+
+void MainWindow::show_notice(const QString& message, bool after_splash) {
   // A notice closed a moment ago may still await deletion: a new one opens.
-  if (!note_ || !note_->isVisible()) {
+  if (!note_ || (!note_->isVisible() && !after_splash_.contains(note_.data()))) {
     note_ = new NoticeWindow(this);
     connect(note_, &NoticeWindow::ok_clicked, this, [this] { show_arrow(this); });
   }
   note_->set_message(message);
+  if (after_splash && hold_until_splash_closes(note_)) {
+    note_->close_timer()->disarm();
+    return;
+  }
   note_->show();
   note_->raise();
 }
@@ -275,16 +311,23 @@ void MainWindow::load_directory() {
   display_->show_stretch_unless_actual_size();
   session_.actions().load_directory->disarm();
 
+  // What the load tells and offers waits for the splash window to close,
+  // which is still open when the command line's directory loads at start
+  // and would cover it.
+  const auto tell = [this](const QString& message) { show_notice(message, true); };
   if (!load.listed)
-    show_notice(QStringLiteral("The directory %1 cannot be read.").arg(catalogue.dir_text()));
+    tell(QStringLiteral("The directory %1 cannot be read.").arg(catalogue.dir_text()));
   else if (!load.descriptions_read)
-    show_notice(QStringLiteral("DIR.GIL cannot be read: its descriptions are not shown, and Save will not replace it."));
+    tell(QStringLiteral("DIR.GIL cannot be read: its descriptions are not shown, and Save will not replace it."));
   else if (load.passed_over > 0)
-    show_notice(QStringLiteral("Only the first 1000 images are shown; %1 more are in this directory.")
-                    .arg(load.passed_over));
+    tell(QStringLiteral("Only the first 1000 images are shown; %1 more are in this directory.")
+             .arg(load.passed_over));
   else if (!load.load_block)
-    show_notice(QStringLiteral("DIR.GIL cannot be written here: descriptions cannot be saved in this directory."));
+    tell(QStringLiteral("DIR.GIL cannot be written here: descriptions cannot be saved in this directory."));
+  else if (!load.hidden_by_case.isEmpty())
+    tell(hidden_by_case_notice(load.hidden_by_case));
   unsaved_->offer();
+  if (unsaved_->window()) hold_until_splash_closes(unsaved_->window());
   emit directory_loaded();
 }
 
@@ -356,8 +399,7 @@ void MainWindow::open_help() {
       QProcess::startDetached(QStringLiteral("notepad.exe"), {QStringLiteral("vd_faq.txt")},
                               files.path(QString())))
     return;
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(faq).absoluteFilePath())))
-    show_notice(QStringLiteral("The help text could not be opened: %1").arg(faq));
+  open_help_text(this, faq);
 }
 
 ItemListWindow* MainWindow::list_view() const { return list_view_; }
@@ -393,7 +435,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // What was typed a moment ago is kept before anything goes.
   unsaved_->keep_now();
-  // Closing the main window ends the program: every other window goes too.
+  // Closing the main window ends the program: every other window goes too,
+  // and nothing waits to be shown when the splash window closes.
+  after_splash_.clear();
   if (list_view_) list_view_->dismiss();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) w->close();

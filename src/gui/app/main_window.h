@@ -55,6 +55,9 @@ class MainWindow : public QMainWindow, public MainScreen {
   void size_stretch_to_screen() override;
   void fit_current() override;
   void show_notice(const QString& message) override;
+  // With `after_splash`, a notice that comes while the splash window is
+  // open waits for it to close (what a start's load tells).
+  void show_notice(const QString& message, bool after_splash);
   void set_busy(bool busy) override;
   void set_minimized(bool minimized) override;
   void show_list_change(const ListChange& change) override;
@@ -69,6 +72,8 @@ class MainWindow : public QMainWindow, public MainScreen {
 
   // The work of Timer1: loads the directory named by the directory text.
   void load_directory();
+  // Applies the layout saved in setscrn.dat, as each load does first.
+  void restore_layout();
 
   // Ends the program as Exit does: the window closes, the description box's
   // text is kept in the recovery journal, nothing is asked.
@@ -89,7 +94,6 @@ class MainWindow : public QMainWindow, public MainScreen {
   void connect_menu();
   void mirror_session();
   void apply_places(Layout layout);
-  void restore_layout();
   void choose_layout(Layout layout);
   void show_layout_ticks(Layout layout);
   void show_click_mode();
@@ -129,6 +133,11 @@ class MainWindow : public QMainWindow, public MainScreen {
   QPointer<SplashWindow> splash_;
   QPointer<ItemListWindow> list_view_;
   bool splash_shown_ = false;
+  // Windows that came while the splash window was open; they are shown
+  // when it closes, so that it never covers them.
+  QList<QPointer<QWidget>> after_splash_;
+  bool hold_until_splash_closes(QWidget* window);
+
 };
 
 }  // namespace vandrel

@@ -7,11 +7,11 @@
 
 namespace vandrel {
 
-void open_from_outside(MainWindow& form, const QString& path) {
+bool open_from_outside(MainWindow& form, const QString& path) {
   const StartTarget target = start_target(path);
   if (!target.problem.isEmpty()) {
     form.show_notice(target.problem);
-    return;
+    return false;
   }
   Session& session = form.session();
   if (!target.picture.isEmpty()) {
@@ -31,6 +31,21 @@ void open_from_outside(MainWindow& form, const QString& path) {
   }
   session.set_dir_text(target.directory);
   session.actions().load_directory->arm();
+  // The load shows its first entry under the fit modes in force; a refresh
+  // still pending from start-up or a fit-mode click would only find a
+  // directory without pictures and say none is open.
+  session.actions().refresh->disarm();
+  return true;
+}
+
+void open_at_start(MainWindow& form, const QString& path) {
+  const StartTarget target = start_target(path);
+  if (target.problem.isEmpty()) {
+    open_from_outside(form, path);
+    return;
+  }
+  form.restore_layout();
+  form.show_notice(target.problem, true);
 }
 
 }  // namespace vandrel

@@ -39,6 +39,7 @@ RecoveryWindow::RecoveryWindow(const QString& dir_text, const QList<JournalRecor
 
   hole_ = new QLabel(message_for(dir_text, records), this);
   hole_->setObjectName(QStringLiteral("hole"));
+  hole_->setTextFormat(Qt::PlainText);  // it names the directory
   hole_->setWordWrap(true);
   hole_->setMinimumWidth(380);
 

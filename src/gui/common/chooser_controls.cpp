@@ -23,10 +23,12 @@ ChooserControls build_chooser_controls(QWidget* dialog, const QString& file_patt
   c.ok = new QPushButton(QStringLiteral("OK"), dialog);
   c.ok->setObjectName(QStringLiteral("Command1"));
   c.ok->setGeometry(twips_rect(4320, 120, 1095, 375));
-  c.ok->setDefault(true);
+  // No default button: Enter in the text box has no effect.
+  c.ok->setAutoDefault(false);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
   cancel->setObjectName(QStringLiteral("Command2"));
   cancel->setGeometry(twips_rect(5520, 120, 1095, 375));
+  cancel->setAutoDefault(false);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QWidget::close);
 
   c.lists = new DirectoryLists(dialog, file_pattern);

@@ -4,6 +4,7 @@
 #include "gui/common/chooser_controls.h"
 #include "gui/common/directory_lists.h"
 #include "core/options/settings.h"
+#include "core/platform/volume_root.h"
 #include "gui/common/twips.h"
 
 #include <QLineEdit>
@@ -33,8 +34,11 @@ FolderChooser* FolderChooser::open_image(QWidget* main_window, const SettingsFil
   d->setObjectName(QStringLiteral("open_image"));
   d->move(twips(1500), twips(1935));
   const QString remembered = files.open_remembered_directory();
-  // A remembered directory that no longer exists leaves the working one.
-  if (remembered != kNoDirectory) d->lists_->set_path(remembered);
+  // A remembered directory that can no longer be shown gives way to the
+  // root of the volume it was on.
+  if (remembered != kNoDirectory && !d->lists_->set_path(remembered) &&
+      !d->lists_->set_path(volume_root_of(remembered)))
+    d->lists_->set_path(QStringLiteral("/"));
 
   const SettingsFiles* settings = &files;
   connect(d->ok_button_, &QPushButton::clicked, d, [d, main_window, settings] {

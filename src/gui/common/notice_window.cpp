@@ -26,6 +26,8 @@ NoticeWindow::NoticeWindow(QWidget* main_window) : QDialog(main_window, Qt::Dial
   hole_ = new QLabel(this);
   hole_->setObjectName(QStringLiteral("hole"));
   hole_->setAlignment(Qt::AlignCenter);
+  // Messages name directories and files, which may look like markup.
+  hole_->setTextFormat(Qt::PlainText);
   QFont font = hole_->font();
   font.setPointSize(12);
   hole_->setFont(font);

@@ -6,6 +6,7 @@
 #include "core/display/current_picture.h"
 #include "core/display/entry_order.h"
 #include "core/display/fit_picture.h"
+#include "gui/display/name_box.h"
 #include "gui/display/picture_controls.h"
 #include "core/platform/picture_loader.h"
 
@@ -72,7 +73,7 @@ void ImageDisplay::show_entry_texts() {
   const Catalogue& c = session_.catalogue();
   const int cur = c.cur_index();
   c_.description_box->setPlainText(c.file_desc(cur));
-  c_.name_box->setEditText(c.file_name(cur));
+  show_name(*c_.name_box, c.file_name(cur));
   set_current_name(c.file_name(cur));
 }
 

@@ -13,6 +13,12 @@ void jump_only_on_choice(QComboBox& box) {
     QObject::disconnect(edit, &QLineEdit::editingFinished, &box, nullptr);
 }
 
+void show_name(QComboBox& box, const QString& name) {
+  const int item = box.findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (item >= 0) box.setCurrentIndex(item);
+  box.setEditText(name);
+}
+
 bool is_focus_given_by_person(const QEvent& event) {
   if (event.type() != QEvent::FocusIn) return false;
   switch (static_cast<const QFocusEvent&>(event).reason()) {

@@ -21,7 +21,8 @@ SaveListDialog::SaveListDialog(QWidget* main_window) : QDialog(main_window, Qt::
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("Command1"));
   ok->setGeometry(twips_rect(3600, 120, 735, 375));
-  ok->setDefault(true);
+  // No default button: Enter in the text box has no effect.
+  ok->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, [this, text1] {
     emit path_chosen(text1->text());
     close();

@@ -129,7 +129,7 @@ void ShowCommands::fill_slide_window(bool by_timer) {
   if (!session_.handoff().list_show_starting) {
     const Catalogue& c = session_.catalogue();
     // Taken as they are: no change of case and no viewing-flag test.
-    slide_->setWindowTitle(c.current_name());
+    slide_->set_caption(c.current_name());
     slide_->show_picture(c.dir_text() + c.current_name());
     slide_->size_to_picture();
   }
@@ -182,7 +182,7 @@ void ShowCommands::directory_step() {
   const QString name = c.file_name(*next);
   if (slide_ && slide_shows_type(session_.settings().viewer, name)) {
     slide_->show_picture(c.disk_path_of(*next));
-    slide_->setWindowTitle(name);
+    slide_->set_caption(name);
   }
   // The slide after this one, decoded while this one is on screen.
   if (const auto after = next_directory_slide(c, looping());
@@ -209,7 +209,7 @@ void ShowCommands::list_step() {
   const QString name = list.list_file(pos);
   if (slide_ && slide_shows_type(session_.settings().viewer, name)) {
     slide_->show_picture((list.list_dir(pos) + name).toUpper());
-    slide_->setWindowTitle(name);
+    slide_->set_caption(name);
   }
   // The slide after this one, decoded while this one is on screen.
   if (ListSlidePosition after = list_pos_;

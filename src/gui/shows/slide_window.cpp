@@ -16,6 +16,10 @@ namespace vandrel {
 
 namespace {
 
+// The View window of a picture that cannot be loaded: black, and large
+// enough to click.
+constexpr QSize kNoPictureSize(320, 240);
+
 void paint_black(QWidget* w) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, Qt::black);
@@ -28,9 +32,8 @@ void paint_black(QWidget* w) {
 SlideWindow::SlideWindow() : QWidget(nullptr, Qt::Window) {
   setObjectName(QStringLiteral("p_show"));
   setAttribute(Qt::WA_DeleteOnClose);
-  // No caption until the window is filled. An empty title would make the
-  // window system show the program's name instead; a blank shows nothing.
-  setWindowTitle(QStringLiteral(" "));
+  // No caption until the window is filled.
+  set_caption(QString());
   paint_black(this);
   resize(twips(6690), twips(5670));
 
@@ -87,7 +90,15 @@ void SlideWindow::prepare_next(const QString& path) {
     next_.drop();
 }
 
+void SlideWindow::set_caption(const QString& name) {
+  setWindowTitle(name.isEmpty() ? QStringLiteral(" ") : name);
+}
+
 void SlideWindow::size_to_picture() {
+  if (!picture1_->picture()) {
+    resize(kNoPictureSize);
+    return;
+  }
   // The design's size is the whole window's; the frame is the window
   // manager's, so take off what it adds where it is known.
   const QSize frame = frameGeometry().size() - geometry().size();

@@ -32,8 +32,13 @@ class SlideWindow : public QWidget {
   // picture the size of the screen.
   void prepare_next(const QString& path);
   // The window's size from Picture1's: its width, and its height plus the
-  // 495 twips designed for the caption and frame.
+  // 495 twips designed for the caption and frame. Without a picture (one
+  // that cannot be loaded) the window keeps a small size that a click on it
+  // can still close.
   void size_to_picture();
+  // The caption: the picture's name. An empty title would make the window
+  // system show the program's name instead; a blank shows nothing.
+  void set_caption(const QString& name);
   // Closes the window as the program does (not as the user's frame).
   void dismiss();
 

@@ -49,6 +49,7 @@ ThumbnailWindow::ThumbnailWindow(QWidget* main_window) : QWidget(main_window, Qt
     auto* label = new NameLabel(this);
     label->setObjectName(QStringLiteral("Label%1").arg(k));
     label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(label_font);
     label->setGeometry(twips_rect(x, top_row ? 1560 : 3360, 1335, 255));
     images_[k - 1] = image;
@@ -87,7 +88,9 @@ QSize ThumbnailWindow::picture_size() const {
 void ThumbnailWindow::show_slot(int k, const QString& name, const QPixmap& picture) {
   images_[k - 1]->setPixmap(picture);
   labels_[k - 1]->setText(name);
-  labels_[k - 1]->setToolTip(name);
+  // A tooltip that looks like markup is drawn as markup: the name goes in escaped.
+  labels_[k - 1]->setToolTip(QStringLiteral("<span style='white-space:pre'>%1</span>")
+                                 .arg(name.toHtmlEscaped()));
   images_[k - 1]->show();
 }
 
