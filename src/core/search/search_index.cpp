@@ -12,14 +12,18 @@ namespace {
 
 // The file says whose it is and which layout it has; any other is replaced.
 constexpr int kApplicationId = 0x56445331;  // "VDS1"
-constexpr int kFormatVersion = 1;
+constexpr int kFormatVersion = 2;
 
+// The stamps apart from the texts, so that checking them reads a few pages;
+// the upper-cased texts apart from the rest, so that a search reads only
+// them.
 const char* const kSchema =
     "CREATE TABLE dirs("
     " id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE, parent INTEGER NOT NULL,"
     " dir_dev INTEGER, dir_ino INTEGER, dir_mtime INTEGER, dir_size INTEGER,"
-    " gil_name BLOB, gil_dev INTEGER, gil_ino INTEGER, gil_mtime INTEGER, gil_size INTEGER,"
-    " names BLOB, descriptions BLOB, upper BLOB);";
+    " gil_name BLOB, gil_dev INTEGER, gil_ino INTEGER, gil_mtime INTEGER, gil_size INTEGER);"
+    "CREATE TABLE upper_texts(id INTEGER PRIMARY KEY, upper BLOB NOT NULL);"
+    "CREATE TABLE texts(id INTEGER PRIMARY KEY, names BLOB NOT NULL, descriptions BLOB NOT NULL);";
 
 // A prepared statement, finalized when it goes.
 class Statement {
@@ -130,10 +134,13 @@ IndexStatus SearchIndex::make_ready() {
   // A cache: a crash at the wrong moment costs a rebuild, so nothing is
   // synced. The rollback journal keeps the first index, written in one
   // go, from being written twice as a write-ahead log would.
-  if (exec("PRAGMA synchronous=OFF") != IndexStatus::Ok) return IndexStatus::Failed;
+  // Read through a mapping: a search reads every upper-cased text.
+  if (exec("PRAGMA synchronous=OFF; PRAGMA mmap_size=1073741824") != IndexStatus::Ok)
+    return IndexStatus::Failed;
   if (app_id == kApplicationId && version == kFormatVersion) {
     // Still ours: its table must read. A damaged page shows here or in use.
-    Statement probe(db_, "SELECT id, path, upper FROM dirs LIMIT 1");
+    Statement probe(db_, "SELECT d.id, d.path, u.upper, t.names FROM dirs d, upper_texts u, texts t"
+                         " LIMIT 1");
     if (!probe.ok()) return fail("the index has no table of directories");
     const int rc = probe.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("the index cannot be read");
@@ -176,47 +183,59 @@ IndexStatus SearchIndex::load_stamps(QHash<QByteArray, IndexedDirectory>* out) {
 }
 
 IndexStatus SearchIndex::put(IndexedDirectory* d) {
-  Statement s(db_,
-              "INSERT INTO dirs(path, parent, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
-              " gil_dev, gil_ino, gil_mtime, gil_size, names, descriptions, upper)"
-              " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14)"
-              " ON CONFLICT(path) DO UPDATE SET parent=?2, dir_dev=?3, dir_ino=?4, dir_mtime=?5,"
-              " dir_size=?6, gil_name=?7, gil_dev=?8, gil_ino=?9, gil_mtime=?10, gil_size=?11,"
-              " names=?12, descriptions=?13, upper=?14 RETURNING id");
-  if (!s.ok()) return fail("cannot write the index");
-  s.bind(1, d->path);
-  s.bind(2, d->parent);
-  s.bind(3, d->dir.device);
-  s.bind(4, d->dir.inode);
-  s.bind(5, d->dir.mtime_ns);
-  s.bind(6, d->dir.size);
-  s.bind(7, d->gil_name);
-  s.bind(8, d->gil.device);
-  s.bind(9, d->gil.inode);
-  s.bind(10, d->gil.mtime_ns);
-  s.bind(11, d->gil.size);
-  s.bind(12, d->names);
-  s.bind(13, d->descriptions);
-  s.bind(14, d->upper);
-  if (s.step() != SQLITE_ROW) return fail("cannot write the index");
-  d->id = s.integer(0);
-  return s.step() == SQLITE_DONE ? IndexStatus::Ok : fail("cannot write the index");
+  {
+    Statement s(db_,
+                "INSERT INTO dirs(path, parent, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
+                " gil_dev, gil_ino, gil_mtime, gil_size)"
+                " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)"
+                " ON CONFLICT(path) DO UPDATE SET parent=?2, dir_dev=?3, dir_ino=?4, dir_mtime=?5,"
+                " dir_size=?6, gil_name=?7, gil_dev=?8, gil_ino=?9, gil_mtime=?10, gil_size=?11"
+                " RETURNING id");
+    if (!s.ok()) return fail("cannot write the index");
+    s.bind(1, d->path);
+    s.bind(2, d->parent);
+    s.bind(3, d->dir.device);
+    s.bind(4, d->dir.inode);
+    s.bind(5, d->dir.mtime_ns);
+    s.bind(6, d->dir.size);
+    s.bind(7, d->gil_name);
+    s.bind(8, d->gil.device);
+    s.bind(9, d->gil.inode);
+    s.bind(10, d->gil.mtime_ns);
+    s.bind(11, d->gil.size);
+    if (s.step() != SQLITE_ROW) return fail("cannot write the index");
+    d->id = s.integer(0);
+    if (s.step() != SQLITE_DONE) return fail("cannot write the index");
+  }
+  Statement upper(db_, "INSERT OR REPLACE INTO upper_texts(id, upper) VALUES(?1, ?2)");
+  Statement texts(db_, "INSERT OR REPLACE INTO texts(id, names, descriptions) VALUES(?1, ?2, ?3)");
+  if (!upper.ok() || !texts.ok()) return fail("cannot write the index");
+  upper.bind(1, d->id);
+  upper.bind(2, d->upper);
+  texts.bind(1, d->id);
+  texts.bind(2, d->names);
+  texts.bind(3, d->descriptions);
+  if (upper.step() != SQLITE_DONE || texts.step() != SQLITE_DONE) return fail("cannot write the index");
+  return IndexStatus::Ok;
 }
 
 IndexStatus SearchIndex::remove(const QList<qint64>& ids) {
-  Statement s(db_, "DELETE FROM dirs WHERE id=?1");
-  if (!s.ok()) return fail("cannot write the index");
-  for (qint64 id : ids) {
-    sqlite3_reset(s.get());
-    s.bind(1, id);
-    if (s.step() != SQLITE_DONE) return fail("cannot write the index");
+  for (const char* sql : {"DELETE FROM dirs WHERE id=?1", "DELETE FROM upper_texts WHERE id=?1",
+                          "DELETE FROM texts WHERE id=?1"}) {
+    Statement s(db_, sql);
+    if (!s.ok()) return fail("cannot write the index");
+    for (qint64 id : ids) {
+      sqlite3_reset(s.get());
+      s.bind(1, id);
+      if (s.step() != SQLITE_DONE) return fail("cannot write the index");
+    }
   }
   return IndexStatus::Ok;
 }
 
 IndexStatus SearchIndex::scan_upper(const QSet<qint64>& wanted,
                                     const std::function<void(qint64, const QByteArray&)>& visit) {
-  Statement s(db_, "SELECT id, upper FROM dirs");
+  Statement s(db_, "SELECT id, upper FROM upper_texts");
   if (!s.ok()) return fail("cannot read the index");
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
@@ -227,7 +246,7 @@ IndexStatus SearchIndex::scan_upper(const QSet<qint64>& wanted,
 }
 
 IndexStatus SearchIndex::texts(qint64 id, QByteArray* names, QByteArray* descriptions) {
-  Statement s(db_, "SELECT names, descriptions FROM dirs WHERE id=?1");
+  Statement s(db_, "SELECT names, descriptions FROM texts WHERE id=?1");
   if (!s.ok()) return fail("cannot read the index");
   s.bind(1, id);
   const int rc = s.step();
