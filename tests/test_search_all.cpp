@@ -243,6 +243,24 @@ class TestSearchAll : public QObject {
     QCOMPARE(search(QStringLiteral("looped")).hits.size(), 1);
   }
 
+  // Names that cannot be turned into a path again are passed over, as the
+  // program passes them over when it opens a directory.
+  void undecodable_names_are_passed_over() {
+    make_directory(root_ + QStringLiteral("/a"), {QStringLiteral("ok.jpg")},
+                   "@OK.JPG\r\nharbour\r\n@\xE9T\xE9.JPG\r\nharbour in summer\r\n@END,0\r\n");
+    const QByteArray native = QFile::encodeName(root_);
+    // Made byte by byte: Qt would make the bytes valid text.
+    ::close(::open((native + "/a/\xE9t\xE9.jpg").constData(), O_WRONLY | O_CREAT, 0644));
+    QCOMPARE(::mkdir((native + "/b\xFF").constData(), 0755), 0);
+    const int fd = ::open((native + "/b\xFF/DIR.GIL").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(::write(fd, "@X.JPG\r\nharbour\r\n", 17) == 17);
+    ::close(fd);
+    ::close(::open((native + "/b\xFF/x.jpg").constData(), O_WRONLY | O_CREAT, 0644));
+    const SearchOutcome outcome = search(QStringLiteral("harbour"));
+    QCOMPARE(hits_of(outcome, root_), QStringList{QStringLiteral("a/ok.jpg: harbour")});
+  }
+
   void a_root_that_is_not_a_directory_is_told() {
     QCOMPARE(search(QStringLiteral("x"), root_ + QStringLiteral("/nowhere")).status, SearchStatus::NoSuchRoot);
     write_bytes(root_ + QStringLiteral("/file"), "x");

@@ -70,6 +70,10 @@ FileStamp read_stamp(const Statement& s, int first) {
 SearchIndex::~SearchIndex() { close(); }
 
 void SearchIndex::close() {
+  for (sqlite3_stmt*& statement : statements_) {
+    sqlite3_finalize(statement);
+    statement = nullptr;
+  }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -160,6 +164,8 @@ IndexStatus SearchIndex::make_ready() {
 IndexStatus SearchIndex::begin() { return exec("BEGIN IMMEDIATE"); }
 IndexStatus SearchIndex::commit() { return exec("COMMIT"); }
 void SearchIndex::rollback() {
+  for (sqlite3_stmt* statement : statements_)
+    if (statement) sqlite3_reset(statement);
   if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
 }
 
@@ -182,40 +188,53 @@ IndexStatus SearchIndex::load_stamps(QHash<QByteArray, IndexedDirectory>* out) {
   return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }
 
-IndexStatus SearchIndex::put(IndexedDirectory* d) {
-  {
-    Statement s(db_,
-                "INSERT INTO dirs(path, parent, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
-                " gil_dev, gil_ino, gil_mtime, gil_size)"
-                " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)"
-                " ON CONFLICT(path) DO UPDATE SET parent=?2, dir_dev=?3, dir_ino=?4, dir_mtime=?5,"
-                " dir_size=?6, gil_name=?7, gil_dev=?8, gil_ino=?9, gil_mtime=?10, gil_size=?11"
-                " RETURNING id");
-    if (!s.ok()) return fail("cannot write the index");
-    s.bind(1, d->path);
-    s.bind(2, d->parent);
-    s.bind(3, d->dir.device);
-    s.bind(4, d->dir.inode);
-    s.bind(5, d->dir.mtime_ns);
-    s.bind(6, d->dir.size);
-    s.bind(7, d->gil_name);
-    s.bind(8, d->gil.device);
-    s.bind(9, d->gil.inode);
-    s.bind(10, d->gil.mtime_ns);
-    s.bind(11, d->gil.size);
-    if (s.step() != SQLITE_ROW) return fail("cannot write the index");
-    d->id = s.integer(0);
-    if (s.step() != SQLITE_DONE) return fail("cannot write the index");
+sqlite3_stmt* SearchIndex::prepared(int which, const char* sql) {
+  sqlite3_stmt*& statement = statements_[which];
+  if (!statement && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+    statement = nullptr;
+  if (statement) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
   }
-  Statement upper(db_, "INSERT OR REPLACE INTO upper_texts(id, upper) VALUES(?1, ?2)");
-  Statement texts(db_, "INSERT OR REPLACE INTO texts(id, names, descriptions) VALUES(?1, ?2, ?3)");
-  if (!upper.ok() || !texts.ok()) return fail("cannot write the index");
-  upper.bind(1, d->id);
-  upper.bind(2, d->upper);
-  texts.bind(1, d->id);
-  texts.bind(2, d->names);
-  texts.bind(3, d->descriptions);
-  if (upper.step() != SQLITE_DONE || texts.step() != SQLITE_DONE) return fail("cannot write the index");
+  return statement;
+}
+
+IndexStatus SearchIndex::put(IndexedDirectory* d) {
+  const auto bind_blob = [](sqlite3_stmt* s, int i, const QByteArray& v) {
+    // Bound as a blob even when empty, never as NULL.
+    sqlite3_bind_blob(s, i, v.isEmpty() ? "" : v.constData(), int(v.size()), SQLITE_TRANSIENT);
+  };
+  sqlite3_stmt* dir = prepared(
+      0,
+      "INSERT INTO dirs(path, parent, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
+      " gil_dev, gil_ino, gil_mtime, gil_size)"
+      " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)"
+      " ON CONFLICT(path) DO UPDATE SET parent=?2, dir_dev=?3, dir_ino=?4, dir_mtime=?5,"
+      " dir_size=?6, gil_name=?7, gil_dev=?8, gil_ino=?9, gil_mtime=?10, gil_size=?11"
+      " RETURNING id");
+  sqlite3_stmt* upper = prepared(1, "INSERT OR REPLACE INTO upper_texts(id, upper) VALUES(?1, ?2)");
+  sqlite3_stmt* texts =
+      prepared(2, "INSERT OR REPLACE INTO texts(id, names, descriptions) VALUES(?1, ?2, ?3)");
+  if (!dir || !upper || !texts) return fail("cannot write the index");
+  bind_blob(dir, 1, d->path);
+  const qint64 numbers[] = {d->parent, d->dir.device, d->dir.inode, d->dir.mtime_ns, d->dir.size};
+  for (int i = 0; i < 5; ++i) sqlite3_bind_int64(dir, 2 + i, numbers[i]);
+  bind_blob(dir, 7, d->gil_name);
+  const qint64 gil[] = {d->gil.device, d->gil.inode, d->gil.mtime_ns, d->gil.size};
+  for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 8 + i, gil[i]);
+  if (sqlite3_step(dir) != SQLITE_ROW) return fail("cannot write the index");
+  d->id = sqlite3_column_int64(dir, 0);
+  if (sqlite3_step(dir) != SQLITE_DONE) return fail("cannot write the index");
+  sqlite3_bind_int64(upper, 1, d->id);
+  bind_blob(upper, 2, d->upper);
+  sqlite3_bind_int64(texts, 1, d->id);
+  bind_blob(texts, 2, d->names);
+  bind_blob(texts, 3, d->descriptions);
+  if (sqlite3_step(upper) != SQLITE_DONE || sqlite3_step(texts) != SQLITE_DONE)
+    return fail("cannot write the index");
+  sqlite3_reset(dir);
+  sqlite3_reset(upper);
+  sqlite3_reset(texts);
   return IndexStatus::Ok;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vandrel {
 
@@ -90,7 +91,11 @@ class SearchIndex {
   IndexStatus exec(const char* sql);
   void close();
 
+  // Prepared once: a first search writes thousands of records.
+  sqlite3_stmt* prepared(int which, const char* sql);
+
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* statements_[3] = {nullptr, nullptr, nullptr};
   QString path_;
   QString error_;
 };
