@@ -7,6 +7,7 @@
 #include "core/catalogue/catalogue.h"
 #include "support/test_files.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,11 +20,14 @@ class TestCommandLine : public QObject {
  private slots:
   void parse_data();
   void parse();
+  void search_data();
+  void search();
   void help_and_version();
   void start_target_data();
   void start_target();
   void picture_cell_prefers_the_exact_name();
   void settings_live_in_the_config_directory();
+  void search_prints_hits_and_exits_as_grep_does();
 };
 
 namespace {
@@ -66,6 +70,35 @@ void TestCommandLine::parse_data() {
   QTest::newRow("two paths") << QStringList{p, "/a", "/b"} << 2 << QString() << QString()
                              << "not 2";
   QTest::newRow("empty path") << QStringList{p, ""} << 2 << QString() << QString() << "empty";
+  QTest::newRow("search with a path") << QStringList{p, "--search", "sea", "/srv"} << 2 << QString()
+                                      << QString() << "--search opens nothing";
+  QTest::newRow("root without search") << QStringList{p, "--root", "/srv"} << 2 << QString()
+                                       << QString() << "--root goes with --search";
+  QTest::newRow("search without words") << QStringList{p, "--search"} << 2 << QString() << QString()
+                                        << "--search";
+}
+
+void TestCommandLine::search_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("words");
+  QTest::addColumn<QString>("root");
+  const QString p = QStringLiteral("vandrel");
+  QTest::newRow("working directory") << QStringList{p, "--search", "sea"} << "sea" << here(".");
+  QTest::newRow("root") << QStringList{p, "--search", " two words ", "--root", "pics/../trips/"}
+                        << " two words " << here("trips");
+  QTest::newRow("empty words") << QStringList{p, "--search=", "--root=/srv"} << "" << "/srv";
+}
+
+void TestCommandLine::search() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, words);
+  QFETCH(QString, root);
+  const CommandLine line = parse_command_line(arguments);
+  QVERIFY2(line.run, qPrintable(line.message));
+  QVERIFY(line.search);
+  QCOMPARE(line.search_words, words);
+  QCOMPARE(line.search_root, QDir::cleanPath(root));
+  QVERIFY(line.path.isEmpty());
 }
 
 void TestCommandLine::parse() {
@@ -188,6 +221,44 @@ void TestCommandLine::settings_live_in_the_config_directory() {
     qunsetenv("XDG_CONFIG_HOME");
   else
     qputenv("XDG_CONFIG_HOME", old_config);
+}
+
+// The built program, with no display to be had: it must not need one.
+void TestCommandLine::search_prints_hits_and_exits_as_grep_does() {
+  QTemporaryDir tmp;
+  const QString root = tmp.filePath(QStringLiteral("tree"));
+  QDir().mkpath(root + QStringLiteral("/trip"));
+  for (const char* name : {"beach.jpg", "b.jpg"})
+    write_bytes(root + QStringLiteral("/trip/") + QLatin1String(name), QByteArray());
+  write_bytes(root + QStringLiteral("/trip/DIR.GIL"),
+              "@BEACH.JPG\r\nday one\r\nSunset\tand sea\r\n@B.JPG\r\nrain\r\n@END,0\r\n");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("DISPLAY"));
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), tmp.filePath(QStringLiteral("cache")));
+  const auto run = [&](const QStringList& arguments, QByteArray* out, QByteArray* err) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(root);
+    p.start(QStringLiteral(VANDREL_EXE), arguments);
+    if (!p.waitForFinished(60000)) return -1;
+    *out = p.readAllStandardOutput();
+    *err = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  };
+  QByteArray out, err;
+  QCOMPARE(run({QStringLiteral("--search"), QStringLiteral("SUNSET")}, &out, &err), 0);
+  QCOMPARE(out, QFile::encodeName(root) + "/trip/beach.jpg\tSunset\tand sea\n");
+  QVERIFY(QFileInfo::exists(tmp.filePath(QStringLiteral("cache/vandrel/search-index.sqlite"))));
+  QCOMPARE(run({QStringLiteral("--search"), QStringLiteral("snow"), QStringLiteral("--root"),
+                root + QStringLiteral("/trip")}, &out, &err), 1);
+  QCOMPARE(out, QByteArray());
+  QCOMPARE(run({QStringLiteral("--search"), QStringLiteral("rain"), QStringLiteral("--root"),
+                root + QStringLiteral("/nowhere")}, &out, &err), 2);
+  QCOMPARE(out, QByteArray());
+  QVERIFY2(err.contains("does not exist"), err.constData());
+  QCOMPARE(run({QStringLiteral("--root"), root}, &out, &err), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -76,7 +76,8 @@ void TestMainWindow::menu_items_data() {
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QString>("shortcut");
   const char* rows[][3] = {
-      {"open", "&Open directory", "F1"},       {"save", "&Save directory", "F2"},
+      {"open", "&Open directory", "F1"},       {"search_all", "Search A&ll Directories…", ""},
+      {"save", "&Save directory", "F2"},
       {"saveopt", "Sa&ve Options", "F3"},      {"Exit", "S&ave Options and Exit", "F4"},
       {"justexit", "E&xit", "F5"},             {"file_copy", "&Copy", "Ctrl+C"},
       {"file_delete", "&Delete", "Ctrl+D"},    {"file_view", "&View", "Ctrl+V"},

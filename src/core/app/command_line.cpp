@@ -51,9 +51,21 @@ CommandLine parse_command_line(const QStringList& arguments) {
       QStringLiteral("settings-dir"),
       QStringLiteral("Keep the settings files in DIR instead of $XDG_CONFIG_HOME/vandrel."),
       QStringLiteral("DIR"));
+  const QCommandLineOption search(
+      QStringLiteral("search"),
+      QStringLiteral("Print each picture under DIR whose description holds WORDS (its path, a tab, "
+                     "the line of the description), and exit: 0 when something was found, 1 when "
+                     "nothing was, 2 on an error."),
+      QStringLiteral("WORDS"));
+  const QCommandLineOption root(
+      QStringLiteral("root"),
+      QStringLiteral("The directory --search looks under (the working directory by default)."),
+      QStringLiteral("DIR"));
   parser.addOption(help);
   parser.addOption(version);
   parser.addOption(settings_dir);
+  parser.addOption(search);
+  parser.addOption(root);
   for (const char* name : kQtValueOptions) {
     QCommandLineOption qt_option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     qt_option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -76,7 +88,9 @@ CommandLine parse_command_line(const QStringList& arguments) {
     QString text = parser.helpText();
     const qsizetype usage_end = text.indexOf(u'\n');
     text.replace(0, usage_end,
-                 QStringLiteral("Usage: %1 [options] [DIRECTORY | PICTURE]").arg(kProgram));
+                 QStringLiteral("Usage: %1 [options] [DIRECTORY | PICTURE]\n"
+                                "       %1 --search WORDS [--root DIR]")
+                     .arg(kProgram));
     return finished(text);
   }
   if (parser.isSet(version))
@@ -89,6 +103,17 @@ CommandLine parse_command_line(const QStringList& arguments) {
     line.settings_dir = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
   }
   const QStringList paths = parser.positionalArguments();
+  if (parser.isSet(search)) {
+    if (!paths.isEmpty())
+      return mistake(QStringLiteral("--search opens nothing: give no directory or picture."));
+    line.search = true;
+    line.search_words = parser.value(search);
+    const QString dir = parser.isSet(root) ? parser.value(root) : QDir::currentPath();
+    if (dir.isEmpty()) return mistake(QStringLiteral("--root needs a directory."));
+    line.search_root = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    return line;
+  }
+  if (parser.isSet(root)) return mistake(QStringLiteral("--root goes with --search."));
   if (paths.size() > 1)
     return mistake(QStringLiteral("Give one directory or picture, not %1.").arg(paths.size()));
   if (!paths.isEmpty()) {

@@ -5,7 +5,8 @@
 
 namespace vandrel {
 
-// What the command line asks for: vandrel [--settings-dir DIR] [DIRECTORY | PICTURE].
+// What the command line asks for: vandrel [--settings-dir DIR] [DIRECTORY | PICTURE],
+// or vandrel --search WORDS [--root DIR].
 // Read before any window exists, so --help, --version and mistakes need no
 // display.
 struct CommandLine {
@@ -14,6 +15,9 @@ struct CommandLine {
   QString message;        // to standard output (exit 0) or standard error (exit 2)
   QString settings_dir;   // --settings-dir made absolute; empty when not given
   QString path;           // the directory or picture to open; empty when none
+  bool search = false;    // --search: print the hits and end, without a window
+  QString search_words;   // as given: not trimmed, not a pattern
+  QString search_root;    // --root made absolute; the working directory when not given
 };
 
 // `arguments` as main() gets them, the program's name first. Qt's own

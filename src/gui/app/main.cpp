@@ -5,8 +5,10 @@
 #include "gui/app/open_from_outside.h"
 #include "gui/app/termination_signals.h"
 #include "core/options/settings.h"
+#include "gui/search/search_command.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -21,6 +23,11 @@ int main(int argc, char* argv[]) {
     std::fputs(line.message.toLocal8Bit().constData(), out);
     if (!line.message.endsWith(u'\n')) std::fputc('\n', out);
     return line.exit_code;
+  }
+  if (line.search) {
+    // For scripts: no display, so no application of widgets.
+    QCoreApplication app(argc, argv);
+    return vandrel::run_search_command(line, stdout, stderr);
   }
 
   QApplication app(argc, argv);

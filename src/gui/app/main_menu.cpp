@@ -49,6 +49,7 @@ MainMenu build_main_menu(QMainWindow* w) {
 
   m.directory = menu(w, "directory", QStringLiteral("&Directory"));
   m.open = item(m.directory, "open", QStringLiteral("&Open directory"), Qt::Key_F1);
+  m.search_all = item(m.directory, "search_all", QStringLiteral("Search A&ll Directories…"));
   m.save = item(m.directory, "save", QStringLiteral("&Save directory"), Qt::Key_F2);
   m.saveopt = item(m.directory, "saveopt", QStringLiteral("Sa&ve Options"), Qt::Key_F3);
   m.exit_saving = item(m.directory, "Exit", QStringLiteral("S&ave Options and Exit"), Qt::Key_F4);

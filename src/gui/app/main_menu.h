@@ -15,6 +15,7 @@ namespace vandrel {
 struct MainMenu {
   QMenu* directory;
   QAction* open;
+  QAction* search_all;  // beside the designed items
   QAction* save;
   QAction* saveopt;
   QAction* exit_saving;  // "Exit"

@@ -13,6 +13,9 @@
 #include "gui/export/export_commands.h"
 #include "gui/lists/list_commands.h"
 #include "gui/shows/show_commands.h"
+#include "gui/app/open_from_outside.h"
+#include "gui/search/search_all_window.h"
+#include "core/search/search_all.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,6 +57,15 @@ void MainWindow::connect_menu() {
         session_.actions().load_directory->arm();
       });
       return dialog;
+    });
+  });
+  connect(menu_.search_all, &QAction::triggered, this, [this] {
+    show_single<SearchAllWindow>(this, QStringLiteral("search_all_window"), [this] {
+      auto* window = new SearchAllWindow(this, session_.settings_files(), default_search_index_path());
+      // A hit opens as the command line opens a picture.
+      connect(window, &SearchAllWindow::picture_chosen, this,
+              [this](const QString& path) { open_from_outside(*this, path); });
+      return window;
     });
   });
   connect(menu_.save, &QAction::triggered, catalogue_commands_, &CatalogueCommands::save);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/search/search_index.h"
+
+#include <QByteArrayList>
+
+namespace vandrel {
+
+// What one directory holds for the search: its subdirectories and the
+// descriptions of its pictures, read as opening it would read them.
+struct DirectoryRead {
+  bool listed = false;        // false: the directory could not be read
+  QByteArrayList subdirectories;  // full paths; hidden ones and undecodable names left out
+  IndexedDirectory record;    // gil_name, gil and the three texts filled
+};
+
+// Lists `path` and reads its DIR.GIL (found ignoring case, as the program
+// opens it). A picture counts when it is one the catalogue would take and
+// DIR.GIL gives it a description that is not empty or blank (load blocks
+// are not pictures). Names that are not valid UTF-8 are passed over, as the
+// program passes them over.
+//
+// Descriptions kept in sidecar files beside the pictures would be read here
+// too, their stamps joining the record's, once sharing them exists.
+DirectoryRead read_directory(const QByteArray& path);
+
+// The stamp of a file or directory as stat() sees it (links followed);
+// size -1 when there is none.
+FileStamp stamp_of(const QByteArray& path);
+
+}  // namespace vandrel

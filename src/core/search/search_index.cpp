@@ -1,0 +1,280 @@
+#include "core/search/search_index.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace vandrel {
+
+namespace {
+
+// The file says whose it is and which layout it has; any other is replaced.
+constexpr int kApplicationId = 0x56445331;  // "VDS1"
+constexpr int kFormatVersion = 2;
+
+// The stamps apart from the texts, so that checking them reads a few pages;
+// the upper-cased texts apart from the rest, so that a search reads only
+// them.
+const char* const kSchema =
+    "CREATE TABLE dirs("
+    " id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE, parent INTEGER NOT NULL,"
+    " dir_dev INTEGER, dir_ino INTEGER, dir_mtime INTEGER, dir_size INTEGER,"
+    " gil_name BLOB, gil_dev INTEGER, gil_ino INTEGER, gil_mtime INTEGER, gil_size INTEGER);"
+    "CREATE TABLE upper_texts(id INTEGER PRIMARY KEY, upper BLOB NOT NULL);"
+    "CREATE TABLE texts(id INTEGER PRIMARY KEY, names BLOB NOT NULL, descriptions BLOB NOT NULL);";
+
+// A prepared statement, finalized when it goes.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool ok() const { return rc_ == SQLITE_OK; }
+  sqlite3_stmt* get() const { return stmt_; }
+  void bind(int i, qint64 v) { sqlite3_bind_int64(stmt_, i, v); }
+  void bind(int i, const QByteArray& v) {
+    // Bound as a blob even when empty, never as NULL.
+    sqlite3_bind_blob(stmt_, i, v.isEmpty() ? "" : v.constData(), int(v.size()), SQLITE_TRANSIENT);
+  }
+  int step() { return sqlite3_step(stmt_); }
+  qint64 integer(int i) const { return sqlite3_column_int64(stmt_, i); }
+  QByteArray blob(int i) const {
+    const void* data = sqlite3_column_blob(stmt_, i);
+    return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt_, i));
+  }
+  // Without a copy: valid until the next step.
+  QByteArray blob_view(int i) const {
+    const void* data = sqlite3_column_blob(stmt_, i);
+    return QByteArray::fromRawData(static_cast<const char*>(data), sqlite3_column_bytes(stmt_, i));
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+void remove_index_files(const QString& path) {
+  for (const char* tail : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(tail));
+}
+
+FileStamp read_stamp(const Statement& s, int first) {
+  return {s.integer(first), s.integer(first + 1), s.integer(first + 2), s.integer(first + 3)};
+}
+
+}  // namespace
+
+SearchIndex::~SearchIndex() { close(); }
+
+void SearchIndex::close() {
+  for (sqlite3_stmt*& statement : statements_) {
+    sqlite3_finalize(statement);
+    statement = nullptr;
+  }
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+IndexStatus SearchIndex::fail(const char* what) {
+  error_ = QString::fromUtf8(what);
+  if (db_) error_ += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
+  return IndexStatus::Failed;
+}
+
+IndexStatus SearchIndex::exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return IndexStatus::Ok;
+  error_ = QString::fromUtf8(message ? message : "SQLite failed");
+  sqlite3_free(message);
+  return IndexStatus::Failed;
+}
+
+IndexStatus SearchIndex::open(const QString& path) {
+  close();
+  path_ = path;
+  const QString dir = QFileInfo(path).absolutePath();
+  if (!QFileInfo::exists(dir)) {
+    if (!QDir().mkpath(dir)) {
+      error_ = QStringLiteral("cannot make %1").arg(dir);
+      return IndexStatus::Failed;
+    }
+    // What was searched is nobody else's business.
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  if (make_ready() == IndexStatus::Ok) return IndexStatus::Ok;
+  // Damaged, foreign or of another version: a cache is simply made again.
+  return rebuild();
+}
+
+IndexStatus SearchIndex::rebuild() {
+  close();
+  remove_index_files(path_);
+  return make_ready();
+}
+
+IndexStatus SearchIndex::make_ready() {
+  close();
+  // The cache directory may be written by others: a planted link is not
+  // followed.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+  if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
+    return fail("cannot open the index");
+  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_extended_result_codes(db_, 1);
+
+  qint64 app_id = -1, version = -1, tables = -1;
+  {
+    Statement s(db_, "SELECT (SELECT application_id FROM pragma_application_id),"
+                     " (SELECT user_version FROM pragma_user_version),"
+                     " (SELECT count(*) FROM sqlite_schema)");
+    if (!s.ok() || s.step() != SQLITE_ROW) return fail("cannot read the index");
+    app_id = s.integer(0);
+    version = s.integer(1);
+    tables = s.integer(2);
+  }
+  // A cache: a crash at the wrong moment costs a rebuild, so nothing is
+  // synced. The rollback journal keeps the first index, written in one
+  // go, from being written twice as a write-ahead log would.
+  // Read through a mapping: a search reads every upper-cased text.
+  if (exec("PRAGMA synchronous=OFF; PRAGMA mmap_size=1073741824") != IndexStatus::Ok)
+    return IndexStatus::Failed;
+  if (app_id == kApplicationId && version == kFormatVersion) {
+    // Still ours: its table must read. A damaged page shows here or in use.
+    Statement probe(db_, "SELECT d.id, d.path, u.upper, t.names FROM dirs d, upper_texts u, texts t"
+                         " LIMIT 1");
+    if (!probe.ok()) return fail("the index has no table of directories");
+    const int rc = probe.step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("the index cannot be read");
+    return IndexStatus::Ok;
+  }
+  if (tables != 0) {
+    error_ = QStringLiteral("not an index of this version");
+    return IndexStatus::Failed;
+  }
+  const QByteArray setup = QByteArray("BEGIN;") + kSchema +
+                           "PRAGMA application_id=" + QByteArray::number(kApplicationId) +
+                           "; PRAGMA user_version=" + QByteArray::number(kFormatVersion) +
+                           "; COMMIT;";
+  return exec(setup.constData());
+}
+
+IndexStatus SearchIndex::begin() { return exec("BEGIN IMMEDIATE"); }
+IndexStatus SearchIndex::commit() { return exec("COMMIT"); }
+void SearchIndex::rollback() {
+  for (sqlite3_stmt* statement : statements_)
+    if (statement) sqlite3_reset(statement);
+  if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+}
+
+IndexStatus SearchIndex::load_stamps(QHash<QByteArray, IndexedDirectory>* out) {
+  Statement s(db_,
+              "SELECT id, path, parent, dir_dev, dir_ino, dir_mtime, dir_size,"
+              " gil_name, gil_dev, gil_ino, gil_mtime, gil_size FROM dirs");
+  if (!s.ok()) return fail("cannot read the index");
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) {
+    IndexedDirectory d;
+    d.id = s.integer(0);
+    d.path = s.blob(1);
+    d.parent = s.integer(2);
+    d.dir = read_stamp(s, 3);
+    d.gil_name = s.blob(7);
+    d.gil = read_stamp(s, 8);
+    out->insert(d.path, d);
+  }
+  return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
+}
+
+sqlite3_stmt* SearchIndex::prepared(int which, const char* sql) {
+  sqlite3_stmt*& statement = statements_[which];
+  if (!statement && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+    statement = nullptr;
+  if (statement) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+  return statement;
+}
+
+IndexStatus SearchIndex::put(IndexedDirectory* d) {
+  const auto bind_blob = [](sqlite3_stmt* s, int i, const QByteArray& v) {
+    // Bound as a blob even when empty, never as NULL.
+    sqlite3_bind_blob(s, i, v.isEmpty() ? "" : v.constData(), int(v.size()), SQLITE_TRANSIENT);
+  };
+  sqlite3_stmt* dir = prepared(
+      0,
+      "INSERT INTO dirs(path, parent, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
+      " gil_dev, gil_ino, gil_mtime, gil_size)"
+      " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)"
+      " ON CONFLICT(path) DO UPDATE SET parent=?2, dir_dev=?3, dir_ino=?4, dir_mtime=?5,"
+      " dir_size=?6, gil_name=?7, gil_dev=?8, gil_ino=?9, gil_mtime=?10, gil_size=?11"
+      " RETURNING id");
+  sqlite3_stmt* upper = prepared(1, "INSERT OR REPLACE INTO upper_texts(id, upper) VALUES(?1, ?2)");
+  sqlite3_stmt* texts =
+      prepared(2, "INSERT OR REPLACE INTO texts(id, names, descriptions) VALUES(?1, ?2, ?3)");
+  if (!dir || !upper || !texts) return fail("cannot write the index");
+  bind_blob(dir, 1, d->path);
+  const qint64 numbers[] = {d->parent, d->dir.device, d->dir.inode, d->dir.mtime_ns, d->dir.size};
+  for (int i = 0; i < 5; ++i) sqlite3_bind_int64(dir, 2 + i, numbers[i]);
+  bind_blob(dir, 7, d->gil_name);
+  const qint64 gil[] = {d->gil.device, d->gil.inode, d->gil.mtime_ns, d->gil.size};
+  for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 8 + i, gil[i]);
+  if (sqlite3_step(dir) != SQLITE_ROW) return fail("cannot write the index");
+  d->id = sqlite3_column_int64(dir, 0);
+  if (sqlite3_step(dir) != SQLITE_DONE) return fail("cannot write the index");
+  sqlite3_bind_int64(upper, 1, d->id);
+  bind_blob(upper, 2, d->upper);
+  sqlite3_bind_int64(texts, 1, d->id);
+  bind_blob(texts, 2, d->names);
+  bind_blob(texts, 3, d->descriptions);
+  if (sqlite3_step(upper) != SQLITE_DONE || sqlite3_step(texts) != SQLITE_DONE)
+    return fail("cannot write the index");
+  sqlite3_reset(dir);
+  sqlite3_reset(upper);
+  sqlite3_reset(texts);
+  return IndexStatus::Ok;
+}
+
+IndexStatus SearchIndex::remove(const QList<qint64>& ids) {
+  for (const char* sql : {"DELETE FROM dirs WHERE id=?1", "DELETE FROM upper_texts WHERE id=?1",
+                          "DELETE FROM texts WHERE id=?1"}) {
+    Statement s(db_, sql);
+    if (!s.ok()) return fail("cannot write the index");
+    for (qint64 id : ids) {
+      sqlite3_reset(s.get());
+      s.bind(1, id);
+      if (s.step() != SQLITE_DONE) return fail("cannot write the index");
+    }
+  }
+  return IndexStatus::Ok;
+}
+
+IndexStatus SearchIndex::scan_upper(const QSet<qint64>& wanted,
+                                    const std::function<void(qint64, const QByteArray&)>& visit) {
+  Statement s(db_, "SELECT id, upper FROM upper_texts");
+  if (!s.ok()) return fail("cannot read the index");
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) {
+    const qint64 id = s.integer(0);
+    if (wanted.contains(id)) visit(id, s.blob_view(1));
+  }
+  return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
+}
+
+IndexStatus SearchIndex::texts(qint64 id, QByteArray* names, QByteArray* descriptions) {
+  Statement s(db_, "SELECT names, descriptions FROM texts WHERE id=?1");
+  if (!s.ok()) return fail("cannot read the index");
+  s.bind(1, id);
+  const int rc = s.step();
+  if (rc == SQLITE_ROW) {
+    *names = s.blob(0);
+    *descriptions = s.blob(1);
+    return IndexStatus::Ok;
+  }
+  return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
+}
+
+}  // namespace vandrel

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vandrel {
+
+// What a directory and its DIR.GIL were when last read: enough to tell that
+// neither changed without reading them again.
+struct FileStamp {
+  qint64 device = 0;
+  qint64 inode = 0;
+  qint64 mtime_ns = 0;
+  qint64 size = -1;  // -1: there was no such file
+  bool operator==(const FileStamp&) const = default;
+};
+
+// One directory's record in the index. The texts are the descriptions of
+// its described pictures, one after another, each ended by a NUL: their
+// names, the descriptions as read, and the descriptions upper-cased as the
+// search compares them (UTF-8, so a byte search finds what a letter search
+// would).
+struct IndexedDirectory {
+  qint64 id = 0;
+  QByteArray path;      // as the file system names it
+  qint64 parent = 0;    // 0 for a directory the walk started at
+  FileStamp dir;
+  QByteArray gil_name;  // DIR.GIL's name on disk (its case may differ); empty when none
+  FileStamp gil;
+  QByteArray names;
+  QByteArray descriptions;
+  QByteArray upper;
+};
+
+enum class IndexStatus {
+  Ok,
+  Failed,  // SQLite said no: `error` says why
+};
+
+// The search index: one SQLite file holding a record of every directory a
+// search went through. It is a cache: deleting it loses nothing, and a file
+// that is damaged or not of this format is replaced by an empty index.
+//
+// SQLite through its C API: the index is written from the search's own
+// thread, needs no Qt SQL driver package, and a few prepared statements
+// are all it takes.
+class SearchIndex {
+ public:
+  SearchIndex() = default;
+  ~SearchIndex();
+  SearchIndex(const SearchIndex&) = delete;
+  SearchIndex& operator=(const SearchIndex&) = delete;
+
+  // Opens the index at `path`, making it and its directory when missing. A
+  // file that SQLite cannot read, or one of another program or version, is
+  // removed and made anew.
+  IndexStatus open(const QString& path);
+  // Removes the index file and makes it anew (after a failure in use that
+  // says the file is damaged).
+  IndexStatus rebuild();
+  QString error() const { return error_; }
+  QString path() const { return path_; }
+
+  IndexStatus begin();
+  IndexStatus commit();
+  void rollback();
+
+  // Every directory's record, without its texts, by path.
+  IndexStatus load_stamps(QHash<QByteArray, IndexedDirectory>* out);
+  // Inserts or replaces a record (by path); sets record->id.
+  IndexStatus put(IndexedDirectory* record);
+  IndexStatus remove(const QList<qint64>& ids);
+  // Calls `visit` with the id and upper-cased text of every directory in
+  // `wanted` (the text is valid only during the call).
+  IndexStatus scan_upper(const QSet<qint64>& wanted,
+                         const std::function<void(qint64, const QByteArray&)>& visit);
+  // The names and descriptions of one directory.
+  IndexStatus texts(qint64 id, QByteArray* names, QByteArray* descriptions);
+
+ private:
+  IndexStatus make_ready();
+  IndexStatus fail(const char* what);
+  IndexStatus exec(const char* sql);
+  void close();
+
+  // Prepared once: a first search writes thousands of records.
+  sqlite3_stmt* prepared(int which, const char* sql);
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* statements_[3] = {nullptr, nullptr, nullptr};
+  QString path_;
+  QString error_;
+};
+
+}  // namespace vandrel

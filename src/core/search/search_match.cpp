@@ -1,0 +1,47 @@
+#include "core/search/search_match.h"
+
+#include "core/catalogue/description_search.h"
+
+#include <cstring>
+
+namespace vandrel {
+
+SearchWords::SearchWords(const QString& words)
+    : upper(upper_letter_by_letter(words)), utf8(upper.toUtf8()) {}
+
+QList<int> entries_holding(const QByteArray& upper, const SearchWords& words) {
+  QList<int> found;
+  const char* const begin = upper.constData();
+  const char* const end = begin + upper.size();
+  const char* at = begin;
+  int entry = 0;
+  while (at < end) {
+    const char* hit = words.utf8.isEmpty()
+                          ? at
+                          : static_cast<const char*>(::memmem(at, size_t(end - at),
+                                                              words.utf8.constData(),
+                                                              size_t(words.utf8.size())));
+    if (!hit) break;
+    // Count the entries passed on the way; the words hold no NUL, so a
+    // hit never spans two entries.
+    for (const char* p = at; (p = static_cast<const char*>(std::memchr(p, '\0', size_t(hit - p))));
+         ++p)
+      ++entry;
+    found.append(entry);
+    const char* entry_end = static_cast<const char*>(std::memchr(hit, '\0', size_t(end - hit)));
+    if (!entry_end) break;
+    at = entry_end + 1;
+    ++entry;
+  }
+  return found;
+}
+
+QString matching_line(const QString& description, const SearchWords& words) {
+  const qsizetype at = words.upper.isEmpty() ? 0 : upper_letter_by_letter(description).indexOf(words.upper);
+  const qsizetype from = at <= 0 ? 0 : description.lastIndexOf(u'\n', at - 1) + 1;
+  qsizetype to = description.indexOf(u'\n', from);
+  if (to < 0) to = description.size();
+  return description.mid(from, to - from);
+}
+
+}  // namespace vandrel

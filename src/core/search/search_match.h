@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace vandrel {
+
+// The words of a search, prepared once for every directory.
+struct SearchWords {
+  explicit SearchWords(const QString& words);
+  QString upper;      // as the designed search compares: letter by letter
+  QByteArray utf8;    // the same in UTF-8, for the byte search
+};
+
+// The positions (0, 1, ...) of the entries of a directory's upper-cased
+// text (entries ended by NUL) that hold the words. A byte search of UTF-8
+// finds exactly what a letter search finds; empty words take every entry.
+QList<int> entries_holding(const QByteArray& upper, const SearchWords& words);
+
+// The line of a description that shows the match: the one where the words
+// first begin (the first line for empty words).
+QString matching_line(const QString& description, const SearchWords& words);
+
+}  // namespace vandrel

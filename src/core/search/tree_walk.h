@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/search/search_index.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <atomic>
+#include <functional>
+
+namespace vandrel {
+
+// Directories done so far, and how many the index expects under the root
+// (0 when it knows none yet).
+using SearchProgress = std::function<void(int done, int expected)>;
+
+struct TreeWalk {
+  IndexStatus status = IndexStatus::Ok;
+  bool cancelled = false;
+  QHash<qint64, QByteArray> reached;  // index id -> path of every directory reached
+  int reread = 0;       // directories read again (new or changed)
+  int unreadable = 0;   // directories that could not be listed
+};
+
+// Brings the index up to date for the tree under `root` (a directory).
+// Each directory is checked by its own stamp and its DIR.GIL's: only what
+// changed is read again, and a directory whose stamp is unchanged is not
+// listed (its subdirectories are those the index knows). Hidden
+// directories and `skip` (the index's own directory) are left out;
+// directories reached through links are gone through once. Records of
+// directories under the root that are gone are removed, unless the walk
+// was cancelled.
+TreeWalk walk_tree(SearchIndex& index, const QByteArray& root, const FileStamp& skip,
+                   const std::atomic<bool>* cancel, const SearchProgress& progress);
+
+}  // namespace vandrel

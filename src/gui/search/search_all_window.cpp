@@ -1,0 +1,166 @@
+#include "gui/search/search_all_window.h"
+
+#include "core/platform/text_file.h"
+#include "core/search/search_job.h"
+#include "gui/search/search_outcome_text.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTreeView>
+
+namespace vandrel {
+
+namespace {
+
+const QString kLastRootFile = QStringLiteral("search.dat");
+
+// The folder last searched, else the desktop's Pictures folder, else home.
+QString starting_root(const SettingsFiles& settings) {
+  const std::optional<QStringList> lines = read_lines(settings.path(kLastRootFile));
+  if (lines && !lines->isEmpty() && QFileInfo(lines->first()).isDir()) return lines->first();
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+  return QDir::homePath();
+}
+
+}  // namespace
+
+SearchAllWindow::SearchAllWindow(QWidget* owner, SettingsFiles settings, const QString& index_path)
+    : QWidget(owner, Qt::Window),
+      settings_(std::move(settings)),
+      job_(new SearchJob(index_path, this)) {
+  setObjectName(QStringLiteral("search_all_window"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Search All Directories"));
+  resize(720, 440);
+
+  root_box_ = new QLineEdit(this);
+  root_box_->setObjectName(QStringLiteral("search_root"));
+  choose_button_ = new QPushButton(QStringLiteral("&Choose..."), this);
+  choose_button_->setObjectName(QStringLiteral("search_choose_root"));
+  words_box_ = new QLineEdit(this);
+  words_box_->setObjectName(QStringLiteral("search_text"));
+  go_button_ = new QPushButton(QStringLiteral("&Search"), this);
+  go_button_->setObjectName(QStringLiteral("search_go"));
+  go_button_->setDefault(true);
+  model_ = new QStandardItemModel(0, 3, this);
+  model_->setHorizontalHeaderLabels(
+      {QStringLiteral("Directory"), QStringLiteral("Picture"), QStringLiteral("Description")});
+  results_ = new QTreeView(this);
+  results_->setObjectName(QStringLiteral("search_results"));
+  results_->setModel(model_);
+  results_->setRootIsDecorated(false);
+  results_->setUniformRowHeights(true);
+  results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  results_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  results_->header()->setStretchLastSection(true);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("search_status"));
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("search_progress"));
+  cancel_button_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_button_->setObjectName(QStringLiteral("search_cancel"));
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(QStringLiteral("Search under:"), this), 0, 0);
+  grid->addWidget(root_box_, 0, 1);
+  grid->addWidget(choose_button_, 0, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Words:"), this), 1, 0);
+  grid->addWidget(words_box_, 1, 1);
+  grid->addWidget(go_button_, 1, 2);
+  grid->addWidget(results_, 2, 0, 1, 3);
+  grid->addWidget(status_, 3, 0, 1, 2);
+  grid->addWidget(progress_, 4, 0, 1, 2);
+  grid->addWidget(cancel_button_, 4, 2);
+
+  connect(root_box_, &QLineEdit::textChanged, this, [this](const QString& t) { root_ = t; });
+  connect(words_box_, &QLineEdit::textChanged, this, [this](const QString& t) { words_ = t; });
+  connect(words_box_, &QLineEdit::returnPressed, this, &SearchAllWindow::search);
+  connect(go_button_, &QPushButton::clicked, this, &SearchAllWindow::search);
+  connect(choose_button_, &QPushButton::clicked, this, &SearchAllWindow::choose_root);
+  connect(cancel_button_, &QPushButton::clicked, this, &SearchAllWindow::cancel);
+  connect(results_, &QAbstractItemView::activated, this,
+          [this](const QModelIndex& index) { open_row(index.row()); });
+  connect(job_, &SearchJob::progress, this, [this](int done, int expected) {
+    progress_->setRange(0, qMax(expected, done));
+    progress_->setValue(done);
+    status_->setText(search_progress_text(done));
+  });
+  connect(job_, &SearchJob::finished, this, &SearchAllWindow::show_outcome);
+
+  set_root(starting_root(settings_));
+  show_running(false);
+}
+
+SearchAllWindow::~SearchAllWindow() {
+  // Nothing more is shown; the job's worker ends before the window's parts go.
+  job_->disconnect(this);
+  job_->cancel();
+}
+
+bool SearchAllWindow::busy() const { return job_->running(); }
+
+void SearchAllWindow::set_root(const QString& dir) { root_box_->setText(dir); }
+void SearchAllWindow::set_words(const QString& words) { words_box_->setText(words); }
+
+void SearchAllWindow::search() {
+  const QString root = search_root(root_);
+  // Remembered for the next window; a cache of a choice, so a failure to
+  // write it is no reason to stop.
+  (void)replace_file_lines(settings_.path_to_write(kLastRootFile), {root});
+  model_->removeRows(0, model_->rowCount());
+  hits_.clear();
+  job_->start(root, words_);
+  show_running(true);
+}
+
+void SearchAllWindow::cancel() { job_->cancel(); }
+
+void SearchAllWindow::open_row(int row) {
+  if (row < 0 || row >= hits_.size()) return;
+  const SearchHit& hit = hits_[row];
+  emit picture_chosen(QDir(hit.directory).filePath(hit.picture));
+}
+
+void SearchAllWindow::choose_root() {
+  auto* dialog = new QFileDialog(this, QStringLiteral("Search under"), root_);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  connect(dialog, &QFileDialog::fileSelected, this, &SearchAllWindow::set_root);
+  dialog->show();
+}
+
+void SearchAllWindow::show_outcome(const SearchOutcome& outcome) {
+  hits_ = outcome.hits;
+  model_->removeRows(0, model_->rowCount());
+  for (const SearchHit& hit : hits_) {
+    QList<QStandardItem*> row{new QStandardItem(hit.directory), new QStandardItem(hit.picture),
+                              new QStandardItem(hit.line)};
+    model_->appendRow(row);
+  }
+  results_->resizeColumnToContents(1);
+  status_->setText(search_outcome_text(outcome));
+  show_running(false);
+}
+
+void SearchAllWindow::show_running(bool running) {
+  progress_->setVisible(running);
+  cancel_button_->setVisible(running);
+  if (running) {
+    progress_->setRange(0, 0);
+    status_->setText(search_progress_text(0));
+  }
+  emit busy_changed(running);
+}
+
+}  // namespace vandrel

@@ -1,0 +1,47 @@
+#include "gui/search/search_outcome_text.h"
+
+namespace vandrel {
+
+namespace {
+
+QString counted(int n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
+}
+
+QString searched(const SearchOutcome& o) {
+  QString text = counted(o.directories, "directory", "directories") + QStringLiteral(" searched");
+  if (o.unreadable > 0)
+    text += QStringLiteral(", ") + counted(o.unreadable, "directory", "directories") +
+            QStringLiteral(" could not be read");
+  return text + u'.';
+}
+
+}  // namespace
+
+QString search_outcome_text(const SearchOutcome& o) {
+  switch (o.status) {
+    case SearchStatus::Found:
+      return counted(int(o.hits.size()), "picture", "pictures") + QStringLiteral(" found; ") +
+             searched(o);
+    case SearchStatus::NothingFound:
+      return QStringLiteral("Nothing found; ") + searched(o);
+    case SearchStatus::NoSuchRoot:
+      return QStringLiteral("%1 does not exist.").arg(o.root);
+    case SearchStatus::RootNotDirectory:
+      return QStringLiteral("%1 is not a directory.").arg(o.root);
+    case SearchStatus::RootUnreadable:
+      return QStringLiteral("The directory %1 cannot be read.").arg(o.root);
+    case SearchStatus::IndexFailed:
+      return QStringLiteral("The search index cannot be used: %1.").arg(o.error);
+    case SearchStatus::Cancelled:
+      return QStringLiteral("Search cancelled.");
+  }
+  return QString();
+}
+
+QString search_progress_text(int done) {
+  return QStringLiteral("Searching... ") + counted(done, "directory", "directories") +
+         QStringLiteral(" checked");
+}
+
+}  // namespace vandrel

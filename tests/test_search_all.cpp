@@ -1,0 +1,302 @@
+// Search All Directories: the walk with its change checks, the index, the
+// designed piece rule across a tree, and the job that runs it off the GUI
+// thread.
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_search.h"
+#include "core/catalogue/directory_loader.h"
+#include "core/search/search_all.h"
+#include "core/search/search_job.h"
+#include "support/test_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vandrel;
+using namespace vandrel::testing;
+
+namespace {
+
+// A picture directory: empty picture files and a DIR.GIL of the given text.
+void make_directory(const QString& dir, const QStringList& pictures, const QByteArray& gil) {
+  QDir().mkpath(dir);
+  for (const QString& name : pictures) write_bytes(dir + u'/' + name, QByteArray());
+  if (!gil.isNull()) write_bytes(dir + QStringLiteral("/DIR.GIL"), gil);
+}
+
+// "directory relative to the root/picture: line" for each hit.
+QStringList hits_of(const SearchOutcome& outcome, const QString& root) {
+  QStringList out;
+  for (const SearchHit& hit : outcome.hits)
+    out.append(QDir(root).relativeFilePath(hit.directory + u'/' + hit.picture) + QStringLiteral(": ") +
+               hit.line);
+  return out;
+}
+
+// A DIR.GIL changed within the same second keeps its size here: the stamp
+// must still tell.
+void touch_later(const QString& path) {
+  struct stat st;
+  ::stat(QFile::encodeName(path).constData(), &st);
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  times[1].tv_sec += 5;
+  ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+}  // namespace
+
+class TestSearchAll : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir tmp_;
+  QString root_;
+  QString index_;
+
+  SearchOutcome search(const QString& words, const QString& root = QString()) {
+    return search_all_directories({root.isEmpty() ? root_ : root, words, index_});
+  }
+
+ private slots:
+  void init() {
+    root_ = tmp_.path() + QStringLiteral("/tree-") + QString::number(QRandomGenerator::global()->generate());
+    index_ = root_ + QStringLiteral("-cache/vandrel/search-index.sqlite");
+    QDir().mkpath(root_);
+  }
+
+  void finds_across_directories_with_the_line_that_matches() {
+    make_directory(root_ + QStringLiteral("/trip"), {QStringLiteral("beach.jpg"), QStringLiteral("Hill.GIF")},
+                   "@BEACH.JPG\r\nA Sunset on the beach\r\n@HILL.GIF\r\nFog\r\n@0\r\nThis will be deleted.\r\n@END,0\r\n");
+    make_directory(root_ + QStringLiteral("/old/1999"), {QStringLiteral("a.bmp"), QStringLiteral("b.jpg")},
+                   "@A.BMP\r\nFirst line\r\nthe sunset over the harbour\r\nlast line\r\n"
+                   "@GONE.JPG\r\nsunset of a picture no longer there\r\n@END,0\r\n");
+    // A picture without a block is not described: it is not found by the default text.
+    const SearchOutcome found = search(QStringLiteral("sunset"));
+    QCOMPARE(found.status, SearchStatus::Found);
+    QCOMPARE(hits_of(found, root_),
+             QStringList({QStringLiteral("old/1999/a.bmp: the sunset over the harbour"),
+                          QStringLiteral("trip/beach.jpg: A Sunset on the beach")}));
+    QCOMPARE(found.directories, 4);
+    QCOMPARE(search(QStringLiteral("This will be deleted")).status, SearchStatus::NothingFound);
+    QCOMPARE(search(QStringLiteral("Enter Description")).status, SearchStatus::NothingFound);
+    QCOMPARE(search(QStringLiteral("no longer there")).status, SearchStatus::NothingFound);
+    // Empty words match every description, as the designed search's do.
+    QCOMPARE(search(QString()).hits.size(), 3);
+  }
+
+  // The same words find the same descriptions as the designed search in
+  // each directory.
+  void piece_rule_is_the_designed_one_data() {
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("case") << QByteArray("SUNSET at sea") << QStringLiteral("sunSet") << true;
+    QTest::newRow("sharp s itself") << QByteArray("Stra\xc3\x9f" "e") << QStringLiteral("STRAßE") << true;
+    QTest::newRow("sharp s is not SS") << QByteArray("Stra\xc3\x9f" "e") << QStringLiteral("STRASSE") << false;
+    QTest::newRow("SS is not sharp s") << QByteArray("STRASSE") << QStringLiteral("straße") << false;
+    QTest::newRow("accented letters") << QByteArray("caf\xc3\xa9 \xc3\xa0 Paris") << QStringLiteral("CAFÉ À") << true;
+    QTest::newRow("not trimmed") << QByteArray("sunset") << QStringLiteral(" sunset") << false;
+    QTest::newRow("across a line break") << QByteArray("red\r\nsky") << QStringLiteral("red\nsky") << true;
+    QTest::newRow("Windows-1252 file") << QByteArray("M\xfcnchen") << QStringLiteral("MÜNCHEN") << true;
+    QTest::newRow("longer than the text") << QByteArray("sea") << QStringLiteral("seaside") << false;
+    QTest::newRow("not a pattern") << QByteArray("a.c") << QStringLiteral("a?c") << false;
+  }
+  void piece_rule_is_the_designed_one() {
+    QFETCH(QByteArray, description);
+    QFETCH(QString, words);
+    QFETCH(bool, found);
+    const QString dir = root_ + QStringLiteral("/d");
+    make_directory(dir, {QStringLiteral("x.jpg")}, "@X.JPG\r\n" + description + "\r\n@END,0\r\n");
+    QCOMPARE(search(words).status == SearchStatus::Found, found);
+    Catalogue catalogue;
+    catalogue.set_dir_text(dir);
+    fill_catalogue(catalogue);
+    QCOMPARE(search_descriptions(catalogue, words) != 0, found);
+  }
+
+  void changes_on_disk_are_found_by_the_next_search() {
+    make_directory(root_ + QStringLiteral("/a"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nold text\r\n@END,0\r\n");
+    make_directory(root_ + QStringLiteral("/b/c"), {QStringLiteral("q.jpg")}, "@Q.JPG\r\nold text\r\n@END,0\r\n");
+    QCOMPARE(search(QStringLiteral("old")).hits.size(), 2);
+    const SearchOutcome again = search(QStringLiteral("old"));
+    QCOMPARE(again.hits.size(), 2);
+    QCOMPARE(again.reread, 0);
+
+    // An added directory deep in an unchanged tree.
+    make_directory(root_ + QStringLiteral("/b/c/new"), {QStringLiteral("n.gif")}, "@N.GIF\r\nold news\r\n@END,0\r\n");
+    QCOMPARE(hits_of(search(QStringLiteral("news")), root_), QStringList{QStringLiteral("b/c/new/n.gif: old news")});
+
+    // An edited DIR.GIL of the same size, in an unchanged directory.
+    const QString gil = root_ + QStringLiteral("/a/DIR.GIL");
+    write_bytes(gil, "@P.JPG\r\nnew text\r\n@END,0\r\n");
+    touch_later(gil);
+    const SearchOutcome edited = search(QStringLiteral("text"));
+    QCOMPARE(hits_of(edited, root_), QStringList({QStringLiteral("a/p.jpg: new text"),
+                                                  QStringLiteral("b/c/q.jpg: old text")}));
+    QCOMPARE(edited.reread, 1);
+
+    // A removed directory.
+    QVERIFY(QDir(root_ + QStringLiteral("/b")).removeRecursively());
+    QCOMPARE(hits_of(search(QStringLiteral("text")), root_), QStringList{QStringLiteral("a/p.jpg: new text")});
+    // A removed picture.
+    QFile::remove(root_ + QStringLiteral("/a/p.jpg"));
+    QCOMPARE(search(QStringLiteral("text")).status, SearchStatus::NothingFound);
+  }
+
+  void a_damaged_or_foreign_index_is_made_anew_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("garbage") << QStringLiteral("garbage");
+    QTest::newRow("another program's database") << QStringLiteral("foreign");
+    QTest::newRow("another version") << QStringLiteral("version");
+    QTest::newRow("damaged pages") << QStringLiteral("pages");
+    QTest::newRow("cut short") << QStringLiteral("cut");
+  }
+  void a_damaged_or_foreign_index_is_made_anew() {
+    QFETCH(QString, damage);
+    make_directory(root_ + QStringLiteral("/a"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nfind me\r\n@END,0\r\n");
+    for (int k = 0; k < 40; ++k)
+      make_directory(root_ + QStringLiteral("/many/%1").arg(k), {QStringLiteral("p.jpg")},
+                     "@P.JPG\r\n" + QByteArray(3000, 'x') + "\r\n@END,0\r\n");
+    QCOMPARE(search(QStringLiteral("find me")).hits.size(), 1);
+    if (damage == u"garbage") {
+      QFile::remove(index_ + QStringLiteral("-wal"));
+      QVERIFY(write_bytes(index_, QByteArray(10000, 'G')));
+    } else if (damage == u"foreign" || damage == u"version") {
+      QFile::remove(index_);
+      QFile::remove(index_ + QStringLiteral("-wal"));
+      QFile::remove(index_ + QStringLiteral("-shm"));
+      sqlite3* db = nullptr;
+      QCOMPARE(sqlite3_open(QFile::encodeName(index_).constData(), &db), SQLITE_OK);
+      const char* sql = damage == u"foreign"
+                            ? "CREATE TABLE dirs(x); INSERT INTO dirs VALUES(1);"
+                            : "CREATE TABLE dirs(id INTEGER PRIMARY KEY, path BLOB);"
+                              "PRAGMA application_id=1447318321; PRAGMA user_version=99;";
+      QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    } else {
+      // Written into the main file first, so that damage there is seen.
+      sqlite3* db = nullptr;
+      QCOMPARE(sqlite3_open(QFile::encodeName(index_).constData(), &db), SQLITE_OK);
+      QCOMPARE(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+      QByteArray bytes = read_bytes(index_);
+      QVERIFY(bytes.size() > 8 * 4096);
+      if (damage == u"pages") {
+        for (qsizetype i = 4096; i < bytes.size(); i += 4096) bytes.replace(i, 64, QByteArray(64, '\xA5'));
+      } else {
+        bytes.truncate(bytes.size() / 3);
+      }
+      QVERIFY(write_bytes(index_, bytes));
+    }
+    const SearchOutcome found = search(QStringLiteral("find me"));
+    QCOMPARE(found.status, SearchStatus::Found);
+    QCOMPARE(hits_of(found, root_), QStringList{QStringLiteral("a/p.jpg: find me")});
+    QCOMPARE(search(QStringLiteral("find me")).reread, 0);
+  }
+
+  void an_unreadable_directory_is_counted() {
+    make_directory(root_ + QStringLiteral("/open"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nsea\r\n@END,0\r\n");
+    const QString closed = root_ + QStringLiteral("/closed");
+    make_directory(closed, {QStringLiteral("p.jpg")}, "@P.JPG\r\nsea\r\n@END,0\r\n");
+    // As root, permissions stop nobody: the search runs as an ordinary user.
+    const bool as_root = ::geteuid() == 0;
+    if (as_root) {
+      ::chmod(QFile::encodeName(tmp_.path()).constData(), 0777);
+      QDir up(tmp_.path());
+      while (up.cdUp() && up.path() != QLatin1String("/")) open_for_others(up.path());
+      for (const QString& d : {root_, root_ + QStringLiteral("/open")})
+        ::chmod(QFile::encodeName(d).constData(), 0755);
+      for (const QString& f : {root_ + QStringLiteral("/open/DIR.GIL"), root_ + QStringLiteral("/open/p.jpg")})
+        open_for_others(f);
+    }
+    ::chmod(QFile::encodeName(closed).constData(), 0);
+    if (as_root) QCOMPARE(::seteuid(65534), 0);
+    const SearchOutcome outcome = search(QStringLiteral("sea"));
+    if (as_root) QCOMPARE(::seteuid(0), 0);
+    ::chmod(QFile::encodeName(closed).constData(), 0755);
+    QCOMPARE(outcome.status, SearchStatus::Found);
+    QCOMPARE(outcome.unreadable, 1);
+    QCOMPARE(hits_of(outcome, root_), QStringList{QStringLiteral("open/p.jpg: sea")});
+  }
+
+  void links_are_followed_once_and_hidden_places_skipped() {
+    make_directory(root_ + QStringLiteral("/a"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nlooped\r\n@END,0\r\n");
+    QVERIFY(QFile::link(root_, root_ + QStringLiteral("/a/up")));       // a loop to the root
+    QVERIFY(QFile::link(QStringLiteral("."), root_ + QStringLiteral("/a/self")));
+    QVERIFY(QFile::link(root_ + QStringLiteral("/a/up/a"), root_ + QStringLiteral("/elsewhere")));
+    make_directory(root_ + QStringLiteral("/.hidden"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nlooped\r\n@END,0\r\n");
+    // The index's own directory, inside the tree searched.
+    index_ = root_ + QStringLiteral("/cache/search-index.sqlite");
+    make_directory(root_ + QStringLiteral("/cache"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nlooped\r\n@END,0\r\n");
+    const SearchOutcome outcome = search(QStringLiteral("looped"));
+    QCOMPARE(outcome.hits.size(), 1);
+    QCOMPARE(outcome.directories, 2);
+    QCOMPARE(search(QStringLiteral("looped")).hits.size(), 1);
+  }
+
+  // Names that cannot be turned into a path again are passed over, as the
+  // program passes them over when it opens a directory.
+  void undecodable_names_are_passed_over() {
+    make_directory(root_ + QStringLiteral("/a"), {QStringLiteral("ok.jpg")},
+                   "@OK.JPG\r\nharbour\r\n@\xE9T\xE9.JPG\r\nharbour in summer\r\n@END,0\r\n");
+    const QByteArray native = QFile::encodeName(root_);
+    // Made byte by byte: Qt would make the bytes valid text.
+    ::close(::open((native + "/a/\xE9t\xE9.jpg").constData(), O_WRONLY | O_CREAT, 0644));
+    QCOMPARE(::mkdir((native + "/b\xFF").constData(), 0755), 0);
+    const int fd = ::open((native + "/b\xFF/DIR.GIL").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(::write(fd, "@X.JPG\r\nharbour\r\n", 17) == 17);
+    ::close(fd);
+    ::close(::open((native + "/b\xFF/x.jpg").constData(), O_WRONLY | O_CREAT, 0644));
+    const SearchOutcome outcome = search(QStringLiteral("harbour"));
+    QCOMPARE(hits_of(outcome, root_), QStringList{QStringLiteral("a/ok.jpg: harbour")});
+  }
+
+  void a_root_that_is_not_a_directory_is_told() {
+    QCOMPARE(search(QStringLiteral("x"), root_ + QStringLiteral("/nowhere")).status, SearchStatus::NoSuchRoot);
+    write_bytes(root_ + QStringLiteral("/file"), "x");
+    QCOMPARE(search(QStringLiteral("x"), root_ + QStringLiteral("/file")).status,
+             SearchStatus::RootNotDirectory);
+    QCOMPARE(search(QStringLiteral("x"), root_ + QStringLiteral("/file/below")).status,
+             SearchStatus::NoSuchRoot);
+  }
+
+  void cancel_stops_and_a_new_search_replaces_a_running_one() {
+    for (int k = 0; k < 200; ++k)
+      make_directory(root_ + QStringLiteral("/d%1").arg(k), {QStringLiteral("p.jpg")}, "@P.JPG\r\nwave\r\n@END,0\r\n");
+    std::atomic<bool> cancelled{true};
+    QCOMPARE(search_all_directories({root_, QStringLiteral("wave"), index_}, &cancelled).status,
+             SearchStatus::Cancelled);
+
+    SearchJob job(index_);
+    QSignalSpy finished(&job, &SearchJob::finished);
+    job.start(root_, QStringLiteral("wave"));
+    QVERIFY(job.running());
+    job.cancel();
+    QVERIFY(!job.running());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).value<SearchOutcome>().status, SearchStatus::Cancelled);
+    job.start(root_, QStringLiteral("nothing like it"));
+    job.start(root_, QStringLiteral("wave"));
+    QVERIFY(finished.wait(20000));
+    job.wait_for_idle();
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.size(), 2);
+    const SearchOutcome last = finished.at(1).at(0).value<SearchOutcome>();
+    QCOMPARE(last.status, SearchStatus::Found);
+    QCOMPARE(last.hits.size(), 200);
+  }
+
+};
+
+QTEST_GUILESS_MAIN(TestSearchAll)
+#include "test_search_all.moc"

@@ -1,0 +1,118 @@
+// The Search All Directories window: searching off the GUI thread, Cancel,
+// and opening a hit in the main window.
+
+#include "core/catalogue/catalogue.h"
+#include "core/search/search_job.h"
+#include "gui/search/search_all_window.h"
+#include "support/main_window_fixture.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vandrel;
+using namespace vandrel::testing;
+
+namespace {
+
+SearchAllWindow* open_search_window(MainWindowFixture& f) {
+  f.action(QStringLiteral("search_all"))->trigger();
+  return f.form().findChild<SearchAllWindow*>(QStringLiteral("search_all_window"));
+}
+
+// Runs a search from the window's controls as a person would, and waits
+// for the job off the GUI thread to report.
+void search_from_controls(SearchAllWindow* w, const QString& root, const QString& words) {
+  auto* root_box = w->findChild<QLineEdit*>(QStringLiteral("search_root"));
+  auto* words_box = w->findChild<QLineEdit*>(QStringLiteral("search_text"));
+  root_box->setText(root);
+  words_box->setText(words);
+  QSignalSpy finished(&w->job(), &SearchJob::finished);
+  QTest::keyClick(words_box, Qt::Key_Return);
+  QVERIFY(w->property("busy").toBool());
+  QVERIFY(finished.wait(20000));
+  QVERIFY(!w->property("busy").toBool());
+}
+
+}  // namespace
+
+class TestSearchWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void a_hit_opens_its_picture_in_the_main_window() {
+    MainWindowFixture f;
+    QDir().mkpath(f.pics(QStringLiteral("trip")));
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+      QVERIFY(make_picture(f.pics(QStringLiteral("trip/")) + QLatin1String(name), 40, 30));
+    write_bytes(f.pics(QStringLiteral("trip/DIR.GIL")),
+                "@A.JPG\r\nthe house\r\n@B.JPG\r\nfirst line\r\nthe old lighthouse\r\n@END,0\r\n");
+
+    SearchAllWindow* w = open_search_window(f);
+    QVERIFY(w);
+    QCOMPARE(open_search_window(f), w);  // one per program
+    search_from_controls(w, f.pics(), QStringLiteral("LIGHT"));
+    auto* results = w->findChild<QAbstractItemView*>(QStringLiteral("search_results"));
+    QCOMPARE(results->model()->rowCount(), 1);
+    QCOMPARE(results->model()->index(0, 1).data().toString(), QStringLiteral("b.jpg"));
+    QCOMPARE(results->model()->index(0, 2).data().toString(), QStringLiteral("the old lighthouse"));
+    QVERIFY(w->findChild<QLabel*>(QStringLiteral("search_status"))->text().startsWith(u'1'));
+
+    results->setCurrentIndex(results->model()->index(0, 0));
+    QTest::keyClick(results, Qt::Key_Return);
+    DeferredAction* load = f.deferred(QStringLiteral("Timer1"));
+    QVERIFY(load->is_armed());
+    load->fire();
+    const Catalogue& catalogue = f.form().session().catalogue();
+    QCOMPARE(catalogue.file_name(catalogue.cur_index()), QStringLiteral("B.JPG"));
+
+    // The next window starts at the folder last searched.
+    QPointer<SearchAllWindow> closed = w;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closed.isNull());
+    SearchAllWindow* again = open_search_window(f);
+    QVERIFY(again);
+    QCOMPARE(again->findChild<QLineEdit*>(QStringLiteral("search_root"))->text(), f.pics());
+  }
+
+  void cancel_ends_the_search_at_once() {
+    MainWindowFixture f;
+    for (int k = 0; k < 300; ++k) {
+      const QString dir = f.pics(QStringLiteral("d%1").arg(k));
+      QDir().mkpath(dir);
+      write_bytes(dir + QStringLiteral("/p.jpg"), QByteArray());
+      write_bytes(dir + QStringLiteral("/DIR.GIL"), "@P.JPG\r\nwave\r\n@END,0\r\n");
+    }
+    SearchAllWindow* w = open_search_window(f);
+    w->set_root(f.pics());
+    w->set_words(QStringLiteral("wave"));
+    w->findChild<QPushButton*>(QStringLiteral("search_go"))->click();
+    QVERIFY(w->property("busy").toBool());
+    w->findChild<QPushButton*>(QStringLiteral("search_cancel"))->click();
+    QVERIFY(!w->property("busy").toBool());
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("search_status"))->text(),
+             QStringLiteral("Search cancelled."));
+    w->job().wait_for_idle();
+    QCoreApplication::processEvents();
+    QCOMPARE(w->hits().size(), 0);  // what the cancelled search found is not shown
+
+    search_from_controls(w, f.pics(), QStringLiteral("wave"));
+    QCOMPARE(w->hits().size(), 300);
+  }
+
+  void a_root_that_does_not_exist_is_told() {
+    MainWindowFixture f;
+    SearchAllWindow* w = open_search_window(f);
+    search_from_controls(w, f.pics(QStringLiteral("nowhere")), QStringLiteral("x"));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("search_status"))->text(),
+             f.pics(QStringLiteral("nowhere")) + QStringLiteral(" does not exist."));
+  }
+};
+
+QTEST_MAIN(TestSearchWindow)
+#include "test_search_window.moc"
