@@ -15,6 +15,7 @@
 #include "core/export/text_listing.h"
 #include "core/lists/image_list.h"
 #include "core/lists/list_file.h"
+#include "support/outcome_string.h"
 #include "support/fault_injection.h"
 #include "support/test_files.h"
 
@@ -105,7 +106,7 @@ const QList<Writer>& writers() {
       {"DIR.GIL save", {"DIR.GIL"}, {}, true, {}, true,
        [](Scenario& s) { s.viewed_directory(kOldDirGil); },
        [](Scenario& s) {
-         return save_directory(s.catalogue, big_text(12 * 1024, u'a')) == kSaved;
+         return save_directory(s.catalogue, big_text(12 * 1024, u'a')) == SaveOutcome{SaveKind::Saved};
        }},
       {"DIR.GIL load block", {"DIR.GIL"}, {}, false,
        "@0\r\nThis will be deleted.\r\n@END,0\r\n", true,
@@ -184,8 +185,7 @@ const QList<Writer>& writers() {
          s.put("copies/a.gif", "old copy");
        },
        [](Scenario& s) {
-         return copy_current_picture(s.catalogue, s.path("copies"))
-             .startsWith(QStringLiteral("You image has been copied"));
+         return copy_current_picture(s.catalogue, s.path("copies")).is(CopyKind::Copied);
        }},
   };
   return all;
@@ -425,21 +425,18 @@ void TestFaultInjection::file_vanished_between_listing_and_use() {
 
   if (gone == u"a.gif") {
     QCOMPARE(s.catalogue.file_name(1), QStringLiteral("A.GIF"));
-    QVERIFY(copy_current_picture(s.catalogue, tmp.path())
-                .startsWith(QStringLiteral("Your image could not be copied")));
-    const DeleteOutcome deleted = delete_current_image(s.catalogue);
-    QVERIFY(!deleted.marked);
-    QVERIFY(deleted.notice.startsWith(QStringLiteral("This file could not be deleted")));
+    QCOMPARE(copy_current_picture(s.catalogue, tmp.path()).kind, CopyKind::Failed);
+    QCOMPARE(delete_current_image(s.catalogue).kind, DeleteKind::Failed);
     QCOMPARE(s.catalogue.file_name(1), QStringLiteral("A.GIF"));
     QCOMPARE(write_directory_page(s.catalogue, s.html), kDirectoryPageCreated);
     QCOMPARE(write_text_listing(s.catalogue), kTextListingCreated);
     QVERIFY(write_list_page(s.list, s.html, s.path("VDHTML"))
                 .endsWith(kListPageNotCopied.arg(1)));
-    QCOMPARE(save_directory(s.catalogue, QStringLiteral("still here")), kSaved);
+    QCOMPARE(save_directory(s.catalogue, QStringLiteral("still here")), SaveOutcome{SaveKind::Saved});
     QVERIFY(read_lines(s.path("DIR.GIL"))->contains(QStringLiteral("still here")));
   } else if (gone == u"DIR.GIL") {
     // Nothing of the file is left to lose: the save writes what is held.
-    QCOMPARE(save_directory(s.catalogue, QStringLiteral("a again")), kSaved);
+    QCOMPARE(save_directory(s.catalogue, QStringLiteral("a again")), SaveOutcome{SaveKind::Saved});
     Catalogue again;
     again.set_dir_text(s.dir);
     fill_catalogue(again);

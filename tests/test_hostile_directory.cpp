@@ -13,6 +13,7 @@
 #include "core/export/text_listing.h"
 #include "core/lists/image_list.h"
 #include "core/lists/list_file.h"
+#include "support/outcome_string.h"
 #include "support/picture_fixtures.h"
 #include "support/test_files.h"
 
@@ -271,7 +272,7 @@ void TestHostileDirectory::save_keeps_the_description_file_well_formed() {
   };
   for (int k = 1; k <= c.count(); ++k) c.set_file_desc(k, texts[k % texts.size()]);
   c.set_cur_index(1);
-  QCOMPARE(save_directory(c, c.file_desc(1)), kSaved);
+  QCOMPARE(save_directory(c, c.file_desc(1)), SaveOutcome{SaveKind::Saved});
 
   const QByteArray bytes = read_bytes(dir_ + QStringLiteral("/DIR.GIL"));
   QVERIFY(is_valid_utf8(bytes));
@@ -363,7 +364,7 @@ void TestHostileDirectory::pipes_named_like_our_files_never_block() {
       const DirectoryLoad load = fill_catalogue(c);
       c.set_current_name(c.file_name(1));
       ok = !load.load_block.ok() && !load.descriptions_read && c.count() == 1 &&
-           save_directory(c, QStringLiteral("x")) != kSaved;
+           save_directory(c, QStringLiteral("x")).kind == SaveKind::Failed;
     } else if (pipe == u"a.gif") {
       ok = !CurrentPicture::open(dir + QStringLiteral("/A.GIF"));
     } else if (pipe == u"vd_list.vdl") {

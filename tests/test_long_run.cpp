@@ -12,6 +12,7 @@
 #include "core/export/text_listing.h"
 #include "core/lists/image_list.h"
 #include "core/lists/list_file.h"
+#include "support/outcome_string.h"
 #include "support/picture_fixtures.h"
 #include "support/process_memory.h"
 #include "support/sanitizer.h"
@@ -133,7 +134,7 @@ void TestLongRun::mixed_operations_keep_every_description() {
       c.set_current_name(c.file_name(k));
       box = session.typed_text();
     } else if (r < 50) {  // Save directory
-      QCOMPARE(save_directory(c, box), kSaved);
+      QCOMPARE(save_directory(c, box), SaveOutcome{SaveKind::Saved});
       held[c.file_name(c.cur_index())] = box;
       saved = held;
       ++saves;

@@ -7,35 +7,28 @@
 
 namespace vandrel {
 
-QString save_directory(Catalogue& catalogue, const QString& box_text) {
-  if (!catalogue.is_viewing()) return kSaveNeedsDirectory;
+SaveOutcome save_directory(Catalogue& catalogue, const QString& box_text) {
+  if (!catalogue.is_viewing()) return {SaveKind::NeedsDirectory};
   int changed_in_both = 0;
   const WriteResult written = write_descriptions(catalogue, box_text, &changed_in_both);
-  if (!written)
-    return QStringLiteral("Your Information could not be saved: %1. DIR.GIL is unchanged.")
-        .arg(written.reason());
+  if (!written) return {SaveKind::Failed, {}, 0, written.reason()};
   // Everything typed is in DIR.GIL now.
   if (catalogue.journal()) catalogue.journal()->remove(catalogue.dir_text());
-  if (changed_in_both == 0) return kSaved;
-  return kSaved +
-         (changed_in_both == 1
-              ? QStringLiteral(" 1 description had been changed elsewhere since this directory was opened; yours replaced it.")
-              : QStringLiteral(" %1 descriptions had been changed elsewhere since this directory was opened; yours replaced them.")
-                    .arg(changed_in_both));
+  return {SaveKind::Saved, {}, changed_in_both};
 }
 
 DeleteOutcome delete_current_image(Catalogue& catalogue) {
-  if (!catalogue.is_viewing()) return {false, kDeleteNeedsDirectory};
+  if (!catalogue.is_viewing()) return {DeleteKind::NeedsDirectory};
   const QString name = catalogue.file_name(catalogue.cur_index());
   if (name == Catalogue::kDeletedMarker || catalogue.current_name() == Catalogue::kDeletedMarker)
-    return {false, kAlreadyDeleted};
+    return {DeleteKind::AlreadyDeleted};
   QString error;
   // To the trash, where the file manager can bring it back.
   if (!trash_or_remove_file(catalogue.dir_text() + name, &error))
-    return {false, QStringLiteral("This file could not be deleted: %1.").arg(error)};
+    return {DeleteKind::Failed, {}, 0, error};
   catalogue.mark_current_deleted();
   catalogue.set_current_name(Catalogue::kDeletedMarker);
-  return {true, kDeleted};
+  return {DeleteKind::Deleted};
 }
 
 }  // namespace vandrel

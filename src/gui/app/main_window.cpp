@@ -13,6 +13,7 @@
 #include "gui/app/splash_window.h"
 #include "gui/common/twips.h"
 #include "gui/catalogue/catalogue_commands.h"
+#include "gui/catalogue/catalogue_texts.h"
 #include "core/catalogue/directory_loader.h"
 #include "gui/catalogue/unsaved_descriptions.h"
 #include "gui/display/description_text.h"
@@ -269,15 +270,8 @@ void MainWindow::load_directory() {
   display_->show_stretch_unless_actual_size();
   session_.actions().load_directory->disarm();
 
-  if (!load.listed)
-    show_notice(QStringLiteral("The directory %1 cannot be read.").arg(catalogue.dir_text()));
-  else if (!load.descriptions_read)
-    show_notice(QStringLiteral("DIR.GIL cannot be read: its descriptions are not shown, and Save will not replace it."));
-  else if (load.passed_over > 0)
-    show_notice(QStringLiteral("Only the first 1000 images are shown; %1 more are in this directory.")
-                    .arg(load.passed_over));
-  else if (!load.load_block)
-    show_notice(QStringLiteral("DIR.GIL cannot be written here: descriptions cannot be saved in this directory."));
+  const QString load_notice = load_notice_text(load, catalogue.dir_text());
+  if (!load_notice.isEmpty()) show_notice(load_notice);
   unsaved_->offer();
   emit directory_loaded();
 }

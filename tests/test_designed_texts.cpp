@@ -1,0 +1,99 @@
+// Every sentence the windows word from a core outcome, as the person reads
+// it: one row a sentence. The core's own tests assert the outcomes.
+
+#include "gui/catalogue/catalogue_texts.h"
+#include "core/catalogue/directory_loader.h"
+
+#include <QTest>
+
+using namespace vandrel;
+
+class TestDesignedTexts : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void catalogue_data();
+  void catalogue() { compare(); }
+
+ private:
+  static void columns() {
+    QTest::addColumn<QString>("worded");
+    QTest::addColumn<QString>("designed");
+  }
+  static void compare() {
+    QFETCH(QString, worded);
+    QFETCH(QString, designed);
+    QCOMPARE(worded, designed);
+  }
+};
+
+void TestDesignedTexts::catalogue_data() {
+  columns();
+  QTest::newRow("save: saved") << notice_text(SaveOutcome{SaveKind::Saved})
+                               << "Your Information has been saved.";
+  QTest::newRow("save: one changed elsewhere")
+      << notice_text(SaveOutcome{SaveKind::Saved, {}, 1})
+      << "Your Information has been saved. 1 description had been changed elsewhere since this "
+         "directory was opened; yours replaced it.";
+  QTest::newRow("save: three changed elsewhere")
+      << notice_text(SaveOutcome{SaveKind::Saved, {}, 3})
+      << "Your Information has been saved. 3 descriptions had been changed elsewhere since this "
+         "directory was opened; yours replaced them.";
+  QTest::newRow("save: no directory") << notice_text(SaveOutcome{SaveKind::NeedsDirectory})
+                                      << "You must view a directory first.";
+  QTest::newRow("save: failed")
+      << notice_text(SaveOutcome{SaveKind::Failed, {}, 0,
+                                 "DIR.GIL could not be read when this directory was opened"})
+      << "Your Information could not be saved: DIR.GIL could not be read when this directory "
+         "was opened. DIR.GIL is unchanged.";
+
+  QTest::newRow("delete: deleted") << notice_text(DeleteOutcome{DeleteKind::Deleted})
+                                   << "This file has been deleted.";
+  QTest::newRow("delete: no directory") << notice_text(DeleteOutcome{DeleteKind::NeedsDirectory})
+                                        << "You must open a directory first.";
+  QTest::newRow("delete: already deleted")
+      << notice_text(DeleteOutcome{DeleteKind::AlreadyDeleted})
+      << "This file has already been deleted.";
+  QTest::newRow("delete: failed")
+      << notice_text(DeleteOutcome{DeleteKind::Failed, {}, 0, "Permission denied"})
+      << "This file could not be deleted: Permission denied.";
+
+  // The directory as given: no "/" added, none taken off.
+  QTest::newRow("copy: copied") << notice_text(CopyOutcome{CopyKind::Copied, "/home/me/copies"})
+                                << "You image has been copied to /home/me/copies.";
+  QTest::newRow("copy: copied, trailing slash")
+      << notice_text(CopyOutcome{CopyKind::Copied, "/home/me/copies/"})
+      << "You image has been copied to /home/me/copies/.";
+  QTest::newRow("copy: no picture") << notice_text(CopyOutcome{CopyKind::NeedsPicture})
+                                    << "You must Open a directory first";
+  QTest::newRow("copy: onto itself")
+      << notice_text(CopyOutcome{CopyKind::AlreadyThere, "/pics"})
+      << "This image is already in /pics: nothing was copied.";
+  QTest::newRow("copy: failed")
+      << notice_text(CopyOutcome{CopyKind::Failed, "/pics/copies", 0, "No such file"})
+      << "Your image could not be copied to /pics/copies: No such file";
+
+  QTest::newRow("search: not found") << search_not_found_text()
+                                     << "The search criteria was not found.";
+
+  DirectoryLoad load;
+  QTest::newRow("load: as it should") << load_notice_text(load, "/pics/") << QString();
+  load.load_block = {WriteStatus::Failed, "Permission denied"};
+  QTest::newRow("load: no load block")
+      << load_notice_text(load, "/pics/")
+      << "DIR.GIL cannot be written here: descriptions cannot be saved in this directory.";
+  load.passed_over = 20;
+  QTest::newRow("load: past the table")
+      << load_notice_text(load, "/pics/")
+      << "Only the first 1000 images are shown; 20 more are in this directory.";
+  load.descriptions_read = false;
+  QTest::newRow("load: DIR.GIL unread")
+      << load_notice_text(load, "/pics/")
+      << "DIR.GIL cannot be read: its descriptions are not shown, and Save will not replace it.";
+  load.listed = false;
+  QTest::newRow("load: directory unread") << load_notice_text(load, "/pics/")
+                                          << "The directory /pics/ cannot be read.";
+}
+
+QTEST_GUILESS_MAIN(TestDesignedTexts)
+#include "test_designed_texts.moc"
