@@ -2,6 +2,7 @@
 // it: one row a sentence. The core's own tests assert the outcomes.
 
 #include "gui/catalogue/catalogue_texts.h"
+#include "gui/lists/list_texts.h"
 #include "core/catalogue/directory_loader.h"
 
 #include <QTest>
@@ -14,6 +15,8 @@ class TestDesignedTexts : public QObject {
  private slots:
   void catalogue_data();
   void catalogue() { compare(); }
+  void lists_data();
+  void lists() { compare(); }
 
  private:
   static void columns() {
@@ -93,6 +96,32 @@ void TestDesignedTexts::catalogue_data() {
   load.listed = false;
   QTest::newRow("load: directory unread") << load_notice_text(load, "/pics/")
                                           << "The directory /pics/ cannot be read.";
+}
+
+void TestDesignedTexts::lists_data() {
+  columns();
+  QTest::newRow("add or load: done") << notice_text(ListOutcome(ListChangeKind::Done)) << QString();
+  QTest::newRow("add: no picture") << notice_text(ListOutcome(ListChangeKind::NeedsPicture))
+                                   << "You must Open a directory first";
+  QTest::newRow("add: full") << notice_text(ListOutcome(ListChangeKind::Full))
+                             << "Your List is full: it holds 1000 pictures, the most it can.";
+  QTest::newRow("load: cut at 1000")
+      << notice_text(ListOutcome(ListChangeKind::LoadCut))
+      << "Only the first 1000 entries of the list file have been loaded: a List holds no more.";
+  QTest::newRow("load: unreadable") << notice_text(ListOutcome(ListChangeKind::FileUnreadable))
+                                    << "The list file could not be read. Your List is unchanged.";
+  QTest::newRow("load: no entry")
+      << notice_text(ListOutcome(ListChangeKind::FileNoEntry))
+      << "The list file holds no complete entry. Your List is unchanged.";
+  QTest::newRow("load: cut short")
+      << notice_text(ListOutcome(ListChangeKind::FileCutShort))
+      << "The last entry of the list file is incomplete and has not been loaded.";
+  QTest::newRow("save: saved") << notice_text(ListSaveOutcome(ListSaveKind::Saved))
+                               << "List has been saved.";
+  QTest::newRow("save: failed")
+      << notice_text(ListSaveOutcome(ListSaveKind::Failed, {}, 0, "Permission denied"))
+      << "The List could not be saved: Permission denied. An older file of that name is unchanged.";
+  QTest::newRow("erase") << list_erased_text() << "Your List has been erased.";
 }
 
 QTEST_GUILESS_MAIN(TestDesignedTexts)

@@ -122,7 +122,9 @@ const QList<Writer>& writers() {
          s.listed_pictures();
          s.put("vd_list.vdl", "/OLD/\r\nold\r\nX.GIF\r\n");
        },
-       [](Scenario& s) { return write_list_file(s.list, s.path("vd_list.vdl")) == kListSaved; }},
+       [](Scenario& s) {
+         return write_list_file(s.list, s.path("vd_list.vdl")).is(ListSaveKind::Saved);
+       }},
       {"setclick.dat", {"setclick.dat"}, {}, false, {}, true,
        [](Scenario& s) { s.put("setclick.dat", " 1\r\n"); },
        [](Scenario& s) { return s.files.write_click_mode(ClickMode::AddToList).ok(); }},
@@ -420,7 +422,7 @@ void TestFaultInjection::file_vanished_between_listing_and_use() {
   s.dir = tmp.path();
   s.viewed_directory(kOldDirGil);
   s.listed_pictures();
-  QVERIFY(write_list_file(s.list, s.path("vd_list.vdl")) == kListSaved);
+  QVERIFY(write_list_file(s.list, s.path("vd_list.vdl")).is(ListSaveKind::Saved));
   QVERIFY(QFile::remove(s.path(gone)));
 
   if (gone == u"a.gif") {
@@ -444,7 +446,8 @@ void TestFaultInjection::file_vanished_between_listing_and_use() {
     QCOMPARE(again.file_desc(2), s.catalogue.file_desc(2));
   } else {
     const QList<ListEntry> held = s.list.entries();
-    QCOMPARE(read_list_file(s.list, s.path(gone)).notice, kListFileUnreadable);
+    QCOMPARE(read_list_file(s.list, s.path(gone)).outcome,
+             ListOutcome(ListChangeKind::FileUnreadable));
     QCOMPARE(s.list.entries(), held);
   }
 }

@@ -369,7 +369,7 @@ void TestHostileDirectory::pipes_named_like_our_files_never_block() {
       ok = !CurrentPicture::open(dir + QStringLiteral("/A.GIF"));
     } else if (pipe == u"vd_list.vdl") {
       ImageList list;
-      ok = read_list_file(list, dir + u'/' + pipe).notice == kListFileUnreadable;
+      ok = read_list_file(list, dir + u'/' + pipe).outcome.is(ListChangeKind::FileUnreadable);
     } else {
       const SettingsFiles files(dir);
       ok = files.open_remembered_directory() == kNoDirectory && load_settings(files).html == HtmlSettings();

@@ -161,15 +161,15 @@ void TestLongRun::mixed_operations_keep_every_description() {
     } else if (r < 70) {  // Add to List
       const ListChange change = list.add_list_entry(c.dir_text(), box, c.file_name(c.cur_index()));
       if (list.list_count() >= ImageList::kLastCell && change.new_names.isEmpty())
-        QCOMPARE(change.notice, kListFull);
+        QCOMPARE(change.outcome, ListOutcome(ListChangeKind::Full));
     } else if (r < 75) {  // Save a List
-      QCOMPARE(write_list_file(list, list_path), kListSaved);
+      QCOMPARE(write_list_file(list, list_path), ListSaveOutcome(ListSaveKind::Saved));
       list_saved = list.entries();
       for (ListEntry& e : list_saved) e.desc = on_one_line(e.desc);
       have_list_file = true;
     } else if (r < 80 && have_list_file) {  // Load a List into an empty one
       list.erase_list();
-      QCOMPARE(read_list_file(list, list_path).notice, QString());
+      QCOMPARE(read_list_file(list, list_path).outcome, ListOutcome(ListChangeKind::Done));
       QCOMPARE(list.entries(), list_saved);
       ++list_loads;
     } else if (r < 82) {

@@ -25,6 +25,7 @@
 #include "gui/export/export_commands.h"
 #include "gui/lists/item_list_window.h"
 #include "gui/lists/list_commands.h"
+#include "gui/lists/list_texts.h"
 #include "gui/shows/show_commands.h"
 
 #include <QAbstractItemView>
@@ -356,7 +357,9 @@ void MainWindow::show_list_change(const ListChange& change) {
     list_view_->add_names(change.new_names);
     list_view_->show();
   }
-  if (!change.notice.isEmpty()) show_notice(change.notice);
+  // The free function: notice_text() of the window is the open notice's text.
+  const QString notice = vandrel::notice_text(change.outcome);
+  if (!notice.isEmpty()) show_notice(notice);
 }
 
 void MainWindow::close_list_view() {
