@@ -2,6 +2,7 @@
 // it: one row a sentence. The core's own tests assert the outcomes.
 
 #include "gui/catalogue/catalogue_texts.h"
+#include "gui/export/export_texts.h"
 #include "gui/lists/list_texts.h"
 #include "core/catalogue/directory_loader.h"
 
@@ -17,6 +18,8 @@ class TestDesignedTexts : public QObject {
   void catalogue() { compare(); }
   void lists_data();
   void lists() { compare(); }
+  void exports_data();
+  void exports() { compare(); }
 
  private:
   static void columns() {
@@ -122,6 +125,45 @@ void TestDesignedTexts::lists_data() {
       << notice_text(ListSaveOutcome(ListSaveKind::Failed, {}, 0, "Permission denied"))
       << "The List could not be saved: Permission denied. An older file of that name is unchanged.";
   QTest::newRow("erase") << list_erased_text() << "Your List has been erased.";
+}
+
+void TestDesignedTexts::exports_data() {
+  columns();
+  QTest::newRow("directory page: created")
+      << notice_text(DirectoryPageOutcome(DirectoryPageKind::Created))
+      << "The html file LIST.HTM has been created in this directory.";
+  QTest::newRow("directory page: no directory")
+      << notice_text(DirectoryPageOutcome(DirectoryPageKind::NeedsDirectory))
+      << "You must view a directory first.";
+  QTest::newRow("directory page: failed")
+      << notice_text(DirectoryPageOutcome(DirectoryPageKind::Failed, {}, 0, "Permission denied"))
+      << "The html file LIST.HTM could not be created in this directory: Permission denied.";
+
+  QTest::newRow("text listing: created")
+      << notice_text(TextListingOutcome(TextListingKind::Created))
+      << "The html file LIST.TXT has been created in this directory.";
+  QTest::newRow("text listing: no directory")
+      << notice_text(TextListingOutcome(TextListingKind::NeedsDirectory))
+      << "You must view a directory first.";
+  QTest::newRow("text listing: failed")
+      << notice_text(TextListingOutcome(TextListingKind::Failed, {}, 0, "Permission denied"))
+      << "The text file LIST.TXT could not be created in this directory: Permission denied.";
+
+  QTest::newRow("list page: created")
+      << notice_text(ListPageOutcome(ListPageKind::Created, "/home/me/VDHTML/"))
+      << "LIST_WEB.HTM has been created in /home/me/VDHTML/.";
+  QTest::newRow("list page: created, two not copied")
+      << notice_text(ListPageOutcome(ListPageKind::Created, "/home/me/VDHTML/", 2))
+      << "LIST_WEB.HTM has been created in /home/me/VDHTML/. 2 of the listed pictures could "
+         "not be copied.";
+  QTest::newRow("list page: no list") << notice_text(ListPageOutcome(ListPageKind::NeedsList))
+                                      << "You must create a List first.";
+  QTest::newRow("list page: failed, one not copied")
+      << notice_text(ListPageOutcome(ListPageKind::Failed, "/home/me/VDHTML/", 1, "Disk full"))
+      << "LIST_WEB.HTM could not be created in /home/me/VDHTML/: Disk full. 1 of the listed "
+         "pictures could not be copied.";
+  QTest::newRow("list page: stopped") << notice_text(ListPageOutcome(ListPageKind::Stopped))
+                                      << "Copying was stopped: LIST_WEB.HTM has not been created.";
 }
 
 QTEST_GUILESS_MAIN(TestDesignedTexts)

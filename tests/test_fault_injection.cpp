@@ -160,7 +160,9 @@ const QList<Writer>& writers() {
          s.viewed_directory(kOldDirGil);
          s.put("list.htm", "<HTML>old</HTML>\r\n");
        },
-       [](Scenario& s) { return write_directory_page(s.catalogue, s.html) == kDirectoryPageCreated; }},
+       [](Scenario& s) {
+         return write_directory_page(s.catalogue, s.html).is(DirectoryPageKind::Created);
+       }},
       {"list_web.htm and its copies",
        {"VDHTML/list_web.htm", "VDHTML/a.gif", "VDHTML/b.jpg"}, "VDHTML", true, {}, true,
        [](Scenario& s) {
@@ -171,16 +173,15 @@ const QList<Writer>& writers() {
          s.put("VDHTML/b.jpg", "old copy of b");
        },
        [](Scenario& s) {
-         const QString notice = write_list_page(s.list, s.html, s.path("VDHTML"));
-         return notice.startsWith(QStringLiteral("LIST_WEB.HTM has been created")) &&
-                !notice.contains(QStringLiteral("could not"));
+         const ListPageOutcome written = write_list_page(s.list, s.html, s.path("VDHTML"));
+         return written.is(ListPageKind::Created) && written.count == 0;
        }},
       {"list.txt", {"list.txt"}, {}, true, {}, true,
        [](Scenario& s) {
          s.viewed_directory(kOldDirGil);
          s.put("list.txt", "old listing\r\n");
        },
-       [](Scenario& s) { return write_text_listing(s.catalogue) == kTextListingCreated; }},
+       [](Scenario& s) { return write_text_listing(s.catalogue).is(TextListingKind::Created); }},
       {"copy of a picture", {"copies/a.gif"}, "copies", true, {}, true,
        [](Scenario& s) {
          s.viewed_directory(kOldDirGil);
@@ -430,10 +431,10 @@ void TestFaultInjection::file_vanished_between_listing_and_use() {
     QCOMPARE(copy_current_picture(s.catalogue, tmp.path()).kind, CopyKind::Failed);
     QCOMPARE(delete_current_image(s.catalogue).kind, DeleteKind::Failed);
     QCOMPARE(s.catalogue.file_name(1), QStringLiteral("A.GIF"));
-    QCOMPARE(write_directory_page(s.catalogue, s.html), kDirectoryPageCreated);
-    QCOMPARE(write_text_listing(s.catalogue), kTextListingCreated);
-    QVERIFY(write_list_page(s.list, s.html, s.path("VDHTML"))
-                .endsWith(kListPageNotCopied.arg(1)));
+    QCOMPARE(write_directory_page(s.catalogue, s.html),
+             DirectoryPageOutcome(DirectoryPageKind::Created));
+    QCOMPARE(write_text_listing(s.catalogue), TextListingOutcome(TextListingKind::Created));
+    QCOMPARE(write_list_page(s.list, s.html, s.path("VDHTML")).count, 1);
     QCOMPARE(save_directory(s.catalogue, QStringLiteral("still here")), SaveOutcome{SaveKind::Saved});
     QVERIFY(read_lines(s.path("DIR.GIL"))->contains(QStringLiteral("still here")));
   } else if (gone == u"DIR.GIL") {

@@ -305,7 +305,7 @@ void TestHostileDirectory::pages_and_listing_hold_every_entry() {
   for (QString* flag : {&html.namecheck, &html.nailcheck, &html.piccheck, &html.desccheck,
                         &html.linkcheck, &html.framecheck})
     *flag = QStringLiteral("1");
-  QCOMPARE(write_directory_page(c, html), kDirectoryPageCreated);
+  QCOMPARE(write_directory_page(c, html), DirectoryPageOutcome(DirectoryPageKind::Created));
   const QString page = QString::fromUtf8(read_bytes(dir_ + QStringLiteral("/list.htm")));
   // Names come out escaped; the links name the files as they are on disk.
   QVERIFY(!page.contains(QStringLiteral("LESS<THAN")));
@@ -316,7 +316,7 @@ void TestHostileDirectory::pages_and_listing_hold_every_entry() {
   QVERIFY(page.contains(QStringLiteral("<A HREF=\"colon%3A.jpg\">")));
   QCOMPARE(page.count(QStringLiteral("<A HREF=")), c.count());
 
-  QCOMPARE(write_text_listing(c), kTextListingCreated);
+  QCOMPARE(write_text_listing(c), TextListingOutcome(TextListingKind::Created));
   const QStringList listing = read_lines(dir_ + QStringLiteral("/list.txt")).value();
   QStringList headings;
   for (const QString& line : listing)
@@ -328,10 +328,9 @@ void TestHostileDirectory::pages_and_listing_hold_every_entry() {
   ImageList list;
   for (int k = 1; k <= c.count(); ++k) list.add_list_entry(c.dir_text(), c.file_desc(k), c.file_name(k));
   const QString folder = tmp_.filePath(QStringLiteral("VDHTML"));
-  const QString notice = write_list_page(list, html, folder);
-  QVERIFY2(notice.startsWith(QStringLiteral("LIST_WEB.HTM has been created")) &&
-               !notice.contains(QStringLiteral("could not")),
-           qPrintable(notice));
+  const ListPageOutcome written = write_list_page(list, html, folder);
+  QCOMPARE(written.kind, ListPageKind::Created);
+  QCOMPARE(written.count, 0);
   QCOMPARE(entries(folder).size(), c.count() + 1);
 }
 

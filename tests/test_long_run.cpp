@@ -175,14 +175,14 @@ void TestLongRun::mixed_operations_keep_every_description() {
     } else if (r < 82) {
       list.erase_list();
     } else if (r < 88) {
-      QCOMPARE(write_directory_page(c, HtmlSettings()), kDirectoryPageCreated);
+      QCOMPARE(write_directory_page(c, HtmlSettings()),
+               DirectoryPageOutcome(DirectoryPageKind::Created));
       ++exports;
     } else if (r < 93) {
-      QCOMPARE(write_text_listing(c), kTextListingCreated);
+      QCOMPARE(write_text_listing(c), TextListingOutcome(TextListingKind::Created));
       ++exports;
     } else if (r < 94 && list.entry_count() > 0) {
-      QVERIFY(write_list_page(list, HtmlSettings(), export_folder)
-                  .startsWith(QStringLiteral("LIST_WEB.HTM has been created")));
+      QCOMPARE(write_list_page(list, HtmlSettings(), export_folder).kind, ListPageKind::Created);
       ++exports;
     } else {
       const QString text = session.typed_text().left(6);
