@@ -1,9 +1,12 @@
 // Every sentence the windows word from a core outcome, as the person reads
 // it: one row a sentence. The core's own tests assert the outcomes.
 
+#include "gui/app/app_texts.h"
 #include "gui/catalogue/catalogue_texts.h"
+#include "gui/display/display_texts.h"
 #include "gui/export/export_texts.h"
 #include "gui/lists/list_texts.h"
+#include "gui/shows/show_texts.h"
 #include "core/catalogue/directory_loader.h"
 
 #include <QTest>
@@ -20,6 +23,12 @@ class TestDesignedTexts : public QObject {
   void lists() { compare(); }
   void exports_data();
   void exports() { compare(); }
+  void shows_data();
+  void shows() { compare(); }
+  void display_data();
+  void display() { compare(); }
+  void app_data();
+  void app() { compare(); }
 
  private:
   static void columns() {
@@ -164,6 +173,52 @@ void TestDesignedTexts::exports_data() {
          "pictures could not be copied.";
   QTest::newRow("list page: stopped") << notice_text(ListPageOutcome(ListPageKind::Stopped))
                                       << "Copying was stopped: LIST_WEB.HTM has not been created.";
+}
+
+void TestDesignedTexts::shows_data() {
+  columns();
+  QTest::newRow("viewer: started") << notice_text(ViewerOutcome(ViewerKind::Started)) << QString();
+  QTest::newRow("viewer: no directory") << notice_text(ViewerOutcome(ViewerKind::NeedsDirectory))
+                                        << "You must Open a directory first";
+  QTest::newRow("viewer: none set up") << notice_text(ViewerOutcome(ViewerKind::NoViewer))
+                                       << "You must set up a viewer first.";
+  QTest::newRow("viewer: not started")
+      << notice_text(ViewerOutcome(ViewerKind::NotStarted, "/no/such/viewer"))
+      << "The viewer /no/such/viewer could not be started.";
+  QTest::newRow("open first") << open_first_text() << "You must Open a directory first";
+  QTest::newRow("slide: no directory") << slide_needs_directory_text()
+                                       << "You must open a directory first.";
+  QTest::newRow("slide: no list") << slide_needs_list_text() << "You must Create a List first.";
+}
+
+void TestDesignedTexts::display_data() {
+  columns();
+  QTest::newRow("step: no directory") << step_needs_directory_text()
+                                      << "You must open a directory first.";
+  QTest::newRow("fold hint") << fold_hint_text()
+                             << "If image is too large, Click image to fold into image screen.";
+  QTest::newRow("layout: file held open")
+      << layout_not_saved_text({WriteStatus::AlreadyOpen, {}})
+      << "Please close other Windows in Vandrel First.";
+  QTest::newRow("layout: not written")
+      << layout_not_saved_text({WriteStatus::Failed, "Permission denied"})
+      << "The screen size could not be saved, so it stays as it was: Permission denied";
+}
+
+void TestDesignedTexts::app_data() {
+  columns();
+  QTest::newRow("opens") << notice_text(StartOutcome(StartKind::Opens)) << QString();
+  QTest::newRow("missing") << notice_text(StartOutcome(StartKind::Missing, "trip/gone.jpg"))
+                           << "trip/gone.jpg cannot be opened: there is no such directory or picture.";
+  QTest::newRow("directory unreadable")
+      << notice_text(StartOutcome(StartKind::DirectoryUnreadable, "/pics/locked"))
+      << "The directory /pics/locked cannot be read.";
+  QTest::newRow("not a picture")
+      << notice_text(StartOutcome(StartKind::NotAPicture, "/pics/notes.txt"))
+      << "/pics/notes.txt is not a .GIF, .JPG or .BMP picture.";
+  QTest::newRow("picture unreadable")
+      << notice_text(StartOutcome(StartKind::PictureUnreadable, "/pics/a.jpg"))
+      << "The picture /pics/a.jpg cannot be read.";
 }
 
 QTEST_GUILESS_MAIN(TestDesignedTexts)

@@ -17,6 +17,7 @@
 #include "core/catalogue/directory_loader.h"
 #include "gui/catalogue/unsaved_descriptions.h"
 #include "gui/display/description_text.h"
+#include "gui/display/display_texts.h"
 #include "core/display/entry_order.h"
 #include "gui/display/image_display.h"
 #include "gui/display/name_box.h"
@@ -305,7 +306,7 @@ void MainWindow::choose_layout(Layout layout) {
     // so that the ticks keep showing the layout the window still has.
     QAction* chosen = layout == Layout::L800 ? menu_.eightsix : menu_.sixfour;
     chosen->setChecked(!chosen->isChecked());
-    show_notice(layout_not_saved_notice(written));
+    show_notice(layout_not_saved_text(written));
     return;
   }
   show_layout_ticks(layout);
