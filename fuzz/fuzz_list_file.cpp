@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(list.entry_count() <= list.list_count(), "entries within list_count");
   check(change.new_names.size() <= ImageList::kLastCell, "at most 1000 names a load");
 
-  check(write_list_file(list, saved) == kListSaved, "the save works");
+  check(write_list_file(list, saved).is(ListSaveKind::Saved), "the save works");
   QList<ListEntry> want = list.entries();
   for (ListEntry& e : want) e = {on_one_line(e.dir), on_one_line(e.desc), on_one_line(e.file)};
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     added.add_list_entry(u'/' + QString::fromUtf8(values[i]), QString::fromUtf8(values[i + 1]),
                          QString::fromUtf8(values[i + 2]));
   if (added.list_count() == 0) return 0;
-  check(write_list_file(added, saved) == kListSaved, "the save of added entries works");
+  check(write_list_file(added, saved).is(ListSaveKind::Saved), "the save of added entries works");
   want = added.entries();
   for (ListEntry& e : want) e = {on_one_line(e.dir), on_one_line(e.desc), on_one_line(e.file)};
   ImageList loaded;

@@ -149,22 +149,27 @@ void TestCommandLine::start_target_data() {
   QTest::addColumn<QString>("given");  // relative to a directory holding trip/Beach.JPG
   QTest::addColumn<QString>("directory");
   QTest::addColumn<QString>("picture");
-  QTest::addColumn<QString>("problem");
-  QTest::newRow("directory") << "trip" << "trip" << QString() << QString();
-  QTest::newRow("directory in another case") << "TRIP/" << "trip" << QString() << QString();
-  QTest::newRow("picture") << "trip/Beach.JPG" << "trip" << "Beach.JPG" << QString();
-  QTest::newRow("picture in another case") << "Trip/beach.jpg" << "trip" << "Beach.JPG" << QString();
-  QTest::newRow("missing") << "trip/gone.jpg" << QString() << QString()
-                           << "trip/gone.jpg cannot be opened: there is no such directory or picture.";
+  QTest::addColumn<StartKind>("kind");
+  QTest::addColumn<QString>("path");  // the outcome's, relative as given
+  QTest::newRow("directory") << "trip" << "trip" << QString() << StartKind::Opens << QString();
+  QTest::newRow("directory in another case")
+      << "TRIP/" << "trip" << QString() << StartKind::Opens << QString();
+  QTest::newRow("picture")
+      << "trip/Beach.JPG" << "trip" << "Beach.JPG" << StartKind::Opens << QString();
+  QTest::newRow("picture in another case")
+      << "Trip/beach.jpg" << "trip" << "Beach.JPG" << StartKind::Opens << QString();
+  QTest::newRow("missing") << "trip/gone.jpg" << QString() << QString() << StartKind::Missing
+                           << "trip/gone.jpg";
   QTest::newRow("not a picture") << "trip/notes.txt" << QString() << QString()
-                                 << "trip/notes.txt is not a .GIF, .JPG or .BMP picture.";
+                                 << StartKind::NotAPicture << "trip/notes.txt";
 }
 
 void TestCommandLine::start_target() {
   QFETCH(QString, given);
   QFETCH(QString, directory);
   QFETCH(QString, picture);
-  QFETCH(QString, problem);
+  QFETCH(StartKind, kind);
+  QFETCH(QString, path);
   QTemporaryDir tmp;
   const QDir root(tmp.path());
   QVERIFY(root.mkdir(QStringLiteral("trip")));
@@ -174,7 +179,8 @@ void TestCommandLine::start_target() {
   const StartTarget target = vandrel::start_target(root.filePath(given));
   QCOMPARE(target.directory, directory.isEmpty() ? QString() : root.filePath(directory));
   QCOMPARE(target.picture, picture);
-  QCOMPARE(target.problem, problem.isEmpty() ? QString() : root.path() + u'/' + problem);
+  QCOMPARE(target.outcome.kind, kind);
+  QCOMPARE(target.outcome.path, path.isEmpty() ? QString() : root.path() + u'/' + path);
 }
 
 void TestCommandLine::picture_cell_prefers_the_exact_name() {

@@ -184,7 +184,7 @@ void TestCommands::list_written_and_read_through_the_handoff() {
   actions.write_list->arm();
   actions.write_list->fire();
   QVERIFY(!actions.write_list->is_armed());
-  QCOMPARE(d.screen.notices.last(), kListSaved);
+  QCOMPARE(d.screen.notices.last(), QStringLiteral("List has been saved."));
 
   lists.erase();
   QCOMPARE(d.session.image_list().list_count(), 0);

@@ -4,6 +4,7 @@
 #include "core/catalogue/description_file.h"
 #include "core/catalogue/directory_loader.h"
 #include "core/catalogue/save_and_delete.h"
+#include "support/outcome_string.h"
 #include "support/test_files.h"
 
 #include <QTemporaryDir>
@@ -233,23 +234,23 @@ void TestDescriptionFile::unreadable_file_is_never_replaced() {
   QVERIFY(write_bytes(tmp.filePath(QStringLiteral("a.gif")), "x"));
   Catalogue c;
   c.set_dir_text(tmp.path());
-  QString notice;
+  SaveOutcome saved;
   {
     UnreadableFile guard(path);
     const DirectoryLoad load = fill_catalogue(c);
     QVERIFY(!load.descriptions_read);
     QCOMPARE(c.file_desc(1), Catalogue::kDefaultDescription);
     c.set_current_name(c.file_name(1));
-    notice = save_directory(c, QStringLiteral("typed over"));
+    saved = save_directory(c, QStringLiteral("typed over"));
   }
-  QCOMPARE(notice, QStringLiteral("Your Information could not be saved: DIR.GIL could not be read "
-                                  "when this directory was opened. DIR.GIL is unchanged."));
+  QCOMPARE(saved, (SaveOutcome{SaveKind::Failed, {}, 0,
+                               QStringLiteral("DIR.GIL could not be read when this directory was opened")}));
   QCOMPARE(read_bytes(path), old);
 
   // Readable again: the next load takes its descriptions and saves go on.
   QVERIFY(fill_catalogue(c).descriptions_read);
   QCOMPARE(c.file_desc(1), QStringLiteral("years of writing"));
-  QCOMPARE(save_directory(c, QStringLiteral("more")), kSaved);
+  QCOMPARE(save_directory(c, QStringLiteral("more")), SaveOutcome{SaveKind::Saved});
 }
 
 void TestDescriptionFile::save_carries_over_blocks_of_images_past_the_table_data() {

@@ -5,6 +5,7 @@
 #include "core/export/html_page.h"
 #include "core/export/text_listing.h"
 #include "core/lists/image_list.h"
+#include "support/outcome_string.h"
 #include "support/test_files.h"
 
 #include <QDir>
@@ -261,7 +262,8 @@ void TestExport::directory_page_uses_names_on_disk() {
   c.set_cur_index(4);
   c.mark_current_deleted();
 
-  QCOMPARE(write_directory_page(c, settings({"name", "link", "nail"})), kDirectoryPageCreated);
+  QCOMPARE(write_directory_page(c, settings({"name", "link", "nail"})),
+           DirectoryPageOutcome(DirectoryPageKind::Created));
   QCOMPARE(entries(dir), (QStringList{"Beach.gif", "CAVE.BMP", "Cave.bmp", "LIST.HTM",
                                       "Sun Set.jpg", "sun set.JPG"}));
   QCOMPARE(page_lines(dir + "/LIST.HTM").mid(kHead.size(), 4),
@@ -292,12 +294,12 @@ void TestExport::list_page_copies_pictures_and_counts_failures() {
   list.add_list_entry(one + "/", "escape", "../outside.gif");  // as a list file could hold
 
   QList<QPair<int, int>> calls;
-  const QString notice = write_list_page(
+  const ListPageOutcome written = write_list_page(
       list, settings({"link", "pic"}), folder, [&](int done, int total) {
         calls.append({done, total});
         return true;
       });
-  QCOMPARE(notice, kListPageCreated.arg(folder + "/") + kListPageNotCopied.arg(2));
+  QCOMPARE(written, ListPageOutcome(ListPageKind::Created, folder + "/", 2));
   QCOMPARE(calls, (QList<QPair<int, int>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
   QCOMPARE(entries(folder), (QStringList{"B.JPG", "a.GIF", "list_web.htm"}));
   QCOMPARE(read_bytes(folder + "/a.GIF"), QByteArray("new a"));
@@ -317,25 +319,28 @@ void TestExport::list_page_stops_when_progress_says_so() {
   list.add_list_entry(tmp.path() + "/", "a", "a.gif");
   list.add_list_entry(tmp.path() + "/", "b", "b.gif");
   const QString folder = tmp.filePath("VDHTML");
-  const QString notice = write_list_page(list, settings({"nail"}), folder,
-                                         [](int done, int) { return done < 1; });
-  QCOMPARE(notice, kListPageStopped);
+  const ListPageOutcome written = write_list_page(list, settings({"nail"}), folder,
+                                                 [](int done, int) { return done < 1; });
+  QCOMPARE(written, ListPageOutcome(ListPageKind::Stopped));
   QCOMPARE(entries(folder), QStringList{"a.gif"});
 }
 
 void TestExport::commands_refuse_without_their_input() {
   QTemporaryDir tmp;
   Catalogue none;
-  QCOMPARE(write_directory_page(none, settings({"nail"})), kDirectoryPageNeedsDirectory);
-  QCOMPARE(write_text_listing(none), kTextListingNeedsDirectory);
+  QCOMPARE(write_directory_page(none, settings({"nail"})),
+           DirectoryPageOutcome(DirectoryPageKind::NeedsDirectory));
+  QCOMPARE(write_text_listing(none), TextListingOutcome(TextListingKind::NeedsDirectory));
   Catalogue no_pictures;  // a directory without pictures is not being viewed
   no_pictures.set_dir_text(tmp.path());
-  QCOMPARE(write_directory_page(no_pictures, settings({"nail"})), kDirectoryPageNeedsDirectory);
-  QCOMPARE(write_text_listing(no_pictures), kTextListingNeedsDirectory);
+  QCOMPARE(write_directory_page(no_pictures, settings({"nail"})),
+           DirectoryPageOutcome(DirectoryPageKind::NeedsDirectory));
+  QCOMPARE(write_text_listing(no_pictures), TextListingOutcome(TextListingKind::NeedsDirectory));
   QVERIFY(entries(tmp.path()).isEmpty());
 
   const QString folder = tmp.filePath("VDHTML");
-  QCOMPARE(write_list_page(ImageList(), settings({"nail"}), folder), kListPageNeedsList);
+  QCOMPARE(write_list_page(ImageList(), settings({"nail"}), folder),
+           ListPageOutcome(ListPageKind::NeedsList));
   QVERIFY(QFileInfo(folder).isDir());
   QVERIFY(entries(folder).isEmpty());
 }
@@ -343,18 +348,14 @@ void TestExport::commands_refuse_without_their_input() {
 void TestExport::failed_write_is_reported_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("file");
-  QTest::addColumn<QString>("failure_start");
-  QTest::newRow("directory page") << "html" << "list.htm"
-                                  << "The html file LIST.HTM could not be created in this directory: ";
-  QTest::newRow("text listing") << "txt" << "list.txt"
-                                << "The text file LIST.TXT could not be created in this directory: ";
-  QTest::newRow("list page") << "list" << "list_web.htm" << "LIST_WEB.HTM could not be created in ";
+  QTest::newRow("directory page") << "html" << "list.htm";
+  QTest::newRow("text listing") << "txt" << "list.txt";
+  QTest::newRow("list page") << "list" << "list_web.htm";
 }
 
 void TestExport::failed_write_is_reported() {
   QFETCH(QString, command);
   QFETCH(QString, file);
-  QFETCH(QString, failure_start);
   QTemporaryDir tmp;
   make_file(tmp.filePath("a.gif"));
   make_file(tmp.filePath(file), "old");
@@ -362,15 +363,22 @@ void TestExport::failed_write_is_reported() {
   ImageList list;
   list.add_list_entry(tmp.path() + "/", "d", "a.gif");
 
-  QString notice;
+  bool failed = false;
+  QString system_error;
   {
     ReadOnlyDirectory guard(tmp.path());
-    if (command == "html") notice = write_directory_page(c, settings({"nail"}));
-    if (command == "txt") notice = write_text_listing(c);
-    if (command == "list") notice = write_list_page(list, settings({"nail"}), tmp.path());
+    const auto take = [&](const auto& outcome, auto failed_kind) {
+      failed = outcome.is(failed_kind);
+      system_error = outcome.system_error;
+    };
+    if (command == "html")
+      take(write_directory_page(c, settings({"nail"})), DirectoryPageKind::Failed);
+    if (command == "txt") take(write_text_listing(c), TextListingKind::Failed);
+    if (command == "list")
+      take(write_list_page(list, settings({"nail"}), tmp.path()), ListPageKind::Failed);
   }
-  QVERIFY2(notice.startsWith(failure_start), qPrintable(notice));
-  QVERIFY(!notice.contains("has been created"));
+  QVERIFY(failed);
+  QVERIFY(!system_error.isEmpty());
   QCOMPARE(read_bytes(tmp.filePath(file)), QByteArray("old"));
 }
 
@@ -394,7 +402,7 @@ void TestExport::text_listing() {
   QTemporaryDir tmp;
   make_file(tmp.filePath("LIST.TXT"), "an older, longer listing\r\nthat must go\r\n\r\n\r\n");
   const Catalogue c = viewed_catalogue(tmp.path(), names, descs);
-  QCOMPARE(write_text_listing(c), kTextListingCreated);
+  QCOMPARE(write_text_listing(c), TextListingOutcome(TextListingKind::Created));
   QCOMPARE(entries(tmp.path()), QStringList{"LIST.TXT"});
   QCOMPARE(text_lines(read_bytes(tmp.filePath("LIST.TXT"))), lines);
 }

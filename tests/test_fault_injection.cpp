@@ -15,6 +15,7 @@
 #include "core/export/text_listing.h"
 #include "core/lists/image_list.h"
 #include "core/lists/list_file.h"
+#include "support/outcome_string.h"
 #include "support/fault_injection.h"
 #include "support/test_files.h"
 #include "support/trash_sandbox.h"
@@ -106,7 +107,7 @@ const QList<Writer>& writers() {
       {"DIR.GIL save", {"DIR.GIL"}, {}, true, {}, true,
        [](Scenario& s) { s.viewed_directory(kOldDirGil); },
        [](Scenario& s) {
-         return save_directory(s.catalogue, big_text(12 * 1024, u'a')) == kSaved;
+         return save_directory(s.catalogue, big_text(12 * 1024, u'a')) == SaveOutcome{SaveKind::Saved};
        }},
       {"DIR.GIL load block", {"DIR.GIL"}, {}, false,
        "@0\r\nThis will be deleted.\r\n@END,0\r\n", true,
@@ -122,7 +123,9 @@ const QList<Writer>& writers() {
          s.listed_pictures();
          s.put("vd_list.vdl", "/OLD/\r\nold\r\nX.GIF\r\n");
        },
-       [](Scenario& s) { return write_list_file(s.list, s.path("vd_list.vdl")) == kListSaved; }},
+       [](Scenario& s) {
+         return write_list_file(s.list, s.path("vd_list.vdl")).is(ListSaveKind::Saved);
+       }},
       {"setclick.dat", {"setclick.dat"}, {}, false, {}, true,
        [](Scenario& s) { s.put("setclick.dat", " 1\r\n"); },
        [](Scenario& s) { return s.files.write_click_mode(ClickMode::AddToList).ok(); }},
@@ -158,7 +161,9 @@ const QList<Writer>& writers() {
          s.viewed_directory(kOldDirGil);
          s.put("list.htm", "<HTML>old</HTML>\r\n");
        },
-       [](Scenario& s) { return write_directory_page(s.catalogue, s.html) == kDirectoryPageCreated; }},
+       [](Scenario& s) {
+         return write_directory_page(s.catalogue, s.html).is(DirectoryPageKind::Created);
+       }},
       {"list_web.htm and its copies",
        {"VDHTML/list_web.htm", "VDHTML/a.gif", "VDHTML/b.jpg"}, "VDHTML", true, {}, true,
        [](Scenario& s) {
@@ -169,24 +174,22 @@ const QList<Writer>& writers() {
          s.put("VDHTML/b.jpg", "old copy of b");
        },
        [](Scenario& s) {
-         const QString notice = write_list_page(s.list, s.html, s.path("VDHTML"));
-         return notice.startsWith(QStringLiteral("LIST_WEB.HTM has been created")) &&
-                !notice.contains(QStringLiteral("could not"));
+         const ListPageOutcome written = write_list_page(s.list, s.html, s.path("VDHTML"));
+         return written.is(ListPageKind::Created) && written.count == 0;
        }},
       {"list.txt", {"list.txt"}, {}, true, {}, true,
        [](Scenario& s) {
          s.viewed_directory(kOldDirGil);
          s.put("list.txt", "old listing\r\n");
        },
-       [](Scenario& s) { return write_text_listing(s.catalogue) == kTextListingCreated; }},
+       [](Scenario& s) { return write_text_listing(s.catalogue).is(TextListingKind::Created); }},
       {"copy of a picture", {"copies/a.gif"}, "copies", true, {}, true,
        [](Scenario& s) {
          s.viewed_directory(kOldDirGil);
          s.put("copies/a.gif", "old copy");
        },
        [](Scenario& s) {
-         return copy_current_picture(s.catalogue, s.path("copies"))
-             .startsWith(QStringLiteral("You image has been copied"));
+         return copy_current_picture(s.catalogue, s.path("copies")).is(CopyKind::Copied);
        }},
   };
   return all;
@@ -424,26 +427,23 @@ void TestFaultInjection::file_vanished_between_listing_and_use() {
   s.dir = tmp.path();
   s.viewed_directory(kOldDirGil);
   s.listed_pictures();
-  QVERIFY(write_list_file(s.list, s.path("vd_list.vdl")) == kListSaved);
+  QVERIFY(write_list_file(s.list, s.path("vd_list.vdl")).is(ListSaveKind::Saved));
   QVERIFY(QFile::remove(s.path(gone)));
 
   if (gone == u"a.gif") {
     QCOMPARE(s.catalogue.file_name(1), QStringLiteral("A.GIF"));
-    QVERIFY(copy_current_picture(s.catalogue, tmp.path())
-                .startsWith(QStringLiteral("Your image could not be copied")));
-    const DeleteOutcome deleted = delete_current_image(s.catalogue);
-    QVERIFY(!deleted.marked);
-    QVERIFY(deleted.notice.startsWith(QStringLiteral("This file could not be deleted")));
+    QCOMPARE(copy_current_picture(s.catalogue, tmp.path()).kind, CopyKind::Failed);
+    QCOMPARE(delete_current_image(s.catalogue).kind, DeleteKind::Failed);
     QCOMPARE(s.catalogue.file_name(1), QStringLiteral("A.GIF"));
-    QCOMPARE(write_directory_page(s.catalogue, s.html), kDirectoryPageCreated);
-    QCOMPARE(write_text_listing(s.catalogue), kTextListingCreated);
-    QVERIFY(write_list_page(s.list, s.html, s.path("VDHTML"))
-                .endsWith(kListPageNotCopied.arg(1)));
-    QCOMPARE(save_directory(s.catalogue, QStringLiteral("still here")), kSaved);
+    QCOMPARE(write_directory_page(s.catalogue, s.html),
+             DirectoryPageOutcome(DirectoryPageKind::Created));
+    QCOMPARE(write_text_listing(s.catalogue), TextListingOutcome(TextListingKind::Created));
+    QCOMPARE(write_list_page(s.list, s.html, s.path("VDHTML")).count, 1);
+    QCOMPARE(save_directory(s.catalogue, QStringLiteral("still here")), SaveOutcome{SaveKind::Saved});
     QVERIFY(read_lines(s.path("DIR.GIL"))->contains(QStringLiteral("still here")));
   } else if (gone == u"DIR.GIL") {
     // Nothing of the file is left to lose: the save writes what is held.
-    QCOMPARE(save_directory(s.catalogue, QStringLiteral("a again")), kSaved);
+    QCOMPARE(save_directory(s.catalogue, QStringLiteral("a again")), SaveOutcome{SaveKind::Saved});
     Catalogue again;
     again.set_dir_text(s.dir);
     fill_catalogue(again);
@@ -451,7 +451,8 @@ void TestFaultInjection::file_vanished_between_listing_and_use() {
     QCOMPARE(again.file_desc(2), s.catalogue.file_desc(2));
   } else {
     const QList<ListEntry> held = s.list.entries();
-    QCOMPARE(read_list_file(s.list, s.path(gone)).notice, kListFileUnreadable);
+    QCOMPARE(read_list_file(s.list, s.path(gone)).outcome,
+             ListOutcome(ListChangeKind::FileUnreadable));
     QCOMPARE(s.list.entries(), held);
   }
 }

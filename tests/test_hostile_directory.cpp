@@ -13,6 +13,7 @@
 #include "core/export/text_listing.h"
 #include "core/lists/image_list.h"
 #include "core/lists/list_file.h"
+#include "support/outcome_string.h"
 #include "support/picture_fixtures.h"
 #include "support/test_files.h"
 
@@ -271,7 +272,7 @@ void TestHostileDirectory::save_keeps_the_description_file_well_formed() {
   };
   for (int k = 1; k <= c.count(); ++k) c.set_file_desc(k, texts[k % texts.size()]);
   c.set_cur_index(1);
-  QCOMPARE(save_directory(c, c.file_desc(1)), kSaved);
+  QCOMPARE(save_directory(c, c.file_desc(1)), SaveOutcome{SaveKind::Saved});
 
   const QByteArray bytes = read_bytes(dir_ + QStringLiteral("/DIR.GIL"));
   QVERIFY(is_valid_utf8(bytes));
@@ -304,7 +305,7 @@ void TestHostileDirectory::pages_and_listing_hold_every_entry() {
   for (QString* flag : {&html.namecheck, &html.nailcheck, &html.piccheck, &html.desccheck,
                         &html.linkcheck, &html.framecheck})
     *flag = QStringLiteral("1");
-  QCOMPARE(write_directory_page(c, html), kDirectoryPageCreated);
+  QCOMPARE(write_directory_page(c, html), DirectoryPageOutcome(DirectoryPageKind::Created));
   const QString page = QString::fromUtf8(read_bytes(dir_ + QStringLiteral("/list.htm")));
   // Names come out escaped; the links name the files as they are on disk.
   QVERIFY(!page.contains(QStringLiteral("LESS<THAN")));
@@ -315,7 +316,7 @@ void TestHostileDirectory::pages_and_listing_hold_every_entry() {
   QVERIFY(page.contains(QStringLiteral("<A HREF=\"colon%3A.jpg\">")));
   QCOMPARE(page.count(QStringLiteral("<A HREF=")), c.count());
 
-  QCOMPARE(write_text_listing(c), kTextListingCreated);
+  QCOMPARE(write_text_listing(c), TextListingOutcome(TextListingKind::Created));
   const QStringList listing = read_lines(dir_ + QStringLiteral("/list.txt")).value();
   QStringList headings;
   for (const QString& line : listing)
@@ -327,10 +328,9 @@ void TestHostileDirectory::pages_and_listing_hold_every_entry() {
   ImageList list;
   for (int k = 1; k <= c.count(); ++k) list.add_list_entry(c.dir_text(), c.file_desc(k), c.file_name(k));
   const QString folder = tmp_.filePath(QStringLiteral("VDHTML"));
-  const QString notice = write_list_page(list, html, folder);
-  QVERIFY2(notice.startsWith(QStringLiteral("LIST_WEB.HTM has been created")) &&
-               !notice.contains(QStringLiteral("could not")),
-           qPrintable(notice));
+  const ListPageOutcome written = write_list_page(list, html, folder);
+  QCOMPARE(written.kind, ListPageKind::Created);
+  QCOMPARE(written.count, 0);
   QCOMPARE(entries(folder).size(), c.count() + 1);
 }
 
@@ -363,12 +363,12 @@ void TestHostileDirectory::pipes_named_like_our_files_never_block() {
       const DirectoryLoad load = fill_catalogue(c);
       c.set_current_name(c.file_name(1));
       ok = !load.load_block.ok() && !load.descriptions_read && c.count() == 1 &&
-           save_directory(c, QStringLiteral("x")) != kSaved;
+           save_directory(c, QStringLiteral("x")).kind == SaveKind::Failed;
     } else if (pipe == u"a.gif") {
       ok = !CurrentPicture::open(dir + QStringLiteral("/A.GIF"));
     } else if (pipe == u"vd_list.vdl") {
       ImageList list;
-      ok = read_list_file(list, dir + u'/' + pipe).notice == kListFileUnreadable;
+      ok = read_list_file(list, dir + u'/' + pipe).outcome.is(ListChangeKind::FileUnreadable);
     } else {
       const SettingsFiles files(dir);
       ok = files.open_remembered_directory() == kNoDirectory && load_settings(files).html == HtmlSettings();

@@ -471,7 +471,7 @@ void TestHostileGui::search_save_and_exports() {
 
   // The directory page names every file as it stands on disk.
   f.action(QStringLiteral("HTML"))->trigger();
-  QCOMPARE(f.form().notice_text(), kDirectoryPageCreated);
+  QCOMPARE(f.form().notice_text(), QStringLiteral("The html file LIST.HTM has been created in this directory."));
   const QString page = read_text(c.dir_text() + QStringLiteral("list.htm")).value_or(QString());
   for (int k = 1; k <= n; ++k) {
     const QString file = QFileInfo(c.disk_path_of(k)).fileName();
@@ -492,7 +492,7 @@ void TestHostileGui::search_save_and_exports() {
   }
   f.action(QStringLiteral("List_HTML"))->trigger();
   const QString folder = QDir(f.work_path("VDHTML")).absolutePath() + u'/';
-  QCOMPARE(f.form().notice_text(), kListPageCreated.arg(folder));
+  QCOMPARE(f.form().notice_text(), QStringLiteral("LIST_WEB.HTM has been created in %1.").arg(folder));
   for (int k = 1; k <= n; ++k) {
     // The copy is named as the list names it, in upper case.
     QCOMPARE(read_bytes(resolve_path(folder + c.file_name(k))), read_bytes(c.disk_path_of(k)));
@@ -555,7 +555,7 @@ void TestHostileGui::awkward_name() {
   if (QTest::currentTestFailed()) return;
 
   f.action(QStringLiteral("HTML"))->trigger();
-  QCOMPARE(f.form().notice_text(), kDirectoryPageCreated);
+  QCOMPARE(f.form().notice_text(), QStringLiteral("The html file LIST.HTM has been created in this directory."));
   f.action(QStringLiteral("TXT"))->trigger();
   QVERIFY(read_lines(f.pics("list.txt"))->contains(entry + QStringLiteral(" : ")));
   f.action(QStringLiteral("List_Add"))->trigger();

@@ -2,6 +2,7 @@
 
 #include "core/lists/image_list.h"
 #include "core/lists/list_file.h"
+#include "support/outcome_string.h"
 #include "support/test_files.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ void TestImageList::add_refuses_without_picture() {
   QFETCH(QString, file);
   ImageList list = list_of(1);
   const ListChange change = list.add_list_entry(dir, QStringLiteral("typed"), file);
-  QCOMPARE(change.notice, kAddNeedsPicture);
+  QCOMPARE(change.outcome, ListOutcome(ListChangeKind::NeedsPicture));
   QVERIFY(change.new_names.isEmpty());
   QCOMPARE(list.list_count(), 1);
   QCOMPARE(list.list_file(2), QString());
@@ -79,7 +80,7 @@ void TestImageList::add_and_erase() {
   QVERIFY(!list.view_open());
   ListChange change = list.add_list_entry(kDirA, QStringLiteral("first"), QStringLiteral("A.GIF"));
   QCOMPARE(change.new_names, QStringList{"A.GIF"});
-  QCOMPARE(change.notice, QString());
+  QCOMPARE(change.outcome, ListOutcome(ListChangeKind::Done));
   list.add_list_entry(kDirB, QStringLiteral("-"), QStringLiteral("A.GIF"));  // same name twice
   QCOMPARE(list.list_count(), 2);
   QCOMPARE(list.entries(),
@@ -87,7 +88,7 @@ void TestImageList::add_and_erase() {
   QCOMPARE(list.entries().at(1).path(), QStringLiteral("/PICS/B/A.GIF"));
   QCOMPARE(list.view_names(), (QStringList{"A.GIF", "A.GIF"}));
 
-  QCOMPARE(list.erase_list(), kListErased);
+  list.erase_list();
   QCOMPARE(list.list_count(), 0);
   QVERIFY(list.entries().isEmpty());
   QVERIFY(!list.view_open());
@@ -100,7 +101,7 @@ void TestImageList::add_and_erase() {
 void TestImageList::add_stops_at_cell_1000() {
   ImageList list = list_of(1000);
   const ListChange change = list.add_list_entry(kDirB, QStringLiteral("x"), QStringLiteral("X.GIF"));
-  QCOMPARE(change.notice, kListFull);
+  QCOMPARE(change.outcome, ListOutcome(ListChangeKind::Full));
   QVERIFY(change.new_names.isEmpty());
   QCOMPARE(list.list_count(), 1000);
   QCOMPARE(list.list_file(1000), QStringLiteral("P1000.GIF"));
@@ -115,9 +116,9 @@ void TestImageList::save_writes_three_lines_an_entry_in_working_directory() {
   ImageList list;
   list.add_list_entry(kDirA, QStringLiteral("Sunset"), QStringLiteral("A.GIF"));
   list.add_list_entry(kDirB, QStringLiteral("-"), QStringLiteral("B.JPG"));
-  const QString notice = write_list_file(list, kListFileProposedName);
+  const ListSaveOutcome saved = write_list_file(list, kListFileProposedName);
   QDir::setCurrent(old_cwd);
-  QCOMPARE(notice, kListSaved);
+  QCOMPARE(saved, ListSaveOutcome(ListSaveKind::Saved));
   QCOMPARE(read_bytes(tmp.filePath(QStringLiteral("vd_list.vdl"))),
            QByteArray("/PICS/A/\r\nSunset\r\nA.GIF\r\n/PICS/B/\r\n-\r\nB.JPG\r\n"));
 }
@@ -150,12 +151,12 @@ void TestImageList::round_trip() {
   const QString path = tmp.filePath(QStringLiteral("round.vdl"));
   ImageList list;
   for (const ListEntry& e : written) list.add_list_entry(e.dir, e.desc, e.file);
-  QCOMPARE(write_list_file(list, path), kListSaved);
+  QCOMPARE(write_list_file(list, path), ListSaveOutcome(ListSaveKind::Saved));
   if (!bytes.isEmpty()) QCOMPARE(read_bytes(path), bytes);
 
   ImageList fresh;
   const ListChange change = read_list_file(fresh, path);
-  QCOMPARE(change.notice, QString());
+  QCOMPARE(change.outcome, ListOutcome(ListChangeKind::Done));
   QCOMPARE(fresh.list_count(), read.size());
   QStringList names;
   for (int k = 1; k <= read.size(); ++k) {
@@ -173,7 +174,7 @@ void TestImageList::load_keeps_cells_past_those_read() {
   ImageList list = list_of(5);
 
   const ListChange change = read_list_file(list, path);
-  QCOMPARE(change.notice, QString());
+  QCOMPARE(change.outcome, ListOutcome(ListChangeKind::Done));
   QCOMPARE(change.new_names, (QStringList{"N1.GIF", "N2.GIF"}));
   QCOMPARE(list.list_count(), 5);
   QCOMPARE(list.view_names(), (QStringList{"P1.GIF", "P2.GIF", "P3.GIF", "P4.GIF", "P5.GIF",
@@ -188,7 +189,7 @@ void TestImageList::load_after_erase_continues_behind_loaded() {
   QTemporaryDir tmp;
   const QString path = tmp.filePath(QStringLiteral("ab.vdl"));
   ImageList list = list_of(2);
-  QCOMPARE(write_list_file(list, path), kListSaved);
+  QCOMPARE(write_list_file(list, path), ListSaveOutcome(ListSaveKind::Saved));
   list.erase_list();
   read_list_file(list, path);
   QCOMPARE(list.list_count(), 2);
@@ -200,19 +201,22 @@ void TestImageList::load_after_erase_continues_behind_loaded() {
 void TestImageList::load_that_cannot_run_leaves_list_data() {
   QTest::addColumn<QString>("name");      // of the file to load, in the temporary directory
   QTest::addColumn<QByteArray>("bytes");  // written there unless the name is empty
-  QTest::addColumn<QString>("notice");
-  QTest::newRow("missing file") << QStringLiteral("none.vdl") << QByteArray() << kListFileUnreadable;
-  QTest::newRow("empty path") << QString() << QByteArray() << kListFileUnreadable;
-  QTest::newRow("a directory") << QStringLiteral(".") << QByteArray() << kListFileUnreadable;
-  QTest::newRow("empty file") << QStringLiteral("empty.vdl") << QByteArray("") << kListFileNoEntry;
+  QTest::addColumn<ListChangeKind>("kind");
+  QTest::newRow("missing file") << QStringLiteral("none.vdl") << QByteArray()
+                                << ListChangeKind::FileUnreadable;
+  QTest::newRow("empty path") << QString() << QByteArray() << ListChangeKind::FileUnreadable;
+  QTest::newRow("a directory") << QStringLiteral(".") << QByteArray()
+                               << ListChangeKind::FileUnreadable;
+  QTest::newRow("empty file") << QStringLiteral("empty.vdl") << QByteArray("")
+                              << ListChangeKind::FileNoEntry;
   QTest::newRow("two lines") << QStringLiteral("short.vdl") << QByteArray("/D/\r\ndesc\r\n")
-                             << kListFileNoEntry;
+                             << ListChangeKind::FileNoEntry;
 }
 
 void TestImageList::load_that_cannot_run_leaves_list() {
   QFETCH(QString, name);
   QFETCH(QByteArray, bytes);
-  QFETCH(QString, notice);
+  QFETCH(ListChangeKind, kind);
   QTemporaryDir tmp;
   QString path;
   if (!name.isEmpty()) path = QDir(tmp.path()).filePath(name);
@@ -220,7 +224,7 @@ void TestImageList::load_that_cannot_run_leaves_list() {
   ImageList list = list_of(2);
 
   const ListChange change = read_list_file(list, path);
-  QCOMPARE(change.notice, notice);
+  QCOMPARE(change.outcome, ListOutcome(kind));
   QVERIFY(change.new_names.isEmpty());
   QCOMPARE(list.list_count(), 2);
   QCOMPARE(list.entries(), list_of(2).entries());
@@ -233,7 +237,7 @@ void TestImageList::entry_cut_short_is_not_taken() {
   QVERIFY(write_bytes(path, list_file_bytes(2, 2)));
   ImageList list;
   const ListChange change = read_list_file(list, path);
-  QCOMPARE(change.notice, kListFileCutShort);
+  QCOMPARE(change.outcome, ListOutcome(ListChangeKind::FileCutShort));
   QCOMPARE(change.new_names, (QStringList{"N1.GIF", "N2.GIF"}));
   QCOMPARE(list.list_count(), 2);
   QCOMPARE(list.list_dir(3), QString());
@@ -245,12 +249,12 @@ void TestImageList::load_stops_at_cell_1000() {
   QVERIFY(write_bytes(path, list_file_bytes(1001)));
   ImageList list = list_of(3);
   const ListChange change = read_list_file(list, path);
-  QCOMPARE(change.notice, kListLoadCut);
+  QCOMPARE(change.outcome, ListOutcome(ListChangeKind::LoadCut));
   QCOMPARE(change.new_names.size(), 1000);
   QCOMPARE(list.list_count(), 1000);
   QCOMPARE(list.list_file(1000), QStringLiteral("N1000.GIF"));
   QCOMPARE(list.view_names().size(), 1003);
-  QCOMPARE(list.add_list_entry(kDirA, "x", "X.GIF").notice, kListFull);
+  QCOMPARE(list.add_list_entry(kDirA, "x", "X.GIF").outcome, ListOutcome(ListChangeKind::Full));
 }
 
 void TestImageList::failed_save_keeps_old_file() {
@@ -259,13 +263,13 @@ void TestImageList::failed_save_keeps_old_file() {
   const QByteArray old("/OLD/\r\nkept\r\nOLD.GIF\r\n");
   QVERIFY(write_bytes(path, old));
   const ImageList list = list_of(2);
-  QString notice;
+  ListSaveOutcome saved;
   {
     ReadOnlyDirectory guard(tmp.path());
-    notice = write_list_file(list, path);
+    saved = write_list_file(list, path);
   }
-  QVERIFY(notice != kListSaved);
-  QVERIFY2(notice.startsWith(QStringLiteral("The List could not be saved: ")), qPrintable(notice));
+  QCOMPARE(saved.kind, ListSaveKind::Failed);
+  QVERIFY(!saved.system_error.isEmpty());
   QCOMPARE(read_bytes(path), old);
 }
 

@@ -12,6 +12,7 @@
 #include "core/export/text_listing.h"
 #include "core/lists/image_list.h"
 #include "core/lists/list_file.h"
+#include "support/outcome_string.h"
 #include "support/picture_fixtures.h"
 #include "support/process_memory.h"
 #include "support/sanitizer.h"
@@ -133,7 +134,7 @@ void TestLongRun::mixed_operations_keep_every_description() {
       c.set_current_name(c.file_name(k));
       box = session.typed_text();
     } else if (r < 50) {  // Save directory
-      QCOMPARE(save_directory(c, box), kSaved);
+      QCOMPARE(save_directory(c, box), SaveOutcome{SaveKind::Saved});
       held[c.file_name(c.cur_index())] = box;
       saved = held;
       ++saves;
@@ -160,28 +161,28 @@ void TestLongRun::mixed_operations_keep_every_description() {
     } else if (r < 70) {  // Add to List
       const ListChange change = list.add_list_entry(c.dir_text(), box, c.file_name(c.cur_index()));
       if (list.list_count() >= ImageList::kLastCell && change.new_names.isEmpty())
-        QCOMPARE(change.notice, kListFull);
+        QCOMPARE(change.outcome, ListOutcome(ListChangeKind::Full));
     } else if (r < 75) {  // Save a List
-      QCOMPARE(write_list_file(list, list_path), kListSaved);
+      QCOMPARE(write_list_file(list, list_path), ListSaveOutcome(ListSaveKind::Saved));
       list_saved = list.entries();
       for (ListEntry& e : list_saved) e.desc = on_one_line(e.desc);
       have_list_file = true;
     } else if (r < 80 && have_list_file) {  // Load a List into an empty one
       list.erase_list();
-      QCOMPARE(read_list_file(list, list_path).notice, QString());
+      QCOMPARE(read_list_file(list, list_path).outcome, ListOutcome(ListChangeKind::Done));
       QCOMPARE(list.entries(), list_saved);
       ++list_loads;
     } else if (r < 82) {
       list.erase_list();
     } else if (r < 88) {
-      QCOMPARE(write_directory_page(c, HtmlSettings()), kDirectoryPageCreated);
+      QCOMPARE(write_directory_page(c, HtmlSettings()),
+               DirectoryPageOutcome(DirectoryPageKind::Created));
       ++exports;
     } else if (r < 93) {
-      QCOMPARE(write_text_listing(c), kTextListingCreated);
+      QCOMPARE(write_text_listing(c), TextListingOutcome(TextListingKind::Created));
       ++exports;
     } else if (r < 94 && list.entry_count() > 0) {
-      QVERIFY(write_list_page(list, HtmlSettings(), export_folder)
-                  .startsWith(QStringLiteral("LIST_WEB.HTM has been created")));
+      QCOMPARE(write_list_page(list, HtmlSettings(), export_folder).kind, ListPageKind::Created);
       ++exports;
     } else {
       const QString text = session.typed_text().left(6);

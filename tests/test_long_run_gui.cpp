@@ -381,7 +381,7 @@ class UserRun {
 
   void html() {
     trigger("HTML");
-    QCOMPARE(notice(), kDirectoryPageCreated);
+    QCOMPARE(notice(), QStringLiteral("The html file LIST.HTM has been created in this directory."));
   }
 
   void txt() {
@@ -392,7 +392,7 @@ class UserRun {
   void list_html() {
     trigger("List_HTML");
     if (list_.isEmpty())
-      QCOMPARE(notice(), kListPageNeedsList);
+      QCOMPARE(notice(), QStringLiteral("You must create a List first."));
     else
       QVERIFY2(notice().startsWith(QStringLiteral("LIST_WEB.HTM has been created in")), qPrintable(notice()));
   }

@@ -10,6 +10,7 @@
 #include "core/catalogue/recovery_journal.h"
 #include "core/catalogue/save_and_delete.h"
 #include "support/fault_injection.h"
+#include "support/outcome_string.h"
 #include "support/test_files.h"
 
 #include <QScopeGuard>
@@ -64,7 +65,7 @@ void type(Catalogue& c, const QString& name, const QString& text) {
   c.store_current_description(text);
 }
 
-QString saved(Catalogue& c) { return save_directory(c, c.file_desc(c.cur_index())); }
+SaveOutcome saved(Catalogue& c) { return save_directory(c, c.file_desc(c.cur_index())); }
 
 QHash<QString, QString> file_descriptions(const QString& gil) {
   return description_file::parse_text(read_text(gil).value_or(QString()));
@@ -177,7 +178,7 @@ void TestNothingLost::journal_keeps_only_what_was_typed() {
   QVERIFY(journal.records(QStringLiteral("/OTHER/")).isEmpty());
 
   // A successful Save makes the journal go.
-  QCOMPARE(saved(*c), kSaved);
+  QCOMPARE(saved(*c), SaveOutcome{SaveKind::Saved});
   QVERIFY(!QFileInfo::exists(path));
 }
 
@@ -200,7 +201,7 @@ void TestNothingLost::journal_brings_back_unsaved_texts() {
   QCOMPARE(c->file_desc(cell_of(*c, "A.JPG")), QStringLiteral("apple, typed"));
   QVERIFY(edited_since_read(*c, cell_of(*c, "B.JPG")));
   c->set_cur_index(cell_of(*c, "C.JPG"));
-  QCOMPARE(saved(*c), kSaved);
+  QCOMPARE(saved(*c), SaveOutcome{SaveKind::Saved});
   const auto file = file_descriptions(s.gil());
   QCOMPARE(file.value("A.JPG"), QStringLiteral("apple, typed"));
   QCOMPARE(file.value("B.JPG"), QStringLiteral("bean, typed"));
@@ -230,25 +231,22 @@ void TestNothingLost::discard_keeps_what_was_typed_since() {
 
 void TestNothingLost::two_sessions_merge_data() {
   QTest::addColumn<QString>("second_entry");
-  QTest::addColumn<QString>("notice");
-  QTest::newRow("different entries") << "B.JPG" << kSaved;
-  QTest::newRow("the same entry")
-      << "A.JPG"
-      << kSaved + " 1 description had been changed elsewhere since this directory was opened; "
-                  "yours replaced it.";
+  QTest::addColumn<int>("changed_elsewhere");
+  QTest::newRow("different entries") << "B.JPG" << 0;
+  QTest::newRow("the same entry") << "A.JPG" << 1;
 }
 
 void TestNothingLost::two_sessions_merge() {
   QFETCH(QString, second_entry);
-  QFETCH(QString, notice);
+  QFETCH(int, changed_elsewhere);
   Scene s({"a.jpg", "b.jpg", "c.jpg"},
           "@A.JPG\r\napple\r\n@B.JPG\r\nbean\r\n@C.JPG\r\ncherry\r\n@END,0\r\n");
   auto first = s.open();
   auto second = s.open();
   type(*first, "A.JPG", "apple by the first");
-  QCOMPARE(saved(*first), kSaved);
+  QCOMPARE(saved(*first), SaveOutcome{SaveKind::Saved});
   type(*second, second_entry, "by the second");
-  QCOMPARE(saved(*second), notice);
+  QCOMPARE(saved(*second), (SaveOutcome{SaveKind::Saved, {}, changed_elsewhere}));
 
   const auto file = file_descriptions(s.gil());
   QCOMPARE(file.value("A.JPG"),
@@ -261,7 +259,7 @@ void TestNothingLost::two_sessions_merge() {
 
   // The first window saves again without touching A: the second's text stays.
   first->set_cur_index(cell_of(*first, "C.JPG"));
-  QCOMPARE(saved(*first), kSaved);
+  QCOMPARE(saved(*first), SaveOutcome{SaveKind::Saved});
   QCOMPARE(file_descriptions(s.gil()), file);
 }
 
@@ -281,9 +279,9 @@ void TestNothingLost::blocks_of_pictures_outside_the_catalogue_survive() {
   QCOMPARE(c->count(), 3);
   c->set_cur_index(cell_of(*c, "GONE.JPG"));
   c->set_current_name("GONE.JPG");
-  QVERIFY(delete_current_image(*c).marked);
+  QCOMPARE(delete_current_image(*c).kind, DeleteKind::Deleted);
   c->set_cur_index(cell_of(*c, "A.JPG"));
-  QCOMPARE(save_directory(*c, "apple, saved"), kSaved);
+  QCOMPARE(save_directory(*c, "apple, saved"), SaveOutcome{SaveKind::Saved});
 
   const auto file = file_descriptions(s.gil());
   QCOMPARE(file.value(QStringLiteral("CAFÉ.JPG")), QStringLiteral("coffee from\nan old disk"));
@@ -309,17 +307,16 @@ void TestNothingLost::delete_and_replaced_copy_go_to_the_trash() {
   // The trash's record holds the path escaped as a URI path.
   auto path_line = [](const QString& path) { return "Path=" + QUrl::toPercentEncoding(path, "/") + '\n'; };
 
-  QCOMPARE(copy_current_picture(*c, copies), QStringLiteral("You image has been copied to ") + copies + u'.');
+  QCOMPARE(copy_current_picture(*c, copies), (CopyOutcome{CopyKind::Copied, copies}));
   QCOMPARE(read_bytes(target), QByteArray("a.jpg"));
   QCOMPARE(read_bytes(trash() + "/files/a.jpg"), QByteArray("another picture of that name"));
   QVERIFY(read_bytes(trash() + "/info/a.jpg.trashinfo").contains(path_line(target)));
 
   // The same content again: nothing to put aside.
-  QCOMPARE(copy_current_picture(*c, copies), QStringLiteral("You image has been copied to ") + copies + u'.');
+  QCOMPARE(copy_current_picture(*c, copies), (CopyOutcome{CopyKind::Copied, copies}));
   QCOMPARE(entries(trash() + "/files"), QStringList{"a.jpg"});
 
-  const DeleteOutcome deleted = delete_current_image(*c);
-  QCOMPARE(deleted.notice, kDeleted);
+  QCOMPARE(delete_current_image(*c), DeleteOutcome{DeleteKind::Deleted});
   QVERIFY(!QFile::exists(s.pic("a.jpg")));
   QCOMPARE(entries(trash() + "/files").size(), 2);
   QStringList infos = entries(trash() + "/info");
@@ -335,8 +332,7 @@ void TestNothingLost::copy_onto_itself_changes_nothing() {
   Scene s({"a.jpg"});
   auto c = s.open();
   const QByteArray before = read_bytes(s.pic("a.jpg"));
-  QCOMPARE(copy_current_picture(*c, s.dir()),
-           QStringLiteral("This image is already in %1: nothing was copied.").arg(s.dir()));
+  QCOMPARE(copy_current_picture(*c, s.dir()), (CopyOutcome{CopyKind::AlreadyThere, s.dir()}));
   QCOMPARE(read_bytes(s.pic("a.jpg")), before);
   QVERIFY(!QFileInfo::exists(trash()));
 }

@@ -88,7 +88,7 @@ void type(Catalogue& c, const QString& name, const QString& text) {
   c.store_current_description(text);
 }
 
-QString save(Catalogue& c) { return save_directory(c, c.file_desc(c.cur_index())); }
+SaveOutcome save(Catalogue& c) { return save_directory(c, c.file_desc(c.cur_index())); }
 
 }  // namespace
 
@@ -189,7 +189,7 @@ void TestRecoveryJournal::save_forgets_only_what_it_saved() {
   type(*b, "B.JPG", "typed in B, first");
   type(*b, "B.JPG", "typed in B, then saved");
   type(*b, "C.JPG", "the same in both");
-  QCOMPARE(save(*b), kSaved);
+  QCOMPARE(save(*b), SaveOutcome{SaveKind::Saved});
 
   // A dies now: its text is still offered to the next window.
   RecoveryJournal journal_c(s.state());
@@ -202,7 +202,7 @@ void TestRecoveryJournal::save_forgets_only_what_it_saved() {
 
   // A's own save forgets the rest.
   a->set_cur_index(cell_of(*a, "A.JPG"));
-  QVERIFY(save(*a).startsWith(kSaved));
+  QVERIFY(save(*a).is(SaveKind::Saved));
   QVERIFY(!QFileInfo::exists(journal_a.path_for(a->journal_dir())));
 }
 
@@ -220,7 +220,7 @@ void TestRecoveryJournal::brought_back_texts_become_this_windows() {
   QVERIFY(journal.take_over(c->journal_dir(), offered));
   // Edited further and saved: nothing is offered again.
   type(*c, "A.JPG", "from the crash, edited");
-  QCOMPARE(save(*c), kSaved);
+  QCOMPARE(save(*c), SaveOutcome{SaveKind::Saved});
   RecoveryJournal next(s.state());
   QVERIFY(unsaved_descriptions(next, *s.open(&next)).isEmpty());
   QVERIFY(!QFileInfo::exists(journal.path_for(c->journal_dir())));

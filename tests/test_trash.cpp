@@ -165,9 +165,7 @@ void TestTrash::deleted_picture_comes_back_by_its_path() {
   auto c = open_directory(dir);
   QCOMPARE(c->count(), 1);
 
-  const DeleteOutcome deleted = delete_current_image(*c);
-  QCOMPARE(deleted.notice, kDeleted);
-  QVERIFY(deleted.marked);
+  QCOMPARE(delete_current_image(*c), DeleteOutcome{DeleteKind::Deleted});
   QVERIFY(!QFileInfo::exists(picture));
   QCOMPARE(read_bytes((place == u"home" ? home_trash() : volume_trash()) + QStringLiteral("/files/") + name),
            QByteArray("the picture"));
@@ -204,7 +202,7 @@ void TestTrash::replaced_copy_puts_the_old_entry_in_the_trash() {
     QVERIFY(QFile::link(old == u"dangling link" ? root + QStringLiteral("/nothing.jpg") : elsewhere, target));
   auto c = open_directory(pics);
 
-  QCOMPARE(copy_current_picture(*c, copies), QStringLiteral("You image has been copied to ") + copies + u'.');
+  QCOMPARE(copy_current_picture(*c, copies), (CopyOutcome{CopyKind::Copied, copies}));
   // The copy is a file of its own; what a link pointed to is untouched.
   QVERIFY(!is_symlink(target));
   QCOMPARE(read_bytes(target), QByteArray("the new picture"));
@@ -247,17 +245,14 @@ void TestTrash::without_a_trash_nothing_is_deleted() {
   auto c = open_directory(pics);
 
   const DeleteOutcome deleted = delete_current_image(*c);
-  QVERIFY2(deleted.notice.startsWith(
-               QStringLiteral("This file could not be deleted: it could not be moved to the trash (")),
-           qPrintable(deleted.notice));
-  QVERIFY(!deleted.marked);
+  QVERIFY2(deleted.is(DeleteKind::NotTrashed), qPrintable(deleted.system_error));
+  QVERIFY(!deleted.system_error.isEmpty());
   QCOMPARE(c->file_name(1), QStringLiteral("A.JPG"));
   QCOMPARE(read_bytes(pics + QStringLiteral("/a.jpg")), QByteArray("the picture"));
 
-  const QString copied = copy_current_picture(*c, copies);
-  QVERIFY2(copied.startsWith(QStringLiteral("Your image could not be copied to ") + copies +
-                             QStringLiteral(": the file of that name there could not be moved to the trash (")),
-           qPrintable(copied));
+  const CopyOutcome copied = copy_current_picture(*c, copies);
+  QVERIFY2(copied.is(CopyKind::NotTrashed), qPrintable(copied.system_error));
+  QCOMPARE(copied.path, copies);
   QCOMPARE(read_bytes(copies + QStringLiteral("/a.jpg")), QByteArray("the old copy"));
   QCOMPARE(QDir(copies).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
            QStringList{QStringLiteral("a.jpg")});

@@ -188,8 +188,9 @@ bool write_layout(const QString& root, const Layout& layout, QJsonArray& pages) 
   }
 
   const Catalogue first = loaded(paths[0]);
-  const QString notice = write_directory_page(first, layout.html);
-  if (notice != kDirectoryPageCreated) return fail(notice);
+  const DirectoryPageOutcome page = write_directory_page(first, layout.html);
+  if (!page.is(DirectoryPageKind::Created))
+    return fail(QStringLiteral("list.htm was not written: ") + page.system_error);
   QJsonArray first_names;
   for (int k = 1; k <= first.count(); ++k) first_names.append(first.file_name(k));
   pages.append(page_record(layout.folder, QStringLiteral("directory"),
@@ -208,10 +209,11 @@ bool write_layout(const QString& root, const Layout& layout, QJsonArray& pages) 
     }
   }
   const QString folder = QDir(base).filePath(QStringLiteral("VDHTML"));
-  const QString list_notice = write_list_page(list, layout.html, folder);
-  if (!list_notice.startsWith(QStringLiteral("LIST_WEB.HTM has been created")) ||
-      list_notice.contains(QStringLiteral("could not")))
-    return fail(list_notice);
+  const ListPageOutcome list_page = write_list_page(list, layout.html, folder);
+  if (!list_page.is(ListPageKind::Created) || list_page.count > 0)
+    return fail(QStringLiteral("list_web.htm was not written whole (%1 pictures not copied): %2")
+                    .arg(list_page.count)
+                    .arg(list_page.system_error));
   pages.append(page_record(layout.folder, QStringLiteral("list"),
                            resolve_path(QDir(folder).filePath(kListPageName)), layout.html,
                            list_names));

@@ -7,6 +7,7 @@
 #include "core/app/session.h"
 #include "core/display/entry_order.h"
 #include "core/lists/image_list.h"
+#include "gui/lists/list_texts.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -38,7 +39,8 @@ class FakeScreen : public MainScreen {
   void set_minimized(bool on) override { minimized = on; }
   void show_list_change(const ListChange& change) override {
     list_names += change.new_names;
-    if (!change.notice.isEmpty()) notices.append(change.notice);
+    const QString notice = notice_text(change.outcome);
+    if (!notice.isEmpty()) notices.append(notice);
   }
   void close_list_view() override { list_names.clear(); }
   QWidget* window() override { return &window_; }

@@ -12,17 +12,16 @@ StartTarget start_target(const QString& path) {
   StartTarget target;
   const QFileInfo info(resolve_path(path));
   if (!info.exists()) {
-    target.problem = QStringLiteral("%1 cannot be opened: there is no such directory or picture.")
-                         .arg(path);
+    target.outcome = {StartKind::Missing, path};
   } else if (info.isDir()) {
     if (info.isReadable() && info.isExecutable())
       target.directory = QDir::cleanPath(info.absoluteFilePath());
     else
-      target.problem = QStringLiteral("The directory %1 cannot be read.").arg(info.absoluteFilePath());
+      target.outcome = {StartKind::DirectoryUnreadable, info.absoluteFilePath()};
   } else if (!is_image_type(info.fileName())) {
-    target.problem = QStringLiteral("%1 is not a .GIF, .JPG or .BMP picture.").arg(info.absoluteFilePath());
+    target.outcome = {StartKind::NotAPicture, info.absoluteFilePath()};
   } else if (!info.isReadable()) {
-    target.problem = QStringLiteral("The picture %1 cannot be read.").arg(info.absoluteFilePath());
+    target.outcome = {StartKind::PictureUnreadable, info.absoluteFilePath()};
   } else {
     target.directory = info.absolutePath();
     target.picture = info.fileName();

@@ -1,10 +1,21 @@
 #pragma once
 
+#include "core/common/outcome.h"
+
 #include <QString>
 
 namespace vandrel {
 
 class Catalogue;
+
+enum class StartKind {
+  Opens,                // the directory (and picture) can be opened
+  Missing,              // path: as given; no such directory or picture
+  DirectoryUnreadable,  // path: the directory
+  NotAPicture,          // path: the file, which is no .GIF, .JPG or .BMP
+  PictureUnreadable,    // path: the picture
+};
+using StartOutcome = Outcome<StartKind>;
 
 // A directory or picture handed to the program from outside (the command
 // line, a drop): which directory to open, which picture to show first, or
@@ -12,7 +23,7 @@ class Catalogue;
 struct StartTarget {
   QString directory;  // absolute, as on disk; empty when nothing can be opened
   QString picture;    // the picture's name on disk; empty for a directory
-  QString problem;    // a notice for the user when nothing can be opened
+  StartOutcome outcome;  // why nothing can be opened, where it cannot
 };
 
 // `path` is absolute. Its case need not match the disk's.

@@ -1,16 +1,27 @@
 #pragma once
 
-#include <QString>
+#include "core/common/outcome.h"
 
 namespace vandrel {
 
 class Catalogue;
 
-// Copies the current picture into a directory, and gives the notice that
-// tells the outcome. A different file of that name there (or a link) goes to
-// the trash once the copy is complete, and the copy takes its name; where no
-// trash takes it, the copy fails and it stays. A copy onto the picture
-// itself changes nothing.
-QString copy_current_picture(const Catalogue& catalogue, const QString& target_dir);
+enum class CopyKind {
+  Copied,        // path: the target directory as given
+  NeedsPicture,  // no directory is being viewed
+  AlreadyThere,  // path: the target directory, which holds the picture itself
+  Failed,        // path: the target directory; system_error: why
+  NotTrashed,    // path: the target directory; system_error: why no trash took the
+                 // file of that name there, which stays
+  NotPlaced,     // path: the target directory; system_error: why the copy could not
+                 // take the name, whose old file is in the trash
+};
+using CopyOutcome = Outcome<CopyKind>;
+
+// Copies the current picture into a directory. A different file of that
+// name there (or a link) goes to the trash once the copy is complete, and
+// the copy takes its name; where no trash takes it, the copy fails and it
+// stays. A copy onto the picture itself changes nothing.
+CopyOutcome copy_current_picture(const Catalogue& catalogue, const QString& target_dir);
 
 }  // namespace vandrel

@@ -7,13 +7,11 @@
 
 namespace vandrel {
 
-QString save_directory(Catalogue& catalogue, const QString& box_text) {
-  if (!catalogue.is_viewing()) return kSaveNeedsDirectory;
+SaveOutcome save_directory(Catalogue& catalogue, const QString& box_text) {
+  if (!catalogue.is_viewing()) return {SaveKind::NeedsDirectory};
   int changed_in_both = 0;
   const WriteResult written = write_descriptions(catalogue, box_text, &changed_in_both);
-  if (!written)
-    return QStringLiteral("Your Information could not be saved: %1. DIR.GIL is unchanged.")
-        .arg(written.reason());
+  if (!written) return {SaveKind::Failed, {}, 0, written.reason()};
   // Everything typed here is in DIR.GIL now; what another window kept and
   // never saved stays in the journal, unless DIR.GIL holds it too.
   if (RecoveryJournal* journal = catalogue.journal()) {
@@ -25,19 +23,14 @@ QString save_directory(Catalogue& catalogue, const QString& box_text) {
       return found != held.constEnd() && *found == description_file::as_stored(r.text);
     });
   }
-  if (changed_in_both == 0) return kSaved;
-  return kSaved +
-         (changed_in_both == 1
-              ? QStringLiteral(" 1 description had been changed elsewhere since this directory was opened; yours replaced it.")
-              : QStringLiteral(" %1 descriptions had been changed elsewhere since this directory was opened; yours replaced them.")
-                    .arg(changed_in_both));
+  return {SaveKind::Saved, {}, changed_in_both};
 }
 
 DeleteOutcome delete_current_image(Catalogue& catalogue) {
-  if (!catalogue.is_viewing()) return {false, kDeleteNeedsDirectory};
+  if (!catalogue.is_viewing()) return {DeleteKind::NeedsDirectory};
   const QString name = catalogue.file_name(catalogue.cur_index());
   if (name == Catalogue::kDeletedMarker || catalogue.current_name() == Catalogue::kDeletedMarker)
-    return {false, kAlreadyDeleted};
+    return {DeleteKind::AlreadyDeleted};
   QString reason;
   // To the trash, where the file manager can bring it back; a file no trash
   // takes is not deleted at all.
@@ -45,14 +38,13 @@ DeleteOutcome delete_current_image(Catalogue& catalogue) {
     case TrashOutcome::Trashed:
       break;
     case TrashOutcome::Missing:
-      return {false, QStringLiteral("This file could not be deleted: %1.").arg(reason)};
+      return {DeleteKind::Failed, {}, 0, reason};
     case TrashOutcome::NoTrash:
-      return {false, QStringLiteral("This file could not be deleted: it could not be moved to the trash (%1).")
-                         .arg(reason)};
+      return {DeleteKind::NotTrashed, {}, 0, reason};
   }
   catalogue.mark_current_deleted();
   catalogue.set_current_name(Catalogue::kDeletedMarker);
-  return {true, kDeleted};
+  return {DeleteKind::Deleted};
 }
 
 }  // namespace vandrel

@@ -1,26 +1,31 @@
 #pragma once
 
-#include <QString>
+#include "core/common/outcome.h"
 
 namespace vandrel {
 
 class Catalogue;
 
-inline const QString kSaved = QStringLiteral("Your Information has been saved.");
-inline const QString kSaveNeedsDirectory = QStringLiteral("You must view a directory first.");
-inline const QString kDeleted = QStringLiteral("This file has been deleted.");
-inline const QString kDeleteNeedsDirectory = QStringLiteral("You must open a directory first.");
-inline const QString kAlreadyDeleted = QStringLiteral("This file has already been deleted.");
+enum class SaveKind {
+  Saved,           // count: the descriptions changed elsewhere that this save replaced
+  NeedsDirectory,  // no directory is being viewed
+  Failed,          // system_error: why DIR.GIL could not be replaced (it is unchanged)
+};
+using SaveOutcome = Outcome<SaveKind>;
 
 // "Save directory": stores the description box's text into the current
-// entry and replaces DIR.GIL. Returns the notice; the success text only
-// after the file was written, the old file whole otherwise.
-QString save_directory(Catalogue& catalogue, const QString& box_text);
+// entry and replaces DIR.GIL; Saved only after the file was written, the
+// old file whole otherwise.
+SaveOutcome save_directory(Catalogue& catalogue, const QString& box_text);
 
-struct DeleteOutcome {
-  bool marked = false;  // the current entry now reads "*DELETED*"
-  QString notice;
+enum class DeleteKind {
+  Deleted,         // the file is gone and the current entry reads "*DELETED*"
+  NeedsDirectory,  // no directory is being viewed
+  AlreadyDeleted,  // the current entry is marked already
+  Failed,          // system_error: why the file could not be deleted
+  NotTrashed,      // system_error: why no trash took the file, which stays
 };
+using DeleteOutcome = Outcome<DeleteKind>;
 
 // "Delete": moves exactly the current picture's file (no wildcards) to the
 // trash and marks its entry. An entry already marked, or a file that cannot

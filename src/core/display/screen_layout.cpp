@@ -60,11 +60,4 @@ RestoredLayout restored_layout(const QString& first_field) {
   return RestoredLayout::Other;
 }
 
-QString layout_not_saved_notice(const WriteResult& written) {
-  if (written.status == WriteStatus::AlreadyOpen)
-    return QStringLiteral("Please close other Windows in Vandrel First.");
-  return QStringLiteral("The screen size could not be saved, so it stays as it was: %1")
-      .arg(written.error);
-}
-
 }  // namespace vandrel

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/platform/text_file.h"
-
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -35,8 +33,5 @@ QSize window_size(Layout layout);
 // moving controls (640), or nothing for any other text.
 enum class RestoredLayout { L800, L640, Other };
 RestoredLayout restored_layout(const QString& first_field);
-
-// The notice of a layout command whose setscrn.dat could not be written.
-QString layout_not_saved_notice(const WriteResult& written);
 
 }  // namespace vandrel

@@ -126,8 +126,8 @@ WriteResult write_html_page(const QString& path, const QList<PageEntry>& entries
   return replace_file(path, QByteArrayLiteral("\xEF\xBB\xBF") + page.bytes());
 }
 
-QString write_directory_page(const Catalogue& catalogue, const HtmlSettings& html) {
-  if (!catalogue.is_viewing()) return kDirectoryPageNeedsDirectory;
+DirectoryPageOutcome write_directory_page(const Catalogue& catalogue, const HtmlSettings& html) {
+  if (!catalogue.is_viewing()) return DirectoryPageKind::NeedsDirectory;
   // Names are kept in upper case; a web server needs the case on disk.
   const DirectoryNames on_disk(catalogue.dir_text());
   QList<PageEntry> entries;
@@ -140,26 +140,27 @@ QString write_directory_page(const Catalogue& catalogue, const HtmlSettings& htm
   }
   const WriteResult result =
       write_html_page(catalogue.dir_text() + kDirectoryPageName, entries, html);
-  return result ? kDirectoryPageCreated : kDirectoryPageFailed.arg(result.reason());
+  if (!result) return {DirectoryPageKind::Failed, {}, 0, result.reason()};
+  return DirectoryPageKind::Created;
 }
 
 QString default_export_folder() { return QDir::home().filePath(QStringLiteral("VDHTML")); }
 
-QString write_list_page(const ImageList& list, const HtmlSettings& html,
+ListPageOutcome write_list_page(const ImageList& list, const HtmlSettings& html,
                         const QString& export_folder, const CopyProgress& progress) {
   make_directory(export_folder);  // failing here shows in the copies and the page
   const QString folder = with_trailing_slash(export_folder);
 
   const QList<ListEntry> listed = list.entries();
   const int total = static_cast<int>(listed.size());
-  if (progress && !progress(0, total)) return kListPageStopped;
+  if (progress && !progress(0, total)) return ListPageKind::Stopped;
   int not_copied = 0;
   for (int k = 0; k < total; ++k) {
     const ListEntry& e = listed[k];
     if (!is_plain_name(e.file) || !copy_file_over(e.path(), folder + e.file)) ++not_copied;
-    if (progress && !progress(k + 1, total)) return kListPageStopped;
+    if (progress && !progress(k + 1, total)) return ListPageKind::Stopped;
   }
-  if (list.list_file(1).isEmpty()) return kListPageNeedsList;
+  if (list.list_file(1).isEmpty()) return ListPageKind::NeedsList;
 
   // An older copy in another case may have taken a copy's place.
   const DirectoryNames copies(folder);
@@ -171,10 +172,8 @@ QString write_list_page(const ImageList& list, const HtmlSettings& html,
   }
   const WriteResult result = write_html_page(folder + kListPageName, entries, html);
   const QString shown = shown_folder(export_folder);
-  QString notice = result ? kListPageCreated.arg(shown)
-                          : kListPageFailed.arg(shown, result.reason());
-  if (not_copied > 0) notice += kListPageNotCopied.arg(not_copied);
-  return notice;
+  if (!result) return {ListPageKind::Failed, shown, not_copied, result.reason()};
+  return {ListPageKind::Created, shown, not_copied};
 }
 
 }  // namespace vandrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/outcome.h"
 #include "core/options/settings.h"
 #include "core/platform/text_file.h"
 
@@ -13,24 +14,22 @@ namespace vandrel {
 class Catalogue;
 class ImageList;
 
-inline const QString kDirectoryPageNeedsDirectory =
-    QStringLiteral("You must view a directory first.");
-inline const QString kDirectoryPageCreated =
-    QStringLiteral("The html file LIST.HTM has been created in this directory.");
-// %1: what went wrong.
-inline const QString kDirectoryPageFailed =
-    QStringLiteral("The html file LIST.HTM could not be created in this directory: %1.");
+enum class DirectoryPageKind {
+  Created,
+  NeedsDirectory,  // no directory is being viewed
+  Failed,          // system_error: why list.htm could not be written
+};
+using DirectoryPageOutcome = Outcome<DirectoryPageKind>;
 
-inline const QString kListPageNeedsList = QStringLiteral("You must create a List first.");
-// %1: the export folder's real path, ending in "/".
-inline const QString kListPageCreated = QStringLiteral("LIST_WEB.HTM has been created in %1.");
-// %1: the export folder, %2: what went wrong.
-inline const QString kListPageFailed = QStringLiteral("LIST_WEB.HTM could not be created in %1: %2.");
-// Added behind the notice when pictures were missing; %1: how many.
-inline const QString kListPageNotCopied =
-    QStringLiteral(" %1 of the listed pictures could not be copied.");
-inline const QString kListPageStopped =
-    QStringLiteral("Copying was stopped: LIST_WEB.HTM has not been created.");
+// For Created and Failed: path is the export folder's real path, ending in
+// "/", and count the listed pictures that could not be copied.
+enum class ListPageKind {
+  Created,
+  NeedsList,  // cell 1 of the list is empty
+  Failed,     // system_error: why list_web.htm could not be written
+  Stopped,    // the copying was stopped; no page was written
+};
+using ListPageOutcome = Outcome<ListPageKind>;
 
 inline const QString kDirectoryPageName = QStringLiteral("list.htm");
 inline const QString kListPageName = QStringLiteral("list_web.htm");
@@ -50,9 +49,8 @@ WriteResult write_html_page(const QString& path, const QList<PageEntry>& entries
                             const HtmlSettings& html);
 
 // "Convert to HTML": the page of every catalogue entry (those marked deleted
-// under the marker) as list.htm in the directory being viewed. Returns the
-// notice.
-QString write_directory_page(const Catalogue& catalogue, const HtmlSettings& html);
+// under the marker) as list.htm in the directory being viewed.
+DirectoryPageOutcome write_directory_page(const Catalogue& catalogue, const HtmlSettings& html);
 
 // The export folder of the list page: VDHTML in the user's home directory.
 QString default_export_folder();
@@ -63,9 +61,9 @@ using CopyProgress = std::function<bool(int done, int total)>;
 
 // "Create HTML from List": makes the export folder, copies every picture of
 // the list into it (over older copies) and writes list_web.htm beside them.
-// Pictures that cannot be copied still get their entry; the notice counts
-// them. Returns the notice.
-QString write_list_page(const ImageList& list, const HtmlSettings& html,
+// Pictures that cannot be copied still get their entry; the outcome counts
+// them.
+ListPageOutcome write_list_page(const ImageList& list, const HtmlSettings& html,
                         const QString& export_folder, const CopyProgress& progress = {});
 
 }  // namespace vandrel

@@ -5,8 +5,8 @@
 
 namespace vandrel {
 
-QString write_text_listing(const Catalogue& catalogue) {
-  if (!catalogue.is_viewing()) return kTextListingNeedsDirectory;
+TextListingOutcome write_text_listing(const Catalogue& catalogue) {
+  if (!catalogue.is_viewing()) return TextListingKind::NeedsDirectory;
   const QString rule(79, u'-');
   TextBuilder text;
   const int n = catalogue.count();
@@ -16,7 +16,8 @@ QString write_text_listing(const Catalogue& catalogue) {
     text.line(rule);
   }
   const WriteResult result = replace_file(catalogue.dir_text() + kTextListingName, text.bytes());
-  return result ? kTextListingCreated : kTextListingFailed.arg(result.reason());
+  if (!result) return {TextListingKind::Failed, {}, 0, result.reason()};
+  return TextListingKind::Created;
 }
 
 }  // namespace vandrel

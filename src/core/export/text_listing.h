@@ -1,24 +1,25 @@
 #pragma once
 
+#include "core/common/outcome.h"
+
 #include <QString>
 
 namespace vandrel {
 
 class Catalogue;
 
-inline const QString kTextListingNeedsDirectory =
-    QStringLiteral("You must view a directory first.");
-inline const QString kTextListingCreated =
-    QStringLiteral("The html file LIST.TXT has been created in this directory.");
-// %1: what went wrong.
-inline const QString kTextListingFailed =
-    QStringLiteral("The text file LIST.TXT could not be created in this directory: %1.");
+enum class TextListingKind {
+  Created,
+  NeedsDirectory,  // no directory is being viewed
+  Failed,          // system_error: why list.txt could not be written
+};
+using TextListingOutcome = Outcome<TextListingKind>;
 
 inline const QString kTextListingName = QStringLiteral("list.txt");
 
 // "Convert to TXT": replaces list.txt in the directory being viewed with
 // three lines an entry (name and " : ", the description as it stands, a rule
-// of 79 hyphens), entries marked deleted included. Returns the notice.
-QString write_text_listing(const Catalogue& catalogue);
+// of 79 hyphens), entries marked deleted included.
+TextListingOutcome write_text_listing(const Catalogue& catalogue);
 
 }  // namespace vandrel

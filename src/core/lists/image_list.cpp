@@ -42,8 +42,8 @@ void ImageList::set_cell(int cell, const ListEntry& entry) {
 
 ListChange ImageList::add_list_entry(const QString& dir, const QString& desc,
                                      const QString& file) {
-  if (dir.isEmpty() || file.isEmpty()) return {{}, kAddNeedsPicture};
-  if (list_count_ >= kLastCell) return {{}, kListFull};
+  if (dir.isEmpty() || file.isEmpty()) return {{}, ListChangeKind::NeedsPicture};
+  if (list_count_ >= kLastCell) return {{}, ListChangeKind::Full};
   ++list_count_;
   set_cell(list_count_, {dir, desc, file});
   view_names_.append(file);
@@ -59,15 +59,14 @@ ListChange ImageList::load_entries(const QList<ListEntry>& read) {
   }
   list_count_ = std::max(list_count_, n);
   view_names_.append(change.new_names);
-  if (read.size() > kLastCell) change.notice = kListLoadCut;
+  if (read.size() > kLastCell) change.outcome = ListChangeKind::LoadCut;
   return change;
 }
 
-QString ImageList::erase_list() {
+void ImageList::erase_list() {
   for (int k = 1; k <= kLastCell; ++k) set_cell(k, {});
   list_count_ = 0;
   view_names_.clear();
-  return kListErased;
 }
 
 }  // namespace vandrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/outcome.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,13 +9,6 @@
 #include <array>
 
 namespace vandrel {
-
-inline const QString kAddNeedsPicture = QStringLiteral("You must Open a directory first");
-inline const QString kListFull =
-    QStringLiteral("Your List is full: it holds 1000 pictures, the most it can.");
-inline const QString kListLoadCut = QStringLiteral(
-    "Only the first 1000 entries of the list file have been loaded: a List holds no more.");
-inline const QString kListErased = QStringLiteral("Your List has been erased.");
 
 // One entry of the image list: the directory (ending in "/"), the
 // description taken when it was made, and the file name.
@@ -26,13 +21,24 @@ struct ListEntry {
   bool operator==(const ListEntry&) const = default;
 };
 
-// What an operation did to the list view and what the user must be told.
+// How an add or a load of the list ended.
+enum class ListChangeKind {
+  Done,            // as asked; nothing to tell
+  NeedsPicture,    // add: no picture is open
+  Full,            // add: cell 1000 is taken
+  LoadCut,         // load: only the first 1000 entries were taken
+  FileUnreadable,  // load: the file is missing or cannot be read; the list is unchanged
+  FileNoEntry,     // load: the file holds no complete entry; the list is unchanged
+  FileCutShort,    // load: the last entry was incomplete and is left out
+};
+using ListOutcome = Outcome<ListChangeKind>;
+
+// What an operation did to the list view and how it ended.
 struct ListChange {
   // Names to add to the end of the list view, in this order; the last one
   // becomes the view's text. Empty when the view does not change.
   QStringList new_names;
-  // The notice to show; empty when there is nothing to say.
-  QString notice;
+  ListOutcome outcome;
 };
 
 // The image list: three parallel tables (cells 1 to 1000, cell 0 unused)
@@ -57,10 +63,10 @@ class ImageList {
   const QStringList& view_names() const { return view_names_; }
   bool view_open() const { return !view_names_.isEmpty(); }
 
-  // Adds an entry behind cell list_count. Refuses with kAddNeedsPicture when
-  // no picture is open, that is when the directory text or the file name is
+  // Adds an entry behind cell list_count. Refuses (NeedsPicture) when no
+  // picture is open, that is when the directory text or the file name is
   // empty (an entry without a name would end the list for every reader), and
-  // with kListFull when cell 1000 is taken.
+  // (Full) when cell 1000 is taken.
   ListChange add_list_entry(const QString& dir, const QString& desc, const QString& file);
 
   // Puts entries read from a list file into cells 1, 2, ... without emptying
@@ -71,8 +77,7 @@ class ImageList {
   ListChange load_entries(const QList<ListEntry>& read);
 
   // Empties every cell, sets list_count to 0 and closes the view.
-  // Returns the notice.
-  QString erase_list();
+  void erase_list();
 
  private:
   void set_cell(int cell, const ListEntry& entry);

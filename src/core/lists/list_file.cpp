@@ -34,21 +34,22 @@ QList<ListEntry> parse(const QStringList& lines) {
 
 }  // namespace list_file
 
-QString write_list_file(const ImageList& list, const QString& path) {
+ListSaveOutcome write_list_file(const ImageList& list, const QString& path) {
   const WriteResult result = replace_file_lines(path, list_file::compose(list));
-  return result ? kListSaved : kListNotSaved.arg(result.reason());
+  if (!result) return {ListSaveKind::Failed, {}, 0, result.reason()};
+  return ListSaveKind::Saved;
 }
 
 ListChange read_list_file(ImageList& list, const QString& path) {
   const std::optional<QStringList> lines =
       path.isEmpty() ? std::nullopt : read_lines(path);
-  if (!lines) return {{}, kListFileUnreadable};
+  if (!lines) return {{}, ListChangeKind::FileUnreadable};
   const QList<ListEntry> entries = list_file::parse(*lines);
-  if (entries.isEmpty()) return {{}, kListFileNoEntry};
+  if (entries.isEmpty()) return {{}, ListChangeKind::FileNoEntry};
 
   ListChange change = list.load_entries(entries);
-  if (change.notice.isEmpty() && lines->size() % kLinesPerEntry != 0)
-    change.notice = kListFileCutShort;
+  if (change.outcome.is(ListChangeKind::Done) && lines->size() % kLinesPerEntry != 0)
+    change.outcome = ListChangeKind::FileCutShort;
   return change;
 }
 

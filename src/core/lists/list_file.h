@@ -8,16 +8,12 @@
 namespace vandrel {
 
 inline const QString kListFileProposedName = QStringLiteral("vd_list.vdl");
-inline const QString kListSaved = QStringLiteral("List has been saved.");
-// %1: what went wrong.
-inline const QString kListNotSaved =
-    QStringLiteral("The List could not be saved: %1. An older file of that name is unchanged.");
-inline const QString kListFileUnreadable =
-    QStringLiteral("The list file could not be read. Your List is unchanged.");
-inline const QString kListFileNoEntry =
-    QStringLiteral("The list file holds no complete entry. Your List is unchanged.");
-inline const QString kListFileCutShort = QStringLiteral(
-    "The last entry of the list file is incomplete and has not been loaded.");
+
+enum class ListSaveKind {
+  Saved,
+  Failed,  // system_error: why; an older file of that name is unchanged
+};
+using ListSaveOutcome = Outcome<ListSaveKind>;
 
 // A list file holds three lines an entry (directory, description, file
 // name) and nothing else. It is read by whole lines, so commas, quotes and
@@ -37,9 +33,8 @@ QList<ListEntry> parse(const QStringList& lines);
 }  // namespace list_file
 
 // Replaces the file atomically; a path without a directory names a file in
-// the working directory. Returns kListSaved, or kListNotSaved with the reason
-// (the old file then stays whole).
-QString write_list_file(const ImageList& list, const QString& path);
+// the working directory. On failure the old file stays whole.
+ListSaveOutcome write_list_file(const ImageList& list, const QString& path);
 
 // Loads a list file into the list under the partial-load rule of
 // ImageList::load_entries. A file that is missing, unreadable or holds no

@@ -133,9 +133,10 @@ void sync_directory_of(const QByteArray& path) {
 }  // namespace
 
 bool copy_file_over(const QString& source, const QString& target, QString* error,
-                    Replaced replaced) {
-  auto fail = [&](const QString& why) {
+                    Replaced replaced, CopyFault* fault) {
+  auto fail = [&](const QString& why, CopyFault what = CopyFault::Failed) {
     if (error) *error = why;
+    if (fault) *fault = what;
     return false;
   };
   const QString from = resolve_path(source);
@@ -179,15 +180,10 @@ bool copy_file_over(const QString& source, const QString& target, QString* error
     if (exists) {
       QString reason;
       if (!move_to_desktop_trash(to, &reason))
-        return fail(QStringLiteral("the file of that name there could not be moved to the trash (%1)")
-                        .arg(reason));
+        return fail(reason, CopyFault::OldNotTrashed);
     }
-    if (!rename_to_free_name(temp.name(), native_to)) {
-      const QString why = system_error();
-      return fail(exists ? QStringLiteral("%1; the file of that name that was there is in the trash")
-                               .arg(why)
-                         : why);
-    }
+    if (!rename_to_free_name(temp.name(), native_to))
+      return fail(system_error(), exists ? CopyFault::NotPlaced : CopyFault::Failed);
   }
   temp.placed();
   sync_directory_of(native_to);

@@ -32,8 +32,14 @@ enum class Replaced { Overwritten, ToTrash };
 // touching it. With Replaced::ToTrash an existing target (a file, or a link
 // itself) of other content goes to the trash once the copy is complete; when
 // no trash takes it, nothing is replaced and the copy fails.
+// Where a copy failed, besides what the system said.
+enum class CopyFault {
+  Failed,         // reading, writing or placing the copy; nothing was replaced
+  OldNotTrashed,  // no trash took the file of that name, which stays as it was
+  NotPlaced,      // the old file is in the trash, but the copy could not take its name
+};
 bool copy_file_over(const QString& source, const QString& target, QString* error = nullptr,
-                    Replaced replaced = Replaced::Overwritten);
+                    Replaced replaced = Replaced::Overwritten, CopyFault* fault = nullptr);
 
 // Makes a directory (and its parents). True when it exists afterwards.
 bool make_directory(const QString& path);

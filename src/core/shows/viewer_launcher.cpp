@@ -8,22 +8,22 @@
 
 namespace vandrel {
 
-QString viewer_refusal(const Catalogue& catalogue, const ViewerSettings& viewer) {
+ViewerOutcome viewer_refusal(const Catalogue& catalogue, const ViewerSettings& viewer) {
   if (catalogue.dir_text().isEmpty() && catalogue.current_name().isEmpty())
-    return kViewerNeedsDirectory;
+    return ViewerKind::NeedsDirectory;
   // "-" says that no viewer is set up; an empty path names none either.
-  if (viewer.browser == u"-" || viewer.browser.trimmed().isEmpty()) return kNoViewer;
-  return QString();
+  if (viewer.browser == u"-" || viewer.browser.trimmed().isEmpty()) return ViewerKind::NoViewer;
+  return ViewerKind::Started;
 }
 
-QString start_viewer(const Catalogue& catalogue, const ViewerSettings& viewer,
-                     const QString& name) {
-  const QString refusal = viewer_refusal(catalogue, viewer);
-  if (!refusal.isEmpty()) return refusal;
+ViewerOutcome start_viewer(const Catalogue& catalogue, const ViewerSettings& viewer,
+                           const QString& name) {
+  const ViewerOutcome refusal = viewer_refusal(catalogue, viewer);
+  if (!refusal.is(ViewerKind::Started)) return refusal;
   const QString picture = resolve_path(catalogue.dir_text() + name);
   if (!QProcess::startDetached(viewer.browser, {picture}))
-    return QStringLiteral("The viewer %1 could not be started.").arg(viewer.browser);
-  return QString();
+    return {ViewerKind::NotStarted, viewer.browser};
+  return ViewerKind::Started;
 }
 
 }  // namespace vandrel

@@ -14,10 +14,12 @@
 #include "gui/app/splash_window.h"
 #include "gui/common/twips.h"
 #include "gui/catalogue/catalogue_commands.h"
+#include "gui/catalogue/catalogue_texts.h"
 #include "core/catalogue/directory_loader.h"
 #include "gui/catalogue/recovery_window.h"
 #include "gui/catalogue/unsaved_descriptions.h"
 #include "gui/display/description_text.h"
+#include "gui/display/display_texts.h"
 #include "core/display/entry_order.h"
 #include "gui/display/image_display.h"
 #include "gui/display/name_box.h"
@@ -26,6 +28,7 @@
 #include "gui/export/export_commands.h"
 #include "gui/lists/item_list_window.h"
 #include "gui/lists/list_commands.h"
+#include "gui/lists/list_texts.h"
 #include "gui/shows/show_commands.h"
 
 #include <QAbstractItemView>
@@ -61,15 +64,6 @@ W* place(W* widget, const char* name) {
 
 QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
   return place(new QCheckBox(caption, parent), name);
-}
-
-// Pictures whose names differ from a shown one's only in case; the first
-// few are named, as they stand on disk.
-QString hidden_by_case_notice(const QStringList& names) {
-  constexpr int kNamed = 3;
-  QString named = names.mid(0, kNamed).join(QStringLiteral(", "));
-  if (names.size() > kNamed) named += QStringLiteral(" and %1 more").arg(names.size() - kNamed);
-  return QStringLiteral("Not shown, as another picture's name differs only in case: %1.").arg(named);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
@@ -314,18 +308,8 @@ void MainWindow::load_directory() {
   // What the load tells and offers waits for the splash window to close,
   // which is still open when the command line's directory loads at start
   // and would cover it.
-  const auto tell = [this](const QString& message) { show_notice(message, true); };
-  if (!load.listed)
-    tell(QStringLiteral("The directory %1 cannot be read.").arg(catalogue.dir_text()));
-  else if (!load.descriptions_read)
-    tell(QStringLiteral("DIR.GIL cannot be read: its descriptions are not shown, and Save will not replace it."));
-  else if (load.passed_over > 0)
-    tell(QStringLiteral("Only the first 1000 images are shown; %1 more are in this directory.")
-             .arg(load.passed_over));
-  else if (!load.load_block)
-    tell(QStringLiteral("DIR.GIL cannot be written here: descriptions cannot be saved in this directory."));
-  else if (!load.hidden_by_case.isEmpty())
-    tell(hidden_by_case_notice(load.hidden_by_case));
+  const QString load_notice = load_notice_text(load, catalogue.dir_text());
+  if (!load_notice.isEmpty()) show_notice(load_notice, true);
   unsaved_->offer();
   if (unsaved_->window()) hold_until_splash_closes(unsaved_->window());
   emit directory_loaded();
@@ -359,7 +343,7 @@ void MainWindow::choose_layout(Layout layout) {
     // so that the ticks keep showing the layout the window still has.
     QAction* chosen = layout == Layout::L800 ? menu_.eightsix : menu_.sixfour;
     chosen->setChecked(!chosen->isChecked());
-    show_notice(layout_not_saved_notice(written));
+    show_notice(layout_not_saved_text(written));
     return;
   }
   show_layout_ticks(layout);
@@ -410,7 +394,9 @@ void MainWindow::show_list_change(const ListChange& change) {
     list_view_->add_names(change.new_names);
     list_view_->show();
   }
-  if (!change.notice.isEmpty()) show_notice(change.notice);
+  // The free function: notice_text() of the window is the open notice's text.
+  const QString notice = vandrel::notice_text(change.outcome);
+  if (!notice.isEmpty()) show_notice(notice);
 }
 
 void MainWindow::close_list_view() {

@@ -1,5 +1,6 @@
 #include "gui/app/open_from_outside.h"
 
+#include "gui/app/app_texts.h"
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
 #include "core/app/start_target.h"
@@ -9,8 +10,8 @@ namespace vandrel {
 
 bool open_from_outside(MainWindow& form, const QString& path) {
   const StartTarget target = start_target(path);
-  if (!target.problem.isEmpty()) {
-    form.show_notice(target.problem);
+  if (!target.outcome.is(StartKind::Opens)) {
+    form.show_notice(notice_text(target.outcome));
     return false;
   }
   Session& session = form.session();
@@ -40,12 +41,12 @@ bool open_from_outside(MainWindow& form, const QString& path) {
 
 void open_at_start(MainWindow& form, const QString& path) {
   const StartTarget target = start_target(path);
-  if (target.problem.isEmpty()) {
+  if (target.outcome.is(StartKind::Opens)) {
     open_from_outside(form, path);
     return;
   }
   form.restore_layout();
-  form.show_notice(target.problem, true);
+  form.show_notice(notice_text(target.outcome), true);
 }
 
 }  // namespace vandrel

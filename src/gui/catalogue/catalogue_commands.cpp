@@ -1,5 +1,6 @@
 #include "gui/catalogue/catalogue_commands.h"
 
+#include "gui/catalogue/catalogue_texts.h"
 #include "gui/common/folder_chooser.h"
 #include "gui/common/main_screen.h"
 #include "gui/common/single_window.h"
@@ -19,7 +20,7 @@ CatalogueCommands::CatalogueCommands(Session& session, MainScreen& screen, QObje
 void CatalogueCommands::save() {
   screen_.set_busy(true);
   Catalogue& catalogue = session_.catalogue();
-  const QString notice = save_directory(catalogue, session_.typed_description());
+  const SaveOutcome saved = save_directory(catalogue, session_.typed_description());
   // The save took texts another window saved meanwhile: show the current one.
   const int cur = catalogue.cur_index();
   const QString name = catalogue.file_name(cur);
@@ -27,13 +28,13 @@ void CatalogueCommands::save() {
       catalogue.file_desc(cur) != session_.typed_description())
     screen_.show_entry(cur, entry_order::kTexts);
   screen_.set_busy(false);
-  screen_.show_notice(notice);
+  screen_.show_notice(notice_text(saved));
 }
 
 void CatalogueCommands::delete_current() {
   const DeleteOutcome outcome = delete_current_image(session_.catalogue());
-  if (outcome.marked) screen_.show_deleted_entry();
-  screen_.show_notice(outcome.notice);
+  if (outcome.is(DeleteKind::Deleted)) screen_.show_deleted_entry();
+  screen_.show_notice(notice_text(outcome));
 }
 
 void CatalogueCommands::search(const QString& text) {
@@ -43,7 +44,7 @@ void CatalogueCommands::search(const QString& text) {
   if (found > 0)
     screen_.show_entry(found, entry_order::kSearch);
   else
-    screen_.show_notice(QStringLiteral("The search criteria was not found."));
+    screen_.show_notice(search_not_found_text());
   screen_.set_busy(false);
 }
 
@@ -51,7 +52,7 @@ void CatalogueCommands::open_copy_dialog() {
   show_single<FolderChooser>(screen_.window(), QStringLiteral("move_image"), [this] {
     auto* dialog = FolderChooser::move_image(screen_.window());
     connect(dialog, &FolderChooser::copy_requested, this, [this](const QString& target_dir) {
-      screen_.show_notice(copy_current_picture(session_.catalogue(), target_dir));
+      screen_.show_notice(notice_text(copy_current_picture(session_.catalogue(), target_dir)));
     });
     return dialog;
   });

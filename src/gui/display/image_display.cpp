@@ -1,5 +1,6 @@
 #include "gui/display/image_display.h"
 
+#include "gui/display/display_texts.h"
 #include "gui/common/busy_pointer.h"
 #include "core/common/deferred_action.h"
 #include "core/app/session.h"
@@ -100,7 +101,7 @@ void ImageDisplay::show_current(Step step) {
   size_stretch_to_screen();
   const Catalogue& c = session_.catalogue();
   if (!c.is_viewing()) {
-    notice_(QStringLiteral("You must open a directory first."));
+    notice_(step_needs_directory_text());
   } else {
     if (step_condition(c, step)) {
       show_busy(c_.window);
@@ -197,7 +198,7 @@ void ImageDisplay::actual_size_clicked() {
   if (!modes.fit_to_screen && !modes.actual_size) c_.actual_size_box->setChecked(true);
   c_.fit_to_screen_box->setEnabled(true);
   if (modes.actual_size && !fold_hint_shown_) {
-    notice_(QStringLiteral("If image is too large, Click image to fold into image screen."));
+    notice_(fold_hint_text());
     fold_hint_shown_ = true;
   }
   session_.actions().refresh->arm();

@@ -1,5 +1,6 @@
 #include "gui/export/export_commands.h"
 
+#include "gui/export/export_texts.h"
 #include "gui/common/main_screen.h"
 #include "core/app/session.h"
 #include "core/export/html_page.h"
@@ -16,14 +17,15 @@ ExportCommands::ExportCommands(Session& session, MainScreen& screen, QString exp
 
 void ExportCommands::directory_page() {
   screen_.set_busy(true);
-  const QString notice = write_directory_page(session_.catalogue(), session_.settings().html);
+  const QString notice =
+      notice_text(write_directory_page(session_.catalogue(), session_.settings().html));
   screen_.set_busy(false);
   screen_.show_notice(notice);
 }
 
 void ExportCommands::text_listing() {
   screen_.set_busy(true);
-  const QString notice = write_text_listing(session_.catalogue());
+  const QString notice = notice_text(write_text_listing(session_.catalogue()));
   screen_.set_busy(false);
   screen_.show_notice(notice);
 }
@@ -34,12 +36,12 @@ void ExportCommands::list_page() {
   // it takes longer than a moment, and it can be cancelled.
   PageCopyProgress progress(screen_.window());
   const QString folder = export_folder_.isEmpty() ? default_export_folder() : export_folder_;
-  const QString notice =
+  const ListPageOutcome written =
       write_list_page(session_.image_list(), session_.settings().html, folder,
                       [&progress](int done, int total) { return progress.report(done, total); });
   progress.dialog().close();
   screen_.set_busy(false);
-  screen_.show_notice(notice);
+  screen_.show_notice(notice_text(written));
 }
 
 }  // namespace vandrel

@@ -1,5 +1,6 @@
 #include "gui/lists/list_commands.h"
 
+#include "gui/lists/list_texts.h"
 #include "core/common/deferred_action.h"
 #include "gui/common/main_screen.h"
 #include "gui/common/single_window.h"
@@ -46,17 +47,18 @@ void ListCommands::add_current() {
 }
 
 void ListCommands::erase() {
-  const QString notice = session_.image_list().erase_list();
+  session_.image_list().erase_list();
   screen_.close_list_view();
-  screen_.show_notice(notice);
+  screen_.show_notice(list_erased_text());
 }
 
 void ListCommands::write_list_work() {
   screen_.set_busy(true);
-  const QString notice = write_list_file(session_.image_list(), session_.handoff().list_to_write);
+  const ListSaveOutcome saved =
+      write_list_file(session_.image_list(), session_.handoff().list_to_write);
   session_.actions().write_list->disarm();
   screen_.set_busy(false);
-  screen_.show_notice(notice);
+  screen_.show_notice(notice_text(saved));
 }
 
 void ListCommands::read_list_work() {

@@ -1,5 +1,6 @@
 #include "gui/shows/show_commands.h"
 
+#include "gui/shows/show_texts.h"
 #include "gui/common/busy_pointer.h"
 #include "core/common/deferred_action.h"
 #include "gui/common/main_screen.h"
@@ -15,12 +16,6 @@
 #include <QPixmap>
 
 namespace vandrel {
-
-namespace {
-
-const QString kOpenFirst = QStringLiteral("You must Open a directory first");
-
-}  // namespace
 
 ShowCommands::ShowCommands(Session& session, MainScreen& screen, QObject* parent)
     : QObject(parent), session_(session), screen_(screen) {
@@ -47,7 +42,7 @@ void ShowCommands::view_command() {
   if (session_.directory_open())
     open_slide_view();
   else
-    screen_.show_notice(kOpenFirst);
+    screen_.show_notice(open_first_text());
 }
 
 void ShowCommands::directory_slide_command() { open_slide_dialog(false); }
@@ -68,7 +63,8 @@ void ShowCommands::add_to_list(const QString& desc, const QString& name) {
 }
 
 void ShowCommands::run_viewer(const QString& name) {
-  const QString notice = start_viewer(session_.catalogue(), session_.settings().viewer, name);
+  const QString notice =
+      notice_text(start_viewer(session_.catalogue(), session_.settings().viewer, name));
   if (!notice.isEmpty()) screen_.show_notice(notice);
 }
 
@@ -95,7 +91,7 @@ void ShowCommands::start_show(SlideDialog* dialog, DeferredAction* step, const Q
   // Starting needs only one of the directory text and the current name; a
   // step needs both, and ends a show of a directory without pictures.
   if (!session_.directory_open()) {
-    screen_.show_notice(kOpenFirst);
+    screen_.show_notice(open_first_text());
     return;
   }
   screen_.set_minimized(true);
@@ -166,7 +162,7 @@ void ShowCommands::directory_step() {
   Catalogue& c = session_.catalogue();
   DeferredAction* timer2 = session_.actions().directory_slide;
   if (c.dir_text().isEmpty() || c.current_name().isEmpty()) {
-    screen_.show_notice(QStringLiteral("You must open a directory first."));
+    screen_.show_notice(slide_needs_directory_text());
     end_slide_show(timer2);
     return;
   }
@@ -195,7 +191,7 @@ void ShowCommands::list_step() {
   const ImageList& list = session_.image_list();
   DeferredAction* timer6 = session_.actions().list_slide;
   if (list.list_file(1).isEmpty()) {
-    screen_.show_notice(QStringLiteral("You must Create a List first."));
+    screen_.show_notice(slide_needs_list_text());
     end_slide_show(timer6);
     return;
   }
@@ -289,7 +285,7 @@ void ShowCommands::picture_clicked() {
       if (session_.directory_open())
         open_slide_view();
       else
-        screen_.show_notice(kOpenFirst);
+        screen_.show_notice(open_first_text());
       break;
     case ClickMode::AddToList:
       add_to_list(session_.typed_description(), c.current_name());
@@ -311,13 +307,13 @@ void ShowCommands::pick_action() {
       if (!pick.isEmpty()) {
         run_viewer(pick);
       } else {
-        const QString refusal = viewer_refusal(c, session_.settings().viewer);
+        const QString refusal = notice_text(viewer_refusal(c, session_.settings().viewer));
         if (!refusal.isEmpty()) screen_.show_notice(refusal);
       }
       break;
     case ClickMode::View:
       if (!session_.directory_open()) {
-        screen_.show_notice(kOpenFirst);
+        screen_.show_notice(open_first_text());
       } else if (!pick.isEmpty()) {
         session_.actions().view_pick->arm();
         handed_on = true;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/catalogue/image_copy.h"
+#include "core/catalogue/save_and_delete.h"
+
+#include <QString>
+
+namespace vandrel {
+
+struct DirectoryLoad;
+
+// Every sentence the catalogue's commands show, worded from what the core
+// says happened.
+QString notice_text(const SaveOutcome& outcome);
+QString notice_text(const DeleteOutcome& outcome);
+QString notice_text(const CopyOutcome& outcome);
+
+// A search that walked every entry without a match.
+QString search_not_found_text();
+
+// What a directory load has to tell; empty when it went as it should.
+QString load_notice_text(const DirectoryLoad& load, const QString& dir_text);
+
+}  // namespace vandrel

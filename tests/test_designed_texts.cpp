@@ -1,0 +1,240 @@
+// Every sentence the windows word from a core outcome, as the person reads
+// it: one row a sentence. The core's own tests assert the outcomes.
+
+#include "gui/app/app_texts.h"
+#include "gui/catalogue/catalogue_texts.h"
+#include "gui/display/display_texts.h"
+#include "gui/export/export_texts.h"
+#include "gui/lists/list_texts.h"
+#include "gui/shows/show_texts.h"
+#include "core/catalogue/directory_loader.h"
+
+#include <QTest>
+
+using namespace vandrel;
+
+class TestDesignedTexts : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void catalogue_data();
+  void catalogue() { compare(); }
+  void lists_data();
+  void lists() { compare(); }
+  void exports_data();
+  void exports() { compare(); }
+  void shows_data();
+  void shows() { compare(); }
+  void display_data();
+  void display() { compare(); }
+  void app_data();
+  void app() { compare(); }
+
+ private:
+  static void columns() {
+    QTest::addColumn<QString>("worded");
+    QTest::addColumn<QString>("designed");
+  }
+  static void compare() {
+    QFETCH(QString, worded);
+    QFETCH(QString, designed);
+    QCOMPARE(worded, designed);
+  }
+};
+
+void TestDesignedTexts::catalogue_data() {
+  columns();
+  QTest::newRow("save: saved") << notice_text(SaveOutcome{SaveKind::Saved})
+                               << "Your Information has been saved.";
+  QTest::newRow("save: one changed elsewhere")
+      << notice_text(SaveOutcome{SaveKind::Saved, {}, 1})
+      << "Your Information has been saved. 1 description had been changed elsewhere since this "
+         "directory was opened; yours replaced it.";
+  QTest::newRow("save: three changed elsewhere")
+      << notice_text(SaveOutcome{SaveKind::Saved, {}, 3})
+      << "Your Information has been saved. 3 descriptions had been changed elsewhere since this "
+         "directory was opened; yours replaced them.";
+  QTest::newRow("save: no directory") << notice_text(SaveOutcome{SaveKind::NeedsDirectory})
+                                      << "You must view a directory first.";
+  QTest::newRow("save: failed")
+      << notice_text(SaveOutcome{SaveKind::Failed, {}, 0,
+                                 "DIR.GIL could not be read when this directory was opened"})
+      << "Your Information could not be saved: DIR.GIL could not be read when this directory "
+         "was opened. DIR.GIL is unchanged.";
+
+  QTest::newRow("delete: deleted") << notice_text(DeleteOutcome{DeleteKind::Deleted})
+                                   << "This file has been deleted.";
+  QTest::newRow("delete: no directory") << notice_text(DeleteOutcome{DeleteKind::NeedsDirectory})
+                                        << "You must open a directory first.";
+  QTest::newRow("delete: already deleted")
+      << notice_text(DeleteOutcome{DeleteKind::AlreadyDeleted})
+      << "This file has already been deleted.";
+  QTest::newRow("delete: failed")
+      << notice_text(DeleteOutcome{DeleteKind::Failed, {}, 0, "Permission denied"})
+      << "This file could not be deleted: Permission denied.";
+  QTest::newRow("delete: no trash")
+      << notice_text(DeleteOutcome{DeleteKind::NotTrashed, {}, 0, "Not supported"})
+      << "This file could not be deleted: it could not be moved to the trash (Not supported).";
+
+  // The directory as given: no "/" added, none taken off.
+  QTest::newRow("copy: copied") << notice_text(CopyOutcome{CopyKind::Copied, "/home/me/copies"})
+                                << "You image has been copied to /home/me/copies.";
+  QTest::newRow("copy: copied, trailing slash")
+      << notice_text(CopyOutcome{CopyKind::Copied, "/home/me/copies/"})
+      << "You image has been copied to /home/me/copies/.";
+  QTest::newRow("copy: no picture") << notice_text(CopyOutcome{CopyKind::NeedsPicture})
+                                    << "You must Open a directory first";
+  QTest::newRow("copy: onto itself")
+      << notice_text(CopyOutcome{CopyKind::AlreadyThere, "/pics"})
+      << "This image is already in /pics: nothing was copied.";
+  QTest::newRow("copy: failed")
+      << notice_text(CopyOutcome{CopyKind::Failed, "/pics/copies", 0, "No such file"})
+      << "Your image could not be copied to /pics/copies: No such file";
+  QTest::newRow("copy: no trash for the old file")
+      << notice_text(CopyOutcome{CopyKind::NotTrashed, "/pics/copies", 0, "Not supported"})
+      << "Your image could not be copied to /pics/copies: the file of that name there could not "
+         "be moved to the trash (Not supported)";
+  QTest::newRow("copy: old file in the trash, copy not placed")
+      << notice_text(CopyOutcome{CopyKind::NotPlaced, "/pics/copies", 0, "File exists"})
+      << "Your image could not be copied to /pics/copies: File exists; the file of that name that "
+         "was there is in the trash";
+
+  QTest::newRow("search: not found") << search_not_found_text()
+                                     << "The search criteria was not found.";
+
+  DirectoryLoad load;
+  QTest::newRow("load: as it should") << load_notice_text(load, "/pics/") << QString();
+  load.hidden_by_case = QStringList{"a.jpg", "A.jpg", "a.JPG", "A.JPG"};
+  QTest::newRow("load: names alike but for case")
+      << load_notice_text(load, "/pics/")
+      << "Not shown, as another picture's name differs only in case: a.jpg, A.jpg, a.JPG and 1 more.";
+  load.load_block = {WriteStatus::Failed, "Permission denied"};
+  QTest::newRow("load: no load block")
+      << load_notice_text(load, "/pics/")
+      << "DIR.GIL cannot be written here: descriptions cannot be saved in this directory.";
+  load.passed_over = 20;
+  QTest::newRow("load: past the table")
+      << load_notice_text(load, "/pics/")
+      << "Only the first 1000 images are shown; 20 more are in this directory.";
+  load.descriptions_read = false;
+  QTest::newRow("load: DIR.GIL unread")
+      << load_notice_text(load, "/pics/")
+      << "DIR.GIL cannot be read: its descriptions are not shown, and Save will not replace it.";
+  load.listed = false;
+  QTest::newRow("load: directory unread") << load_notice_text(load, "/pics/")
+                                          << "The directory /pics/ cannot be read.";
+}
+
+void TestDesignedTexts::lists_data() {
+  columns();
+  QTest::newRow("add or load: done") << notice_text(ListOutcome(ListChangeKind::Done)) << QString();
+  QTest::newRow("add: no picture") << notice_text(ListOutcome(ListChangeKind::NeedsPicture))
+                                   << "You must Open a directory first";
+  QTest::newRow("add: full") << notice_text(ListOutcome(ListChangeKind::Full))
+                             << "Your List is full: it holds 1000 pictures, the most it can.";
+  QTest::newRow("load: cut at 1000")
+      << notice_text(ListOutcome(ListChangeKind::LoadCut))
+      << "Only the first 1000 entries of the list file have been loaded: a List holds no more.";
+  QTest::newRow("load: unreadable") << notice_text(ListOutcome(ListChangeKind::FileUnreadable))
+                                    << "The list file could not be read. Your List is unchanged.";
+  QTest::newRow("load: no entry")
+      << notice_text(ListOutcome(ListChangeKind::FileNoEntry))
+      << "The list file holds no complete entry. Your List is unchanged.";
+  QTest::newRow("load: cut short")
+      << notice_text(ListOutcome(ListChangeKind::FileCutShort))
+      << "The last entry of the list file is incomplete and has not been loaded.";
+  QTest::newRow("save: saved") << notice_text(ListSaveOutcome(ListSaveKind::Saved))
+                               << "List has been saved.";
+  QTest::newRow("save: failed")
+      << notice_text(ListSaveOutcome(ListSaveKind::Failed, {}, 0, "Permission denied"))
+      << "The List could not be saved: Permission denied. An older file of that name is unchanged.";
+  QTest::newRow("erase") << list_erased_text() << "Your List has been erased.";
+}
+
+void TestDesignedTexts::exports_data() {
+  columns();
+  QTest::newRow("directory page: created")
+      << notice_text(DirectoryPageOutcome(DirectoryPageKind::Created))
+      << "The html file LIST.HTM has been created in this directory.";
+  QTest::newRow("directory page: no directory")
+      << notice_text(DirectoryPageOutcome(DirectoryPageKind::NeedsDirectory))
+      << "You must view a directory first.";
+  QTest::newRow("directory page: failed")
+      << notice_text(DirectoryPageOutcome(DirectoryPageKind::Failed, {}, 0, "Permission denied"))
+      << "The html file LIST.HTM could not be created in this directory: Permission denied.";
+
+  QTest::newRow("text listing: created")
+      << notice_text(TextListingOutcome(TextListingKind::Created))
+      << "The html file LIST.TXT has been created in this directory.";
+  QTest::newRow("text listing: no directory")
+      << notice_text(TextListingOutcome(TextListingKind::NeedsDirectory))
+      << "You must view a directory first.";
+  QTest::newRow("text listing: failed")
+      << notice_text(TextListingOutcome(TextListingKind::Failed, {}, 0, "Permission denied"))
+      << "The text file LIST.TXT could not be created in this directory: Permission denied.";
+
+  QTest::newRow("list page: created")
+      << notice_text(ListPageOutcome(ListPageKind::Created, "/home/me/VDHTML/"))
+      << "LIST_WEB.HTM has been created in /home/me/VDHTML/.";
+  QTest::newRow("list page: created, two not copied")
+      << notice_text(ListPageOutcome(ListPageKind::Created, "/home/me/VDHTML/", 2))
+      << "LIST_WEB.HTM has been created in /home/me/VDHTML/. 2 of the listed pictures could "
+         "not be copied.";
+  QTest::newRow("list page: no list") << notice_text(ListPageOutcome(ListPageKind::NeedsList))
+                                      << "You must create a List first.";
+  QTest::newRow("list page: failed, one not copied")
+      << notice_text(ListPageOutcome(ListPageKind::Failed, "/home/me/VDHTML/", 1, "Disk full"))
+      << "LIST_WEB.HTM could not be created in /home/me/VDHTML/: Disk full. 1 of the listed "
+         "pictures could not be copied.";
+  QTest::newRow("list page: stopped") << notice_text(ListPageOutcome(ListPageKind::Stopped))
+                                      << "Copying was stopped: LIST_WEB.HTM has not been created.";
+}
+
+void TestDesignedTexts::shows_data() {
+  columns();
+  QTest::newRow("viewer: started") << notice_text(ViewerOutcome(ViewerKind::Started)) << QString();
+  QTest::newRow("viewer: no directory") << notice_text(ViewerOutcome(ViewerKind::NeedsDirectory))
+                                        << "You must Open a directory first";
+  QTest::newRow("viewer: none set up") << notice_text(ViewerOutcome(ViewerKind::NoViewer))
+                                       << "You must set up a viewer first.";
+  QTest::newRow("viewer: not started")
+      << notice_text(ViewerOutcome(ViewerKind::NotStarted, "/no/such/viewer"))
+      << "The viewer /no/such/viewer could not be started.";
+  QTest::newRow("open first") << open_first_text() << "You must Open a directory first";
+  QTest::newRow("slide: no directory") << slide_needs_directory_text()
+                                       << "You must open a directory first.";
+  QTest::newRow("slide: no list") << slide_needs_list_text() << "You must Create a List first.";
+}
+
+void TestDesignedTexts::display_data() {
+  columns();
+  QTest::newRow("step: no directory") << step_needs_directory_text()
+                                      << "You must open a directory first.";
+  QTest::newRow("fold hint") << fold_hint_text()
+                             << "If image is too large, Click image to fold into image screen.";
+  QTest::newRow("layout: file held open")
+      << layout_not_saved_text({WriteStatus::AlreadyOpen, {}})
+      << "Please close other Windows in Vandrel First.";
+  QTest::newRow("layout: not written")
+      << layout_not_saved_text({WriteStatus::Failed, "Permission denied"})
+      << "The screen size could not be saved, so it stays as it was: Permission denied";
+}
+
+void TestDesignedTexts::app_data() {
+  columns();
+  QTest::newRow("opens") << notice_text(StartOutcome(StartKind::Opens)) << QString();
+  QTest::newRow("missing") << notice_text(StartOutcome(StartKind::Missing, "trip/gone.jpg"))
+                           << "trip/gone.jpg cannot be opened: there is no such directory or picture.";
+  QTest::newRow("directory unreadable")
+      << notice_text(StartOutcome(StartKind::DirectoryUnreadable, "/pics/locked"))
+      << "The directory /pics/locked cannot be read.";
+  QTest::newRow("not a picture")
+      << notice_text(StartOutcome(StartKind::NotAPicture, "/pics/notes.txt"))
+      << "/pics/notes.txt is not a .GIF, .JPG or .BMP picture.";
+  QTest::newRow("picture unreadable")
+      << notice_text(StartOutcome(StartKind::PictureUnreadable, "/pics/a.jpg"))
+      << "The picture /pics/a.jpg cannot be read.";
+}
+
+QTEST_GUILESS_MAIN(TestDesignedTexts)
+#include "test_designed_texts.moc"
