@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when the layers blur: a file of the core tree that names a window (a
 # header of the gui tree, any path starting with gui/ or climbing out with
-# ../, or a Qt Widgets header), or any file under src/ whose own include does
+# ../, or a Qt Widgets header), a window subsystem that includes the
+# composition root gui/app/, or any file under src/ whose own include does
 # not name its layer (core/... or gui/...). Run by CTest with
 # -DSOURCE_DIR=<checkout>.
 set(include_regex "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*")
@@ -17,6 +18,18 @@ foreach(file IN LISTS core_files)
        OR name MATCHES "^gui/" OR name MATCHES "(^|/)\\.\\./" OR name IN_LIST gui_headers)
       string(APPEND faults "  ${file}: ${line}\n")
     endif()
+  endforeach()
+endforeach()
+# gui/app/ is the composition root: it looks down on the subsystems, and no
+# subsystem looks back up at it.
+file(GLOB_RECURSE gui_files "${SOURCE_DIR}/src/gui/*.h" "${SOURCE_DIR}/src/gui/*.cpp")
+foreach(file IN LISTS gui_files)
+  if(file MATCHES "/src/gui/app/")
+    continue()
+  endif()
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"gui/app/")
+  foreach(line IN LISTS includes)
+    string(APPEND faults "  ${file}: ${line} (only the composition root includes gui/app/)\n")
   endforeach()
 endforeach()
 foreach(file IN LISTS all_files)
