@@ -6,6 +6,7 @@
 #include "gui/display/display_texts.h"
 #include "gui/export/export_texts.h"
 #include "gui/lists/list_texts.h"
+#include "gui/options/options_texts.h"
 #include "gui/shows/show_texts.h"
 #include "core/catalogue/directory_loader.h"
 
@@ -29,6 +30,8 @@ class TestDesignedTexts : public QObject {
   void display() { compare(); }
   void app_data();
   void app() { compare(); }
+  void options_data();
+  void options() { compare(); }
 
  private:
   static void columns() {
@@ -108,6 +111,12 @@ void TestDesignedTexts::catalogue_data() {
   QTest::newRow("load: names alike but for case")
       << load_notice_text(load, "/pics/")
       << "Not shown, as another picture's name differs only in case: a.jpg, A.jpg, a.JPG and 1 more.";
+  QTest::newRow("journal: read from its end") << journal_cut_text("/pics/")
+      << "The recovery journal of /pics/ is too large to be read whole: only its newest "
+         "descriptions are offered.";
+  QTest::newRow("journal: cannot be kept") << journal_failed_text("Permission denied")
+      << "Descriptions you type cannot be kept for recovery (Permission denied). Save often: what "
+         "is not saved is lost if the program ends unexpectedly.";
   load.load_block = {WriteStatus::Failed, "Permission denied"};
   QTest::newRow("load: no load block")
       << load_notice_text(load, "/pics/")
@@ -234,6 +243,18 @@ void TestDesignedTexts::app_data() {
   QTest::newRow("picture unreadable")
       << notice_text(StartOutcome(StartKind::PictureUnreadable, "/pics/a.jpg"))
       << "The picture /pics/a.jpg cannot be read.";
+}
+
+void TestDesignedTexts::options_data() {
+  columns();
+  QTest::newRow("saved") << options_saved_text() << "Options have been saved.";
+  QTest::newRow("not saved") << options_not_saved_text("No space left on device")
+                             << "The options could not be saved: No space left on device";
+  QTest::newRow("no viewer path") << viewer_path_needed_text()
+                                  << "You must enter the path of a viewer first.";
+  QTest::newRow("viewer for this run")
+      << viewer_for_this_run_only_text("Permission denied")
+      << "The viewer is set for this run only: piman.dat could not be written (Permission denied).";
 }
 
 QTEST_GUILESS_MAIN(TestDesignedTexts)

@@ -1,5 +1,6 @@
 #include "gui/app/main_window.h"
 
+#include "gui/options/options_texts.h"
 #include "gui/app/about_window.h"
 #include "gui/common/busy_pointer.h"
 #include "core/common/deferred_action.h"
@@ -371,7 +372,7 @@ bool MainWindow::save_options_reporting() {
   const Settings& settings = session_.settings();
   const WriteResult result = session_.settings_files().save_options(settings.html, settings.viewer);
   if (!result)
-    show_notice(QStringLiteral("The options could not be saved: %1").arg(result.error));
+    show_notice(options_not_saved_text(result.error));
   return result.ok();
 }
 

@@ -1,5 +1,6 @@
 #include "gui/app/main_window.h"
 
+#include "gui/options/options_texts.h"
 #include "gui/app/about_window.h"
 #include "core/common/deferred_action.h"
 #include "gui/common/folder_chooser.h"
@@ -74,7 +75,7 @@ void MainWindow::connect_menu() {
   connect(menu_.file_copy, &QAction::triggered, catalogue_commands_,
           &CatalogueCommands::open_copy_dialog);
   connect(menu_.saveopt, &QAction::triggered, this, [this] {
-    if (save_options_reporting()) show_notice(QStringLiteral("Options have been saved."));
+    if (save_options_reporting()) show_notice(options_saved_text());
   });
   connect(menu_.exit_saving, &QAction::triggered, this, [this] {
     if (save_options_reporting()) end_program();

@@ -1,5 +1,6 @@
 #include "gui/catalogue/unsaved_descriptions.h"
 
+#include "gui/catalogue/catalogue_texts.h"
 #include "core/common/deferred_action.h"
 #include "gui/common/main_screen.h"
 #include "core/app/session.h"
@@ -40,9 +41,7 @@ void UnsavedDescriptions::offer() {
   bool cut = false;
   const QList<JournalRecord> unsaved = unsaved_descriptions(journal_, c, &cut);
   if (cut)
-    screen_.show_notice(QStringLiteral(
-        "The recovery journal of %1 is too large to be read whole: only its newest descriptions are offered.")
-                            .arg(c.dir_text()));
+    screen_.show_notice(journal_cut_text(c.dir_text()));
   if (unsaved.isEmpty()) return;
   offered_dir_ = c.journal_dir();
   window_ = new RecoveryWindow(c.dir_text(), unsaved, screen_.window());
@@ -70,9 +69,7 @@ void UnsavedDescriptions::bring_back_offered() {
 void UnsavedDescriptions::journal_failed(const QString& error) {
   if (failure_told_) return;
   failure_told_ = true;
-  screen_.show_notice(
-      QStringLiteral("Descriptions you type cannot be kept for recovery (%1). Save often: what is not saved is lost if the program ends unexpectedly.")
-          .arg(error));
+  screen_.show_notice(journal_failed_text(error));
 }
 
 }  // namespace vandrel

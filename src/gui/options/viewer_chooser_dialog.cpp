@@ -1,5 +1,6 @@
 #include "gui/options/viewer_chooser_dialog.h"
 
+#include "gui/options/options_texts.h"
 #include "gui/options/browser_dialog.h"
 #include "core/options/settings.h"
 #include "gui/common/single_window.h"
@@ -64,15 +65,13 @@ void ViewerChooserDialog::ok() {
   const QString path = text1_->text();
   // An empty path names no program: "-" is the only way to say "none".
   if (path.trimmed().isEmpty()) {
-    notice_(QStringLiteral("You must enter the path of a viewer first."));
+    notice_(viewer_path_needed_text());
     return;
   }
   viewer_.browser = path;
   const WriteResult written = files_.write_browser(path);
   if (!written)
-    notice_(QStringLiteral(
-                "The viewer is set for this run only: piman.dat could not be written (%1).")
-                .arg(written.error));
+    notice_(viewer_for_this_run_only_text(written.error));
   close();
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/platform/text_file.h"
 #include "core/search/search_job.h"
-#include "gui/search/search_outcome_text.h"
+#include "gui/search/search_texts.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -149,7 +149,7 @@ void SearchAllWindow::show_outcome(const SearchOutcome& outcome) {
     model_->appendRow(row);
   }
   results_->resizeColumnToContents(1);
-  status_->setText(search_outcome_text(outcome));
+  status_->setText(search_texts(outcome));
   show_running(false);
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/app/command_line.h"
 #include "core/search/search_all.h"
-#include "gui/search/search_outcome_text.h"
+#include "gui/search/search_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@ int run_search_command(const CommandLine& line, std::FILE* out, std::FILE* err) 
   std::fflush(out);
   const bool error = outcome.status != SearchStatus::Found && outcome.status != SearchStatus::NothingFound;
   if (error || outcome.unreadable > 0)
-    std::fprintf(err, "vandrel: %s\n", search_outcome_text(outcome).toLocal8Bit().constData());
+    std::fprintf(err, "vandrel: %s\n", search_texts(outcome).toLocal8Bit().constData());
   if (error) return 2;
   return outcome.status == SearchStatus::Found ? 0 : 1;
 }

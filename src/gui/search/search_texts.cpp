@@ -1,4 +1,4 @@
-#include "gui/search/search_outcome_text.h"
+#include "gui/search/search_texts.h"
 
 namespace vandrel {
 
@@ -18,7 +18,7 @@ QString searched(const SearchOutcome& o) {
 
 }  // namespace
 
-QString search_outcome_text(const SearchOutcome& o) {
+QString search_texts(const SearchOutcome& o) {
   switch (o.status) {
     case SearchStatus::Found:
       return counted(int(o.hits.size()), "picture", "pictures") + QStringLiteral(" found; ") +

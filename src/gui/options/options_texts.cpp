@@ -1,0 +1,20 @@
+#include "gui/options/options_texts.h"
+
+namespace vandrel {
+
+QString options_saved_text() { return QStringLiteral("Options have been saved."); }
+
+QString options_not_saved_text(const QString& system_error) {
+  return QStringLiteral("The options could not be saved: %1").arg(system_error);
+}
+
+QString viewer_path_needed_text() {
+  return QStringLiteral("You must enter the path of a viewer first.");
+}
+
+QString viewer_for_this_run_only_text(const QString& system_error) {
+  return QStringLiteral("The viewer is set for this run only: piman.dat could not be written (%1).")
+      .arg(system_error);
+}
+
+}  // namespace vandrel

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace vandrel {
+
+// Every sentence the options show, worded from what the core says happened.
+QString options_saved_text();
+QString options_not_saved_text(const QString& system_error);
+QString viewer_path_needed_text();
+QString viewer_for_this_run_only_text(const QString& system_error);
+
+}  // namespace vandrel
