@@ -1,5 +1,7 @@
 #include "core/catalogue/recovery_journal.h"
 
+#include "core/platform/descriptor_io.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -265,17 +267,6 @@ QByteArray read_range(int fd, qint64 offset, qint64 length) {
   }
   bytes.truncate(qsizetype(got));
   return bytes;
-}
-
-bool write_all(int fd, const QByteArray& bytes) {
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += n;
-  }
-  return true;
 }
 
 // The pieces of a journal of at most kReadLimit bytes each, cut where a

@@ -1,5 +1,6 @@
 #include "core/shows/shared_thumbnail_cache.h"
 
+#include "core/platform/descriptor_io.h"
 #include "core/shows/thumbnail_entry.h"
 
 #include <QCryptographicHash>
@@ -83,17 +84,6 @@ int open_own_directory(int parent, const char* name) {
     return -1;
   }
   return fd;
-}
-
-bool write_all(int fd, const QByteArray& bytes) {
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += n;
-  }
-  return true;
 }
 
 // Writes the entry under a temporary name beside it and renames it over the
