@@ -20,8 +20,8 @@ SOURCE, BENCH = Path(sys.argv[1]), sys.argv[2]
 SCRIPT = SOURCE / "scripts" / "bench-ratios"
 
 loader = importlib.machinery.SourceFileLoader("bench_ratios", str(SCRIPT))
-spec = importlib.util.spec_from_loader("bench_ratios", loader)
-ratios = importlib.util.module_from_spec(spec)
+module_of = importlib.util.spec_from_loader("bench_ratios", loader)
+ratios = importlib.util.module_from_spec(module_of)
 loader.exec_module(ratios)
 
 
