@@ -9,6 +9,7 @@
 #include "core/catalogue/image_copy.h"
 #include "core/catalogue/recovery_journal.h"
 #include "core/catalogue/save_and_delete.h"
+#include "support/catalogue_steps.h"
 #include "support/fault_injection.h"
 #include "support/outcome_string.h"
 #include "support/test_files.h"
@@ -43,27 +44,9 @@ struct Scene {
   }
   // A window's catalogue of the directory, as opening it fills it.
   std::unique_ptr<Catalogue> open(RecoveryJournal* journal = nullptr) const {
-    auto c = std::make_unique<Catalogue>();
-    c->set_journal(journal);
-    c->set_dir_text(dir());
-    fill_catalogue(*c);
-    c->set_current_name(c->file_name(1));
-    return c;
+    return open_catalogue(dir(), journal);
   }
 };
-
-int cell_of(const Catalogue& c, const QString& name) {
-  for (int k = 1; k <= c.count(); ++k)
-    if (c.file_name(k) == name) return k;
-  return 0;
-}
-
-// Types a description for an entry as the box and a step would.
-void type(Catalogue& c, const QString& name, const QString& text) {
-  c.set_cur_index(cell_of(c, name));
-  c.set_current_name(name);
-  c.store_current_description(text);
-}
 
 SaveOutcome saved(Catalogue& c) { return save_directory(c, c.file_desc(c.cur_index())); }
 
