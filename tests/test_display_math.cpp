@@ -1,13 +1,17 @@
 // The arithmetic behind the display: fitting, folding, the single ordering
-// pass of a load, the navigation steps and the layout read at load.
+// pass of a load, the navigation steps, the layout read at load, and the
+// zoom and pan of the slide window.
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/directory_loader.h"
 #include "core/display/fit_picture.h"
 #include "core/display/navigation_step.h"
 #include "core/display/screen_layout.h"
+#include "core/display/zoom_view.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using namespace vandrel;
 
@@ -23,6 +27,11 @@ class TestDisplayMath : public QObject {
   void steps();
   void restored_layout_data();
   void restored_layout();
+  void zoom_data();
+  void zoom();
+  void zoom_keeps_the_point_under_the_pointer_data();
+  void zoom_keeps_the_point_under_the_pointer();
+  void pan_stays_within_the_picture();
 };
 
 void TestDisplayMath::fit_data() {
@@ -118,6 +127,120 @@ void TestDisplayMath::restored_layout() {
   QFETCH(QString, field);
   QFETCH(int, layout);
   QCOMPARE(int(vandrel::restored_layout(field)), layout);
+}
+
+namespace {
+
+// A 4000 x 3000 photo fitted to 800 x 600 in a window of 800 x 600.
+ZoomView photo_view(bool centred = false) {
+  ZoomView view;
+  view.reset(QSize(4000, 3000), QSize(800, 600), QSize(800, 600), centred);
+  return view;
+}
+
+// Keys as the slide window reads them: + - 0 1.
+void press(ZoomView& view, const QString& keys) {
+  for (QChar k : keys) {
+    if (k == u'+') view.zoom_in();
+    if (k == u'-') view.zoom_out();
+    if (k == u'0') view.fit();
+    if (k == u'1') view.actual_size();
+  }
+}
+
+}  // namespace
+
+void TestDisplayMath::zoom_data() {
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<bool>("centred");
+  QTest::addColumn<bool>("fitted");
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<QPointF>("offset");
+  QTest::addColumn<QRect>("part");
+  const QRect whole(0, 0, 4000, 3000);
+  QTest::newRow("fitted") << "" << false << true << 0.2 << QPointF(0, 0) << whole;
+  QTest::newRow("in, about the centre")
+      << "+" << false << false << 0.25 << QPointF(-100, -75) << QRect(400, 300, 3200, 2400);
+  QTest::newRow("out past the fit stays at the corner")
+      << "-" << false << false << 0.16 << QPointF(0, 0) << whole;
+  QTest::newRow("out past the fit, full screen, centred")
+      << "-" << true << false << 0.16 << QPointF(80, 60) << whole;
+  QTest::newRow("in, in, fit again") << "++0" << false << true << 0.2 << QPointF(0, 0) << whole;
+  QTest::newRow("own size, about the centre")
+      << "1" << false << false << 1.0 << QPointF(-1600, -1200) << QRect(1600, 1200, 800, 600);
+  QTest::newRow("own size, then in")
+      << "1+" << false << false << 1.25 << QPointF(-2100, -1575) << QRect(1680, 1260, 640, 480);
+  QTest::newRow("no further in than 16") << "1++++++++++++++++" << false << false << 16.0
+                                         << QPointF(-31600, -23700) << QRect(1975, 1481, 50, 38);
+  QTest::newRow("no further out than a quarter of the fit")
+      << "----------" << false << false << 0.05 << QPointF(0, 0) << whole;
+}
+
+void TestDisplayMath::zoom() {
+  QFETCH(QString, keys);
+  QFETCH(bool, centred);
+  ZoomView view = photo_view(centred);
+  press(view, keys);
+  QTEST(view.fitted(), "fitted");
+  QFETCH(double, scale);
+  QVERIFY2(qFuzzyCompare(view.scale(), scale), qPrintable(QString::number(view.scale())));
+  QFETCH(QPointF, offset);
+  QVERIFY2(qAbs(view.offset().x() - offset.x()) < 1e-6 && qAbs(view.offset().y() - offset.y()) < 1e-6,
+           qPrintable(QStringLiteral("%1, %2").arg(view.offset().x()).arg(view.offset().y())));
+  QTEST(view.visible_part(), "part");
+}
+
+void TestDisplayMath::zoom_keeps_the_point_under_the_pointer_data() {
+  QTest::addColumn<QPointF>("at");
+  QTest::addColumn<QList<int>>("notches");
+  QTest::newRow("one notch in") << QPointF(100, 50) << QList<int>{1};
+  QTest::newRow("in three, out one") << QPointF(613, 207) << QList<int>{1, 1, 1, -1};
+  QTest::newRow("bottom-right corner") << QPointF(800, 600) << QList<int>{2};
+  QTest::newRow("top-left corner") << QPointF(0, 0) << QList<int>{3, -1};
+}
+
+void TestDisplayMath::zoom_keeps_the_point_under_the_pointer() {
+  QFETCH(QPointF, at);
+  QFETCH(QList<int>, notches);
+  ZoomView view = photo_view();
+  const QPointF point = (at - view.offset()) / view.scale();
+  for (int n : notches) {
+    view.zoom_at(std::pow(ZoomView::kStep, n), at);
+    const QPointF under = (at - view.offset()) / view.scale();
+    QVERIFY2((under - point).manhattanLength() < 1e-6,
+             qPrintable(QStringLiteral("%1, %2").arg(under.x()).arg(under.y())));
+  }
+}
+
+void TestDisplayMath::pan_stays_within_the_picture() {
+  ZoomView view = photo_view();
+  QVERIFY(!view.pan_by(QPointF(-10, -10)));  // fitted: nothing to pan
+  view.actual_size();
+  QVERIFY(view.pannable());
+  QVERIFY(view.pan_by(QPointF(5000, 5000)));
+  QCOMPARE(view.offset(), QPointF(0, 0));
+  QCOMPARE(view.visible_part(), QRect(0, 0, 800, 600));
+  QVERIFY(view.pan_by(QPointF(-1e6, -1e6)));
+  QCOMPARE(view.offset(), QPointF(-3200, -2400));
+  QCOMPARE(view.visible_part(), QRect(3200, 2400, 800, 600));
+  QVERIFY(!view.pan_by(QPointF(-1, 0)));
+  // A panorama zoomed in: pans along its length only, kept at the top.
+  ZoomView wide;
+  wide.reset(QSize(8000, 400), QSize(800, 40), QSize(800, 600));
+  wide.zoom_in();
+  wide.zoom_in();
+  QVERIFY(wide.pan_by(QPointF(-100, -100)));
+  QCOMPARE(wide.offset().y(), 0.0);
+  // A small picture zoomed in but still inside the window does not move.
+  ZoomView small;
+  small.reset(QSize(100, 80), QSize(100, 80), QSize(800, 600));
+  small.zoom_in();
+  QVERIFY(!small.pannable());
+  QVERIFY(!small.pan_by(QPointF(30, 30)));
+  // A resized window keeps the zoom and the picture within it.
+  view.set_viewport(QSize(800, 600), QSize(1600, 1200), false);
+  QCOMPARE(view.scale(), 1.0);
+  QCOMPARE(view.offset(), QPointF(-2400, -1800));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayMath)

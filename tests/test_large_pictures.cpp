@@ -29,6 +29,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace vandrel;
@@ -86,6 +87,7 @@ class TestLargePictures : public QObject {
   void thumbnail_page_of_large_pictures();
   void slide_window_fits_large_pictures_data();
   void slide_window_fits_large_pictures();
+  void zoom_decodes_only_what_is_on_screen();
   void fit_within_never_enlarges();
   void decodes_share_a_memory_budget();
 
@@ -293,6 +295,41 @@ void TestLargePictures::slide_window_fits_large_pictures() {
   if (shot.width() > drawn.width() + 2)
     QVERIFY(!drawn_in(shot, QRect(drawn.width() + 1, 0, 1, shot.height())));
   QVERIFY(!box->picture()->decoded_whole() || picture.width() <= 300);
+}
+
+void TestLargePictures::zoom_decodes_only_what_is_on_screen() {
+  SlideWindow window;
+  window.show_picture(pics_ + QStringLiteral("p200.jpg"));
+  window.size_to_picture();
+  window.show();
+  const auto picture = window.picture1()->picture();
+  QVERIFY(picture);
+  const QSize shown = k200.transposed();
+  // In step by step to its own size, out again through the sizes where
+  // neither the whole picture nor the part on screen at its own size is
+  // small, then panned to the far corner: every decode stays within a
+  // screenful's bound, none is the whole picture, and something is drawn.
+  const QList<std::function<void()>> steps = {
+      [&] { window.zoom_in(); },       [&] { window.zoom_in(); },
+      [&] { window.actual_size(); },   [&] { window.pan_by(QPoint(-1000000, -1000000)); },
+      [&] { window.zoom_out(); },      [&] { window.zoom_out(); },
+      [&] { window.zoom_out(); },      [&] { window.zoom_out(); },
+  };
+  for (qsizetype k = 0; k < steps.size(); ++k) {
+    steps[k]();
+    const QImage shot = window.picture1()->grab().toImage();
+    const QString step = QStringLiteral("step %1, scale %2").arg(k).arg(window.zoom().scale());
+    QVERIFY2(picture->largest_decode_bytes() <= CurrentPicture::kZoomDecodeBytes,
+             qPrintable(step + QStringLiteral(": %1 bytes").arg(picture->largest_decode_bytes())));
+    QVERIFY2(!picture->decoded_whole(), qPrintable(step));
+    const QRect middle(shot.width() / 4, shot.height() / 4, shot.width() / 2, shot.height() / 2);
+    QVERIFY2(drawn_in(shot, middle), qPrintable(step));
+  }
+  // At its own size and panned, the far corner is what is on screen.
+  window.actual_size();
+  window.pan_by(QPoint(-1000000, -1000000));
+  const QRect part = window.zoom().visible_part();
+  QCOMPARE(part.bottomRight(), QPoint(shown.width() - 1, shown.height() - 1));
 }
 
 void TestLargePictures::fit_within_never_enlarges() {

@@ -4,6 +4,10 @@
 #include "core/platform/picture_loader.h"
 
 #include <QFileInfo>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vandrel {
 
@@ -19,7 +23,26 @@ QString name_of_open_file(const QFile& file) {
   return QFileInfo(name).isFile() ? name : QString();
 }
 
+// The size a JPEG decoder outputs for a box: the smallest eighth of the
+// picture that covers it (it scales by 1/8 to 8/8 while decoding).
+QSize eighths_covering(QSize picture, QSize box) {
+  const double f = std::max(double(box.width()) / picture.width(),
+                            double(box.height()) / picture.height());
+  const int eighths = std::clamp(int(std::ceil(f * 8 - 1e-9)), 1, 8);
+  return QSize(int((qint64(picture.width()) * eighths + 7) / 8),
+               int((qint64(picture.height()) * eighths + 7) / 8));
+}
+
+QSize scaled_by(QSize size, double scale) {
+  return QSize(std::max(1, int(std::ceil(size.width() * scale - 1e-9))),
+               std::max(1, int(std::ceil(size.height() * scale - 1e-9))));
+}
+
 }  // namespace
+
+void CurrentPicture::note_decode(QSize decoded) {
+  largest_decode_ = std::max(largest_decode_, whole_bytes(decoded));
+}
 
 std::shared_ptr<CurrentPicture> CurrentPicture::open(const QString& path) {
   const QSize size = read_picture_size(path);
@@ -38,6 +61,7 @@ const QImage& CurrentPicture::whole() {
   if (!whole_tried_) {
     whole_tried_ = true;
     whole_ = load_picture(source_);
+    note_decode(size_);
     scaled_ = QImage();
     part_ = {};
   }
@@ -50,6 +74,7 @@ PicturePart CurrentPicture::part(QRect shown) {
   if (!in_parts_) return {whole(), QPoint(0, 0)};
   if (!part_.image.isNull() && QRect(part_.at, part_.image.size()).contains(shown)) return part_;
   part_ = {load_picture_part(source_, shown), shown.topLeft()};
+  note_decode(shown.size());
   return part_;
 }
 
@@ -73,7 +98,63 @@ QImage CurrentPicture::for_box(QSize box) {
   const bool covers_a_side = box.width() >= size_.width() || box.height() >= size_.height();
   if (covers_a_side && whole_bytes(size_) <= kWholeDecodeBytes) return whole();
   scaled_ = load_picture_scaled(source_, box);
+  note_decode(in_parts_ ? eighths_covering(size_, box) : size_);
   return scaled_;
+}
+
+CurrentPicture::ZoomedPart CurrentPicture::zoomed_part(QRect shown, double scale) {
+  shown &= QRect(QPoint(0, 0), size_);
+  scale = std::min(scale, 1.0);
+  if (shown.isEmpty() || scale <= 0) return {};
+  // Pictures decoded whole anyway are drawn from the whole.
+  if (!in_parts_) return {whole(), QRect(QPoint(0, 0), size_)};
+  if (!zoomed_.image.isNull() && zoomed_scale_ == scale && zoomed_.at.contains(shown))
+    return zoomed_;
+  zoomed_scale_ = scale;
+  // The whole picture at the zoomed size, when its decode is small: it
+  // covers every pan at this scale.
+  const QSize box = scaled_by(size_, scale);
+  if (!scaled_.isNull() && scaled_.width() >= box.width() && scaled_.height() >= box.height()) {
+    zoomed_ = {scaled_, QRect(QPoint(0, 0), size_)};
+    return zoomed_;
+  }
+  if (whole_bytes(eighths_covering(size_, box)) + whole_bytes(box) <= kZoomDecodeBytes) {
+    zoomed_ = {load_picture_scaled(source_, box), QRect(QPoint(0, 0), size_)};
+    note_decode(eighths_covering(size_, box));
+    return zoomed_;
+  }
+  // Otherwise the part on screen, with a margin for the next pans where
+  // that stays small.
+  QRect part = shown;
+  const QRect wider = shown.adjusted(-shown.width() / 4, -shown.height() / 4, shown.width() / 4,
+                                     shown.height() / 4) &
+                      QRect(QPoint(0, 0), size_);
+  if (whole_bytes(scaled_by(wider.size(), scale)) <= kZoomDecodeBytes / 2) part = wider;
+  zoomed_ = {decode_strips(part, scale), part};
+  return zoomed_;
+}
+
+QImage CurrentPicture::decode_strips(QRect part, double scale) {
+  // Each strip is decoded at the picture's own size and drawn at once
+  // into the result at the zoomed size, so no more than a strip is held
+  // beside the result, however little the zoom is.
+  const qint64 row_bytes = qint64(part.width()) * 4;
+  const int rows = int(std::clamp<qint64>(kZoomDecodeBytes / 2 / row_bytes, 1, part.height()));
+  QImage out(scaled_by(part.size(), scale), QImage::Format_RGB32);
+  out.fill(Qt::black);
+  QPainter painter(&out);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const double sx = double(out.width()) / part.width();
+  const double sy = double(out.height()) / part.height();
+  for (int y = part.top(); y <= part.bottom(); y += rows) {
+    const QRect strip(part.left(), y, part.width(), std::min(rows, part.bottom() + 1 - y));
+    const QImage decoded = load_picture_part(source_, strip);
+    note_decode(strip.size());
+    if (decoded.isNull()) continue;
+    const QRectF target(0, (y - part.top()) * sy, strip.width() * sx, strip.height() * sy);
+    painter.drawImage(target, decoded);
+  }
+  return out;
 }
 
 }  // namespace vandrel

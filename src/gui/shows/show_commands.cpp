@@ -110,6 +110,8 @@ void ShowCommands::show_slide_window() {
     connect(window, &SlideWindow::picture_clicked, this, &ShowCommands::slide_picture_clicked);
     // Closing the window through its frame ends a show as a click does.
     connect(window, &SlideWindow::closed_by_frame, this, &ShowCommands::slide_picture_clicked);
+    connect(window, &SlideWindow::step_requested, this, &ShowCommands::slide_step_key);
+    connect(window, &SlideWindow::pause_requested, this, &ShowCommands::slide_pause_key);
     fill_slide_window(false);  // the window's Load
   }
   bring_forward(slide_);
@@ -142,6 +144,7 @@ void ShowCommands::close_slide_window() {
 }
 
 void ShowCommands::end_slide_show(DeferredAction* step) {
+  pause_.clear();
   screen_.set_minimized(false);
   step->disarm();
   session_.actions().refresh_after_show->arm();
@@ -149,6 +152,7 @@ void ShowCommands::end_slide_show(DeferredAction* step) {
 }
 
 void ShowCommands::slide_picture_clicked() {
+  pause_.clear();
   session_.actions().directory_slide->disarm();
   session_.actions().list_slide->disarm();
   screen_.set_minimized(false);
@@ -172,19 +176,62 @@ void ShowCommands::directory_step() {
     screen_.set_busy(false);
     return;
   }
-  screen_.set_busy(true);
-  // The texts move on; the main window's own picture stays.
-  screen_.show_entry(*next, entry_order::kSlide);
-  const QString name = c.file_name(*next);
-  if (slide_ && slide_shows_type(session_.settings().viewer, name)) {
-    slide_->show_picture(c.disk_path_of(*next));
-    slide_->set_caption(name);
-  }
+  show_directory_slide(*next);
   // The slide after this one, decoded while this one is on screen.
   if (const auto after = next_directory_slide(c, looping());
       slide_ && after && slide_shows_type(session_.settings().viewer, c.file_name(*after)))
     slide_->prepare_next(c.disk_path_of(*after));
   screen_.set_busy(false);
+}
+
+void ShowCommands::show_directory_slide(int index) {
+  const Catalogue& c = session_.catalogue();
+  screen_.set_busy(true);
+  // The texts move on; the main window's own picture stays.
+  screen_.show_entry(index, entry_order::kSlide);
+  const QString name = c.file_name(index);
+  if (slide_ && slide_shows_type(session_.settings().viewer, name)) {
+    slide_->show_picture(c.disk_path_of(index));
+    slide_->set_caption(name);
+  }
+}
+
+void ShowCommands::slide_step_key(bool forward) {
+  DeferredAction* timer2 = session_.actions().directory_slide;
+  if (timer2->is_armed() || pause_.held() == timer2) {
+    if (forward) {
+      directory_step();
+    } else if (session_.catalogue().cur_index() > 1 && session_.directory_open()) {
+      show_directory_slide(session_.catalogue().cur_index() - 1);
+      screen_.set_busy(false);
+    }
+    // The next slide a whole interval after this one.
+    if (timer2->is_armed()) timer2->arm();
+    return;
+  }
+  // A list show steps only by its clock.
+  if (session_.actions().list_slide->is_armed() || pause_.paused()) return;
+  const int before = session_.catalogue().cur_index();
+  screen_.show_current(forward ? Step::Forward : Step::Back);
+  // The View window shows what the main window moved to.
+  if (slide_ && session_.catalogue().cur_index() != before) {
+    const Catalogue& c = session_.catalogue();
+    slide_->set_caption(c.current_name());
+    slide_->show_picture(c.dir_text() + c.current_name());
+    slide_->size_to_picture();
+  }
+}
+
+void ShowCommands::slide_pause_key() {
+  if (pause_.paused()) {
+    pause_.resume();
+    return;
+  }
+  const MainActions& actions = session_.actions();
+  if (actions.directory_slide->is_armed())
+    pause_.pause(actions.directory_slide);
+  else if (actions.list_slide->is_armed())
+    pause_.pause(actions.list_slide);
 }
 
 void ShowCommands::list_step() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shows/show_pause.h"
 #include "core/shows/slide_steps.h"
 #include "core/shows/thumb_paging.h"
 #include "core/shows/thumbnail_loader.h"
@@ -44,6 +45,7 @@ class ShowCommands : public QObject {
 
   const ThumbPaging& paging() const { return paging_; }
   int list_slide_pos() const { return list_pos_.list_slide_pos(); }
+  const ShowPause& pause() const { return pause_; }
   int thumbnail_threads() const { return loader_.thread_count(); }
 
   // Shows the current picture in the slide window (creating and filling it
@@ -66,6 +68,11 @@ class ShowCommands : public QObject {
   void slide_picture_clicked();
   void set_main_minimized(bool minimized);
   void directory_step();
+  void show_directory_slide(int index);
+  // The stepping keys of the slide window: a running directory show steps
+  // itself; the View window steps the catalogue as Back and Forward do.
+  void slide_step_key(bool forward);
+  void slide_pause_key();
   void list_step();
 
   bool thumbnails_open() const;
@@ -83,6 +90,7 @@ class ShowCommands : public QObject {
   QPointer<SlideDialog> l_slide_;
   ThumbPaging paging_;
   ListSlidePosition list_pos_;
+  ShowPause pause_;
   ThumbnailLoader loader_;
 };
 

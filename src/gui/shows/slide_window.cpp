@@ -6,11 +6,15 @@
 #include "core/display/current_picture.h"
 #include "core/display/fit_within.h"
 #include "gui/display/picture_controls.h"
+#include "gui/common/busy_pointer.h"
+#include "gui/shows/zoomed_picture.h"
 #include "core/platform/picture_loader.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QScreen>
+
+#include <utility>
 
 namespace vandrel {
 
@@ -37,13 +41,14 @@ SlideWindow::SlideWindow() : QWidget(nullptr, Qt::Window) {
   paint_black(this);
   resize(twips(6690), twips(5670));
 
-  picture1_ = new PictureBox(this);
+  picture1_ = new ZoomedPicture(zoom_, this);
   picture1_->setObjectName(QStringLiteral("Picture1"));
   picture1_->setFrameStyle(QFrame::NoFrame);
   paint_black(picture1_);
   picture1_->move(0, 0);
   picture1_->set_picture(nullptr);
   connect(picture1_, &PictureBox::clicked, this, &SlideWindow::picture_clicked);
+  connect(picture1_, &ZoomedPicture::dragged, this, &SlideWindow::pan_by);
 
   timer1_ = new DeferredAction(QStringLiteral("Timer1"), 1000, this);
   add_slide_window_keys(*this);
@@ -68,7 +73,72 @@ void SlideWindow::show_picture(const QString& path) {
   picture1_->set_picture(picture);
   // A photo larger than the screen would show only its corner: it is scaled
   // down to the room there is, still from the top-left corner.
-  if (picture) picture1_->show_scaled_to(box);
+  fitted_ = box;
+  zoom_.reset(picture ? picture->size() : QSize(), box, size(), isFullScreen());
+  if (picture) lay_out_picture();
+}
+
+void SlideWindow::lay_out_picture() {
+  if (!picture1_->picture()) return;
+  if (zoom_.fitted()) {
+    picture1_->show_scaled_to(fitted_);
+    picture1_->move(zoom_.offset().toPoint());
+    return;
+  }
+  picture1_->setGeometry(rect());
+  // A zoom of a large picture decodes what comes on screen now, under the
+  // busy pointer, rather than in some later paint.
+  if (isVisible()) {
+    show_busy(this);
+    picture1_->repaint();
+    show_arrow(this);
+  }
+}
+
+void SlideWindow::zoom_in() {
+  zoom_.zoom_in();
+  lay_out_picture();
+}
+
+void SlideWindow::zoom_out() {
+  zoom_.zoom_out();
+  lay_out_picture();
+}
+
+void SlideWindow::fit_picture() {
+  zoom_.fit();
+  lay_out_picture();
+}
+
+void SlideWindow::actual_size() {
+  zoom_.actual_size();
+  lay_out_picture();
+}
+
+void SlideWindow::zoom_at(double factor, QPointF at) {
+  zoom_.zoom_at(factor, at);
+  lay_out_picture();
+}
+
+void SlideWindow::pan_by(QPoint delta) {
+  if (zoom_.pan_by(delta)) lay_out_picture();
+}
+
+void SlideWindow::toggle_full_screen() {
+  // The picture is fitted again to the room it then has, once the window
+  // has taken its new size.
+  refit_on_resize_ = true;
+  setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
+void SlideWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (std::exchange(refit_on_resize_, false) && picture1_->picture()) {
+    fitted_ = fit_within(picture1_->picture()->size(), picture_room());
+    zoom_.fit();
+  }
+  zoom_.set_viewport(fitted_, size(), isFullScreen());
+  lay_out_picture();
 }
 
 QSize SlideWindow::picture_room() const {
@@ -95,6 +165,8 @@ void SlideWindow::set_caption(const QString& name) {
 }
 
 void SlideWindow::size_to_picture() {
+  // Full screen is the whole screen whatever the picture.
+  if (isFullScreen()) return;
   if (!picture1_->picture()) {
     resize(kNoPictureSize);
     return;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/display/picture_prefetch.h"
+#include "core/display/zoom_view.h"
+#include "gui/shows/zoomed_picture.h"
 
 #include <QWidget>
 
 namespace vandrel {
 
 class DeferredAction;
-class PictureBox;
 
 // The slide window p_show: one picture at its own size in the top-left
 // corner of a black window; a picture larger than the screen is scaled down
@@ -42,17 +43,43 @@ class SlideWindow : public QWidget {
   // Closes the window as the program does (not as the user's frame).
   void dismiss();
 
+  // Zoom and pan: by the keys and the wheel, which arrive here, or by a
+  // caller. A new picture starts fitted.
+  const ZoomView& zoom() const { return zoom_; }
+  void zoom_in();
+  void zoom_out();
+  void fit_picture();
+  void actual_size();
+  // Zooms by `factor` about the window point `at` (the wheel's pointer).
+  void zoom_at(double factor, QPointF at);
+  void pan_by(QPoint delta);
+  // F11: full screen, black around the picture and no frame, and back;
+  // either way the picture is fitted again to the room it then has.
+  void toggle_full_screen();
+
  signals:
   void picture_clicked();
+  // The stepping keys: Left, Right, Page Up, Page Down (a show or the
+  // catalogue, as the commands decide), and Space.
+  void step_requested(bool forward);
+  void pause_requested();
   // The user closed the window through its frame.
   void closed_by_frame();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  PictureBox* picture1_;
+  // Puts Picture1 where the zoom says: the designed box when fitted, the
+  // whole window when zoomed. Decodes under the busy pointer.
+  void lay_out_picture();
+
+  ZoomedPicture* picture1_;
+  ZoomView zoom_;
+  QSize fitted_;
+  bool refit_on_resize_ = false;
   DeferredAction* timer1_;
   bool closing_ = false;
   PicturePrefetch next_;
