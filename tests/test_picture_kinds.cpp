@@ -11,6 +11,7 @@
 #include "core/options/picture_kinds.h"
 #include "core/options/settings.h"
 #include "core/platform/picture_loader.h"
+#include "core/shows/slide_steps.h"
 #include "core/shows/thumbnail_loader.h"
 #include "gui/app/app_texts.h"
 #include "gui/catalogue/catalogue_texts.h"
@@ -75,6 +76,8 @@ class TestPictureKinds : public QObject {
   void kinds_file();
   void taken_names_data();
   void taken_names();
+  void shown_itself_data();
+  void shown_itself();
   void each_kind_data();
   void each_kind();
   void designed_load_without_kinds_file();
@@ -139,6 +142,34 @@ void TestPictureKinds::taken_names() {
   QFETCH(QString, chosen);
   QFETCH(bool, taken);
   QCOMPARE(is_catalogue_name(name, kinds_of(chosen)), taken);
+}
+
+void TestPictureKinds::shown_itself_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("flags");  // BMP, GIF, JPG viewing flags
+  QTest::addColumn<QString>("chosen");
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("JPG, flag on") << "A.JPG" << "111" << "" << true;
+  QTest::newRow("JPG, flag off") << "A.JPG" << "110" << "JPEG" << false;
+  QTest::newRow("GIF, flag off") << "A.GIF" << "101" << "" << false;
+  QTest::newRow("chosen JPEG, JPG flag off") << "A.JPEG" << "000" << "JPEG" << true;
+  QTest::newRow("chosen PNG, every flag off") << "A.PNG" << "000" << "PNG" << true;
+  QTest::newRow("PNG no longer chosen") << "A.PNG" << "111" << "WEBP" << false;
+}
+
+// The viewing flags govern GIF, JPG and BMP only; a chosen kind is always
+// shown by the program itself.
+void TestPictureKinds::shown_itself() {
+  QFETCH(QString, name);
+  QFETCH(QString, flags);
+  QFETCH(QString, chosen);
+  QFETCH(bool, shown);
+  Settings settings;
+  settings.viewer.bmpshow = flags.mid(0, 1);
+  settings.viewer.gifshow = flags.mid(1, 1);
+  settings.viewer.jpgshow = flags.mid(2, 1);
+  settings.kinds = kinds_of(chosen);
+  QCOMPARE(shows_itself(settings, name), shown);
 }
 
 void TestPictureKinds::each_kind_data() {
