@@ -132,6 +132,14 @@ void TestDesignedTexts::catalogue_data() {
   load.listed = false;
   QTest::newRow("load: directory unread") << load_notice_text(load, "/pics/")
                                           << "The directory /pics/ cannot be read.";
+  QTest::newRow("load: one kind to choose")
+      << choosable_kinds_text({"PNG"}, "/pics/")
+      << "/pics/ holds no picture of the kinds shown, but holds PNG pictures. To see them, "
+         "choose their kinds in Options > Picture Kinds…";
+  QTest::newRow("load: kinds to choose")
+      << choosable_kinds_text({"JPEG", "WEBP", "HEIC"}, "/pics/")
+      << "/pics/ holds no picture of the kinds shown, but holds JPEG, WEBP and HEIC pictures. To "
+         "see them, choose their kinds in Options > Picture Kinds…";
 }
 
 void TestDesignedTexts::lists_data() {
@@ -240,6 +248,10 @@ void TestDesignedTexts::app_data() {
   QTest::newRow("not a picture")
       << notice_text(StartOutcome(StartKind::NotAPicture, "/pics/notes.txt"))
       << "/pics/notes.txt is not a .GIF, .JPG or .BMP picture.";
+  QTest::newRow("a kind not chosen")
+      << notice_text(StartOutcome(StartKind::UnchosenKind, "/pics/shot.webp"))
+      << "/pics/shot.webp is not a .GIF, .JPG or .BMP picture. Pictures ending in .WEBP are "
+         "shown once chosen in Options > Picture Kinds…";
   QTest::newRow("picture unreadable")
       << notice_text(StartOutcome(StartKind::PictureUnreadable, "/pics/a.jpg"))
       << "The picture /pics/a.jpg cannot be read.";
@@ -255,6 +267,11 @@ void TestDesignedTexts::options_data() {
   QTest::newRow("viewer for this run")
       << viewer_for_this_run_only_text("Permission denied")
       << "The viewer is set for this run only: piman.dat could not be written (Permission denied).";
+  QTest::newRow("kinds: heading") << kinds_heading_text()
+      << "Besides .GIF, .JPG and .BMP, take pictures ending with these from the next directory "
+         "opened:";
+  QTest::newRow("kinds: not written") << kinds_not_saved_text("Permission denied")
+      << "The picture kinds were not changed: kinds.dat could not be written (Permission denied).";
 }
 
 QTEST_GUILESS_MAIN(TestDesignedTexts)

@@ -7,8 +7,9 @@
 //   write_pages <output folder>
 //
 // For each layout the folder <output>/<layout>/ gets the picture
-// directories "Trip & Co" (its page is list.htm) and "more", and the export
-// folder VDHTML with the list page of pictures from both. A JSON manifest
+// directories "Trip & Co" and "kinds" (each with its page list.htm) and
+// "more", and the export folder VDHTML with the list page of pictures from
+// all three. A JSON manifest
 // of the pages goes to standard output.
 
 #include "core/options/settings.h"
@@ -20,11 +21,14 @@
 #include "core/platform/text_file.h"
 #include "support/picture_fixtures.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -33,7 +37,7 @@ using namespace vandrel::fixtures;
 
 namespace {
 
-enum class Kind { Jpeg, Gif, Bmp };
+enum class Kind { Jpeg, Gif, Bmp, Png, Webp, Avif };
 
 struct Picture {
   QString name;
@@ -70,7 +74,36 @@ QList<Directory> directories() {
            {s("été.gif"), Kind::Gif, s("Another summer")},
            {s("night & day.JPG"), Kind::Jpeg, s("Night and day")},
        }},
+      {s("kinds"),
+       {
+           {s("screen shot.png"), Kind::Png, s("A screenshot")},
+           {s("Download.WebP"), Kind::Webp, s("A download")},
+           {s("phone & co.avif"), Kind::Avif, s("From a phone")},
+       }},
   };
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  return image.save(&buffer, format) ? bytes : QByteArray();
+}
+
+// AVIF through heif-enc, as a phone or an export would write it.
+QByteArray avif_bytes(const QImage& image) {
+  QTemporaryDir work;
+  const QString png = work.filePath(QStringLiteral("in.png"));
+  const QString avif = work.filePath(QStringLiteral("out.avif"));
+  if (!work.isValid() || !image.save(png, "PNG")) return {};
+  QProcess enc;
+  enc.start(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("50"),
+                                         QStringLiteral("-o"), avif, png});
+  if (!enc.waitForFinished(60000) || enc.exitStatus() != QProcess::NormalExit ||
+      enc.exitCode() != 0)
+    return {};
+  QFile f(avif);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray picture_bytes(Kind kind, quint32 seed) {
@@ -79,6 +112,9 @@ QByteArray picture_bytes(Kind kind, quint32 seed) {
     case Kind::Jpeg: return jpeg_bytes(image, 80);
     case Kind::Gif: return gif_bytes(image);
     case Kind::Bmp: return bmp_bytes(image);
+    case Kind::Png: return encoded(image, "PNG");
+    case Kind::Webp: return encoded(image, "WEBP");
+    case Kind::Avif: return avif_bytes(image);
   }
   return {};
 }
@@ -139,18 +175,20 @@ bool write_directory(const QString& path, const Directory& dir, quint32& seed) {
   if (!QDir().mkpath(path)) return false;
   QStringList gil;
   for (const Picture& p : dir.pictures) {
-    if (!write_file(QDir(path).filePath(p.name), picture_bytes(p.kind, seed++))) return false;
+    const QByteArray bytes = picture_bytes(p.kind, seed++);
+    if (bytes.isEmpty() || !write_file(QDir(path).filePath(p.name), bytes)) return false;
     gil << QStringLiteral("@") + p.name.toUpper() << p.description;
   }
   gil << QStringLiteral("@END,0");
   return bool(replace_file_lines(QDir(path).filePath(QStringLiteral("DIR.GIL")), gil));
 }
 
-// A catalogue of the directory as the program loads it: upper-case names.
+// A catalogue of the directory as the program loads it: upper-case names,
+// every kind chosen.
 Catalogue loaded(const QString& path) {
   Catalogue c;
   c.set_dir_text(path);
-  fill_catalogue(c);
+  fill_catalogue(c, PictureKinds::all());
   c.set_current_name(c.file_name(1));
   return c;
 }
@@ -187,17 +225,20 @@ bool write_layout(const QString& root, const Layout& layout, QJsonArray& pages) 
     paths << path;
   }
 
-  const Catalogue first = loaded(paths[0]);
-  const DirectoryPageOutcome page = write_directory_page(first, layout.html);
-  if (!page.is(DirectoryPageKind::Created))
-    return fail(QStringLiteral("list.htm was not written: ") + page.system_error);
-  QJsonArray first_names;
-  for (int k = 1; k <= first.count(); ++k) first_names.append(first.file_name(k));
-  pages.append(page_record(layout.folder, QStringLiteral("directory"),
-                           resolve_path(first.dir_text() + kDirectoryPageName), layout.html,
-                           first_names));
+  // The first directory's page, and that of the chosen kinds.
+  for (const QString& path : {paths.first(), paths.last()}) {
+    const Catalogue shown = loaded(path);
+    const DirectoryPageOutcome page = write_directory_page(shown, layout.html);
+    if (!page.is(DirectoryPageKind::Created))
+      return fail(QStringLiteral("list.htm was not written: ") + page.system_error);
+    QJsonArray names;
+    for (int k = 1; k <= shown.count(); ++k) names.append(shown.file_name(k));
+    pages.append(page_record(layout.folder, QStringLiteral("directory"),
+                             resolve_path(shown.dir_text() + kDirectoryPageName), layout.html,
+                             names));
+  }
 
-  // The list gathers every picture of both directories, as "Add to List"
+  // The list gathers every picture of every directory, as "Add to List"
   // does: the directory text and the name as the catalogue holds them.
   ImageList list;
   QJsonArray list_names;

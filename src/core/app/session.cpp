@@ -34,6 +34,18 @@ void Session::set_click_mode(ClickMode mode) {
   emit click_mode_changed();
 }
 
+WriteResult Session::choose_picture_kinds(const PictureKinds& kinds) {
+  const WriteResult written = write_picture_kinds(files_, kinds);
+  if (written) settings_.kinds = kinds;
+  return written;
+}
+
+bool Session::first_kinds_hint(const QString& dir_text) {
+  if (kinds_hinted_.contains(dir_text)) return false;
+  kinds_hinted_.insert(dir_text);
+  return true;
+}
+
 template <typename T>
 void Session::change_handoff(T Handoff::*field, T value) {
   handoff_.*field = std::move(value);

@@ -8,6 +8,7 @@
 #include "core/lists/image_list.h"
 
 #include <QObject>
+#include <QSet>
 
 namespace vandrel {
 
@@ -56,6 +57,13 @@ class Session : public QObject {
   // nothing for the run).
   void set_click_mode(ClickMode mode);
 
+  // Writes kinds.dat; the chosen kinds count from the next load, and only
+  // when the file was written.
+  WriteResult choose_picture_kinds(const PictureKinds& kinds);
+  // True the first time in the run a directory with only pictures of kinds
+  // not chosen is named here: the person is told of the choice once.
+  bool first_kinds_hint(const QString& dir_text);
+
   const Handoff& handoff() const { return handoff_; }
   void set_list_to_read(const QString& path);
   void set_list_to_write(const QString& path);
@@ -81,6 +89,7 @@ class Session : public QObject {
   QString typed_description_;
   FitModes fit_modes_;
   MainActions actions_;
+  QSet<QString> kinds_hinted_;
 };
 
 }  // namespace vandrel

@@ -8,7 +8,7 @@
 
 namespace vandrel {
 
-StartTarget start_target(const QString& path) {
+StartTarget start_target(const QString& path, const PictureKinds& kinds) {
   StartTarget target;
   const QFileInfo info(resolve_path(path));
   if (!info.exists()) {
@@ -18,8 +18,10 @@ StartTarget start_target(const QString& path) {
       target.directory = QDir::cleanPath(info.absoluteFilePath());
     else
       target.outcome = {StartKind::DirectoryUnreadable, info.absoluteFilePath()};
-  } else if (!is_image_type(info.fileName())) {
-    target.outcome = {StartKind::NotAPicture, info.absoluteFilePath()};
+  } else if (!is_image_type(info.fileName()) && !kinds.takes(info.fileName())) {
+    const bool choosable = PictureKinds::all().takes(info.fileName());
+    target.outcome = {choosable ? StartKind::UnchosenKind : StartKind::NotAPicture,
+                      info.absoluteFilePath()};
   } else if (!info.isReadable()) {
     target.outcome = {StartKind::PictureUnreadable, info.absoluteFilePath()};
   } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/outcome.h"
+#include "core/options/picture_kinds.h"
 
 #include <QString>
 
@@ -13,6 +14,7 @@ enum class StartKind {
   Missing,              // path: as given; no such directory or picture
   DirectoryUnreadable,  // path: the directory
   NotAPicture,          // path: the file, which is no .GIF, .JPG or .BMP
+  UnchosenKind,         // path: a picture of a kind that can be chosen, not chosen
   PictureUnreadable,    // path: the picture
 };
 using StartOutcome = Outcome<StartKind>;
@@ -26,8 +28,9 @@ struct StartTarget {
   StartOutcome outcome;  // why nothing can be opened, where it cannot
 };
 
-// `path` is absolute. Its case need not match the disk's.
-StartTarget start_target(const QString& path);
+// `path` is absolute. Its case need not match the disk's. A picture is a
+// .GIF, .JPG or .BMP, or of one of the chosen `kinds`.
+StartTarget start_target(const QString& path, const PictureKinds& kinds = {});
 
 // The cell of the entry for the picture named `disk_name` on disk, after the
 // directory has loaded; 0 when it is not among the entries.

@@ -173,7 +173,8 @@ bool edited_since_read(const Catalogue& catalogue, int cell) {
 namespace {
 
 // The names of the file's blocks to carry over: names the load takes as
-// pictures (never the load block or a note), still in the directory (names compared ignoring case, undecodable ones as
+// pictures under any choice of kinds, so that a kind no longer chosen loses
+// no description (never the load block or a note), still in the directory (names compared ignoring case, undecodable ones as
 // Windows-1252) that the catalogue does not hold and that were not deleted
 // here. A directory that cannot be listed now keeps every such block.
 QStringList names_to_carry(const Catalogue& catalogue, const QList<QString>& block_names) {
@@ -189,7 +190,7 @@ QStringList names_to_carry(const Catalogue& catalogue, const QList<QString>& blo
   for (const QString& name : catalogue.overflow_names()) on_disk.insert(name.toUpper());
   QStringList carried;
   for (const QString& name : block_names)
-    if (is_catalogue_name(name) && !held.contains(name) &&
+    if (is_catalogue_name(name, PictureKinds::all()) && !held.contains(name) &&
         (!listed || on_disk.contains(name.toUpper())))
       carried.append(name);
   return carried;

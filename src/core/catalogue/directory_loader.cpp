@@ -19,8 +19,9 @@ void neighbour_pass(Catalogue& c) {
   }
 }
 
-bool is_catalogue_name(const QString& name) {
-  return is_image_type(name) && !name.contains(u'\n') && !name.contains(u'\r');
+bool is_catalogue_name(const QString& name, const PictureKinds& kinds) {
+  return (is_image_type(name) || kinds.takes(name)) && !name.contains(u'\n') &&
+         !name.contains(u'\r');
 }
 
 namespace {
@@ -36,9 +37,19 @@ QString upper_name(const QString& name) {
   return upper;
 }
 
+// The endings of the kinds a person could choose that the listed names
+// carry, for a directory where nothing was taken.
+QStringList choosable_kinds_of(const QStringList& listed) {
+  PictureKinds found;
+  const PictureKinds any = PictureKinds::all();
+  for (const QString& name : listed)
+    if (is_catalogue_name(name, any)) found.set_chosen(name_ending(name), true);
+  return found.chosen_endings();
+}
+
 }  // namespace
 
-DirectoryLoad fill_catalogue(Catalogue& c) {
+DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
   DirectoryLoad load;
   c.clear_entries();
   const QString disk_dir = resolve_path(c.dir_text());
@@ -48,7 +59,7 @@ DirectoryLoad fill_catalogue(Catalogue& c) {
   QSet<QString> taken;
   QSet<QString> shared;
   for (const QString& name : listed) {
-    if (!is_catalogue_name(name)) continue;
+    if (!is_catalogue_name(name, kinds)) continue;
     // Names that differ only in case are one name to the catalogue and to
     // DIR.GIL.
     const QString upper = upper_name(name);
@@ -66,6 +77,7 @@ DirectoryLoad fill_catalogue(Catalogue& c) {
     }
   }
   load.passed_over = overflow.size();
+  if (load.names.isEmpty()) load.choosable_kinds = choosable_kinds_of(listed);
   // Delete, copy, the list and the pages find a name's file by
   // resolve_path; where several files share the name, the picture shown
   // must be that same file, or Delete would remove one the user never saw.
@@ -78,7 +90,7 @@ DirectoryLoad fill_catalogue(Catalogue& c) {
   }
   // The others of each shared name can never be shown: the window says so.
   for (const QString& name : shown_of.isEmpty() ? QStringList() : listed) {
-    if (!is_catalogue_name(name)) continue;
+    if (!is_catalogue_name(name, kinds)) continue;
     const auto shown = shown_of.constFind(upper_name(name));
     if (shown != shown_of.constEnd() && *shown != name) load.hidden_by_case.append(name);
   }

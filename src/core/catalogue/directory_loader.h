@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/options/picture_kinds.h"
 #include "core/platform/text_file.h"
 
 #include <QStringList>
@@ -14,9 +15,11 @@ class Catalogue;
 void neighbour_pass(Catalogue& catalogue);
 
 // Whether a listed name is taken as a picture: its last three characters are
-// GIF, JPG or BMP, and it can stand on one line of the description file.
-// The save carries over the blocks of such names only.
-bool is_catalogue_name(const QString& name);
+// GIF, JPG or BMP, or its ending is one of `kinds`; and it can stand on one
+// line of the description file.
+bool is_catalogue_name(const QString& name, const PictureKinds& kinds);
+// GIF, JPG and BMP only, as when no kind is chosen.
+inline bool is_catalogue_name(const QString& name) { return is_catalogue_name(name, {}); }
 
 struct DirectoryLoad {
   QStringList names;      // the names taken, upper case, in listing order (for the name box)
@@ -27,12 +30,16 @@ struct DirectoryLoad {
   // Pictures in the table's range not shown because another one's name
   // differs from theirs only in case, as named on disk, in listing order.
   QStringList hidden_by_case;
+  // When no picture was taken: the endings, not chosen, of pictures the
+  // directory holds (in the order of PictureKinds::endings()).
+  QStringList choosable_kinds;
 };
 
 // Fills the catalogue from the directory named by its directory text: lists
 // the pictures into cells 1.., appends the load block to the description
 // file, reads the descriptions, orders the entries by one pass and sets the
-// current index to 1. The directory text is kept.
-DirectoryLoad fill_catalogue(Catalogue& catalogue);
+// current index to 1. The directory text is kept. Besides GIF, JPG and BMP,
+// the pictures of the chosen `kinds` are taken.
+DirectoryLoad fill_catalogue(Catalogue& catalogue, const PictureKinds& kinds = {});
 
 }  // namespace vandrel

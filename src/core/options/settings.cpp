@@ -138,6 +138,7 @@ Settings load_settings(const SettingsFiles& files) {
   settings.screen_size = kScreen640;
   settings.html = files.read_html();
   settings.viewer = files.read_viewer();
+  settings.kinds = read_picture_kinds(files);
   return settings;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/options/picture_kinds.h"
 #include "core/platform/text_file.h"
 
 #include <QString>
@@ -68,6 +69,7 @@ struct Settings {
   QString screen_size = kScreen640;
   HtmlSettings html;
   ViewerSettings viewer;
+  PictureKinds kinds;  // kinds.dat
 };
 
 // The directory of the program's own files: the six settings files and the
@@ -120,7 +122,8 @@ class SettingsFiles {
   QString dir_;
 };
 
-// The settings read at start: click mode, screen size, HTML and viewer.
+// The settings read at start: click mode, screen size, HTML, viewer and
+// picture kinds.
 Settings load_settings(const SettingsFiles& files);
 
 }  // namespace vandrel

@@ -122,7 +122,7 @@ DirectoryRead read_directory(const QByteArray& path) {
   // picture to DIR.GIL, the first listed.
   QSet<QString> taken;
   for (const QString& name : files) {
-    if (!is_catalogue_name(name)) continue;
+    if (!is_catalogue_name(name, PictureKinds::all())) continue;  // any kind's description
     const QString upper = name.toUpper();
     if (taken.contains(upper)) continue;
     taken.insert(upper);

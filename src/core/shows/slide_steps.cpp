@@ -13,12 +13,13 @@ std::optional<int> next_directory_slide(const Catalogue& catalogue, bool loop) {
   return std::nullopt;
 }
 
-bool slide_shows_type(const ViewerSettings& viewer, const QString& name) {
+bool shows_itself(const Settings& settings, const QString& name) {
+  const ViewerSettings& viewer = settings.viewer;
   const QString type = image_type(name);
   if (type == u"GIF") return flag_on(viewer.gifshow);
   if (type == u"JPG") return flag_on(viewer.jpgshow);
   if (type == u"BMP") return flag_on(viewer.bmpshow);
-  return false;
+  return settings.kinds.takes(name);
 }
 
 bool ListSlidePosition::advance(const ImageList& list, bool loop) {

@@ -8,16 +8,18 @@ namespace vandrel {
 
 class Catalogue;
 class ImageList;
-struct ViewerSettings;
+struct Settings;
 
 // The step of a directory show: the entry after the current one when its
 // cell exists and holds a name, else entry 1 when the show loops; nothing
 // when the last entry has been shown and the show ends.
 std::optional<int> next_directory_slide(const Catalogue& catalogue, bool loop);
 
-// True when a slide show loads the picture of this name itself: its type is
-// GIF, JPG or BMP and that type's viewing flag is on.
-bool slide_shows_type(const ViewerSettings& viewer, const QString& name);
+// True when the program loads the picture of this name itself (the image
+// screen, its prefetch and the slide shows): its type is GIF, JPG or BMP and
+// that type's viewing flag is on, or its ending is a chosen kind, which no
+// viewing flag governs.
+bool shows_itself(const Settings& settings, const QString& name);
 
 // Where a list show stands in the image list: list_slide_pos, the entry
 // shown last (0 before the first). It keeps its value after a show ends.

@@ -1,5 +1,7 @@
 #include "gui/app/app_texts.h"
 
+#include "core/options/picture_kinds.h"
+
 namespace vandrel {
 
 QString notice_text(const StartOutcome& outcome) {
@@ -12,6 +14,10 @@ QString notice_text(const StartOutcome& outcome) {
       return QStringLiteral("The directory %1 cannot be read.").arg(outcome.path);
     case StartKind::NotAPicture:
       return QStringLiteral("%1 is not a .GIF, .JPG or .BMP picture.").arg(outcome.path);
+    case StartKind::UnchosenKind:
+      return QStringLiteral("%1 is not a .GIF, .JPG or .BMP picture. Pictures ending in .%2 are "
+                            "shown once chosen in Options > Picture Kinds…")
+          .arg(outcome.path, name_ending(outcome.path));
     case StartKind::PictureUnreadable:
       return QStringLiteral("The picture %1 cannot be read.").arg(outcome.path);
   }

@@ -43,6 +43,7 @@ struct MainMenu {
   QAction* e_browser;
   QAction* image_view;
   QAction* sethtml;
+  QAction* picture_kinds;
 
   QMenu* screensize;
   QAction* sixfour;

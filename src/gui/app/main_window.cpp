@@ -295,7 +295,7 @@ void MainWindow::load_directory() {
   restore_layout();
 
   Catalogue& catalogue = session_.catalogue();
-  const DirectoryLoad load = fill_catalogue(catalogue);
+  const DirectoryLoad load = fill_catalogue(catalogue, session_.settings().kinds);
   QStringList sorted = load.names;
   std::sort(sorted.begin(), sorted.end());
   static_cast<QStringListModel*>(name_box_->model())->setStringList(sorted);
@@ -309,7 +309,10 @@ void MainWindow::load_directory() {
   // What the load tells and offers waits for the splash window to close,
   // which is still open when the command line's directory loads at start
   // and would cover it.
-  const QString load_notice = load_notice_text(load, catalogue.dir_text());
+  QString load_notice = load_notice_text(load, catalogue.dir_text());
+  if (load_notice.isEmpty() && !load.choosable_kinds.isEmpty() &&
+      session_.first_kinds_hint(catalogue.dir_text()))
+    load_notice = choosable_kinds_text(load.choosable_kinds, catalogue.dir_text());
   if (!load_notice.isEmpty()) show_notice(load_notice, true);
   unsaved_->offer();
   if (unsaved_->window()) hold_until_splash_closes(unsaved_->window());

@@ -113,6 +113,8 @@ void MainWindow::connect_menu() {
           &OptionsCommands::open_viewing_flags);
   connect(menu_.sethtml, &QAction::triggered, options_commands_,
           &OptionsCommands::open_html_settings);
+  connect(menu_.picture_kinds, &QAction::triggered, options_commands_,
+          &OptionsCommands::open_picture_kinds);
 }
 
 // The session's state that the window shows: each notice updates its

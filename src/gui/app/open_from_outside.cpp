@@ -9,7 +9,7 @@
 namespace vandrel {
 
 bool open_from_outside(MainWindow& form, const QString& path) {
-  const StartTarget target = start_target(path);
+  const StartTarget target = start_target(path, form.session().settings().kinds);
   if (!target.outcome.is(StartKind::Opens)) {
     form.show_notice(notice_text(target.outcome));
     return false;
@@ -40,7 +40,7 @@ bool open_from_outside(MainWindow& form, const QString& path) {
 }
 
 void open_at_start(MainWindow& form, const QString& path) {
-  const StartTarget target = start_target(path);
+  const StartTarget target = start_target(path, form.session().settings().kinds);
   if (target.outcome.is(StartKind::Opens)) {
     open_from_outside(form, path);
     return;

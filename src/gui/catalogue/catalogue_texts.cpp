@@ -97,4 +97,13 @@ QString load_notice_text(const DirectoryLoad& load, const QString& dir_text) {
   return QString();
 }
 
+QString choosable_kinds_text(const QStringList& endings, const QString& dir_text) {
+  QString kinds = endings.value(0);
+  for (qsizetype i = 1; i < endings.size(); ++i)
+    kinds += (i + 1 == endings.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + endings[i];
+  return QStringLiteral("%1 holds no picture of the kinds shown, but holds %2 pictures. To see "
+                        "them, choose their kinds in Options > Picture Kinds…")
+      .arg(dir_text, kinds);
+}
+
 }  // namespace vandrel

@@ -25,5 +25,7 @@ QString journal_failed_text(const QString& system_error);
 
 // What a directory load has to tell; empty when it went as it should.
 QString load_notice_text(const DirectoryLoad& load, const QString& dir_text);
+// A loaded directory holds pictures of these kinds only, none of them chosen.
+QString choosable_kinds_text(const QStringList& endings, const QString& dir_text);
 
 }  // namespace vandrel

@@ -10,6 +10,7 @@
 #include "gui/display/name_box.h"
 #include "gui/display/picture_controls.h"
 #include "core/platform/picture_loader.h"
+#include "core/shows/slide_steps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,15 +20,6 @@
 namespace vandrel {
 
 namespace {
-
-// The viewing flag that lets the program load pictures of a name's type.
-const QString* viewing_flag(const ViewerSettings& viewer, const QString& name) {
-  const QString type = image_type(name);
-  if (type == u"GIF") return &viewer.gifshow;
-  if (type == u"JPG") return &viewer.jpgshow;
-  if (type == u"BMP") return &viewer.bmpshow;
-  return nullptr;
-}
 
 // Keeps a fit mode in the session in step with its box, whoever changes it.
 void follow(QCheckBox* box, bool& mode) {
@@ -116,8 +108,7 @@ void ImageDisplay::show_current(Step step) {
 void ImageDisplay::load_current_picture() {
   const Catalogue& c = session_.catalogue();
   const QString name = c.file_name(c.cur_index());
-  const QString* flag = viewing_flag(session_.settings().viewer, name);
-  if (!flag || !flag_on(*flag)) return;
+  if (!shows_itself(session_.settings(), name)) return;
   // A picture that cannot be shown clears the picture area rather than
   // leaving another entry's picture beside this entry's name.
   picture_ = CurrentPicture::open(c.disk_path_of(c.cur_index()));
@@ -166,8 +157,7 @@ void ImageDisplay::use_prefetch_and_prepare_next() {
   QString next;
   if (step_condition(c, Step::Forward)) {
     const int n = step_target(c, Step::Forward);
-    const QString* flag = viewing_flag(session_.settings().viewer, c.file_name(n));
-    if (flag && flag_on(*flag)) next = c.disk_path_of(n);
+    if (shows_itself(session_.settings(), c.file_name(n))) next = c.disk_path_of(n);
   }
   const QSize size = next.isEmpty() ? QSize() : read_picture_size(next);
   if (size.isValid())

@@ -1,6 +1,7 @@
 #include "gui/options/options_commands.h"
 
 #include "gui/options/html_settings_dialog.h"
+#include "gui/options/kinds_dialog.h"
 #include "gui/common/main_screen.h"
 #include "core/app/session.h"
 #include "gui/common/single_window.h"
@@ -42,6 +43,15 @@ void OptionsCommands::open_viewing_flags() {
 void OptionsCommands::open_html_settings() {
   open_once(html_settings_,
             [this] { return new HtmlSettingsDialog(screen_.window(), session_.settings().html); });
+}
+
+void OptionsCommands::open_picture_kinds() {
+  open_once(kinds_, [this] {
+    return new KindsDialog(
+        screen_.window(), session_.settings().kinds,
+        [this](const PictureKinds& kinds) { return session_.choose_picture_kinds(kinds); },
+        [this](const QString& m) { screen_.show_notice(m); });
+  });
 }
 
 }  // namespace vandrel

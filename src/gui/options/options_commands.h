@@ -6,12 +6,14 @@
 namespace vandrel {
 
 class HtmlSettingsDialog;
+class KindsDialog;
 class MainScreen;
 class Session;
 class ViewerChooserDialog;
 class ViewingFlagsDialog;
 
-// The Options menu: External Browser, Image Viewing and HTML settings open
+// The Options menu: External Browser, Image Viewing, HTML settings and
+// Picture Kinds open
 // their dialogs; a dialog already open is brought forward without filling
 // it again.
 class OptionsCommands : public QObject {
@@ -23,6 +25,7 @@ class OptionsCommands : public QObject {
   void open_viewer_chooser();
   void open_viewing_flags();
   void open_html_settings();
+  void open_picture_kinds();
 
  private:
   Session& session_;
@@ -30,6 +33,7 @@ class OptionsCommands : public QObject {
   QPointer<ViewerChooserDialog> viewer_chooser_;
   QPointer<ViewingFlagsDialog> viewing_flags_;
   QPointer<HtmlSettingsDialog> html_settings_;
+  QPointer<KindsDialog> kinds_;
 };
 
 }  // namespace vandrel

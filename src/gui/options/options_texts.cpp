@@ -17,4 +17,14 @@ QString viewer_for_this_run_only_text(const QString& system_error) {
       .arg(system_error);
 }
 
+QString kinds_heading_text() {
+  return QStringLiteral("Besides .GIF, .JPG and .BMP, take pictures ending with these from the "
+                        "next directory opened:");
+}
+
+QString kinds_not_saved_text(const QString& reason) {
+  return QStringLiteral("The picture kinds were not changed: kinds.dat could not be written (%1).")
+      .arg(reason);
+}
+
 }  // namespace vandrel

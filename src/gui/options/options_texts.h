@@ -9,5 +9,8 @@ QString options_saved_text();
 QString options_not_saved_text(const QString& system_error);
 QString viewer_path_needed_text();
 QString viewer_for_this_run_only_text(const QString& system_error);
+// The picture kinds dialog's heading, and its failed write.
+QString kinds_heading_text();
+QString kinds_not_saved_text(const QString& reason);
 
 }  // namespace vandrel

@@ -179,7 +179,7 @@ void ShowCommands::directory_step() {
   show_directory_slide(*next);
   // The slide after this one, decoded while this one is on screen.
   if (const auto after = next_directory_slide(c, looping());
-      slide_ && after && slide_shows_type(session_.settings().viewer, c.file_name(*after)))
+      slide_ && after && shows_itself(session_.settings(), c.file_name(*after)))
     slide_->prepare_next(c.disk_path_of(*after));
   screen_.set_busy(false);
 }
@@ -190,7 +190,7 @@ void ShowCommands::show_directory_slide(int index) {
   // The texts move on; the main window's own picture stays.
   screen_.show_entry(index, entry_order::kSlide);
   const QString name = c.file_name(index);
-  if (slide_ && slide_shows_type(session_.settings().viewer, name)) {
+  if (slide_ && shows_itself(session_.settings(), name)) {
     slide_->show_picture(c.disk_path_of(index));
     slide_->set_caption(name);
   }
@@ -250,14 +250,14 @@ void ShowCommands::list_step() {
   screen_.set_busy(true);
   const int pos = list_pos_.list_slide_pos();
   const QString name = list.list_file(pos);
-  if (slide_ && slide_shows_type(session_.settings().viewer, name)) {
+  if (slide_ && shows_itself(session_.settings(), name)) {
     slide_->show_picture((list.list_dir(pos) + name).toUpper());
     slide_->set_caption(name);
   }
   // The slide after this one, decoded while this one is on screen.
   if (ListSlidePosition after = list_pos_;
       slide_ && after.advance(list, looping()) &&
-      slide_shows_type(session_.settings().viewer, list.list_file(after.list_slide_pos())))
+      shows_itself(session_.settings(), list.list_file(after.list_slide_pos())))
     slide_->prepare_next(
         (list.list_dir(after.list_slide_pos()) + list.list_file(after.list_slide_pos())).toUpper());
   screen_.set_busy(false);
