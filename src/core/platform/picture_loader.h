@@ -36,6 +36,8 @@ inline constexpr int kPictureAllocationLimitMb = 400;
 inline constexpr qint64 kDecodeLimitBytes = qint64(kPictureAllocationLimitMb) << 20;
 // No decoded buffer is wider or taller than this, whatever its bytes.
 inline constexpr int kMaxDecodedSide = 32768;
+// A thumbnail a file embeds (HEIF, TIFF) larger than this is no thumbnail.
+inline constexpr int kMaxEmbeddedThumbnailSide = 1024;
 
 // The size the picture is shown at (after its EXIF orientation), read from
 // its header without decoding pixels. Invalid when the file is missing,
@@ -60,5 +62,9 @@ QImage load_picture_part(const QString& path, QRect shown, QString* error = null
 // Whether load_picture_part decodes no more than the part (a JPEG within
 // the limit); false when it must decode the whole picture.
 bool picture_decodes_parts(const QString& path);
+
+// The thumbnail the file itself carries (a HEIF file's), upright, when one
+// covers `at_least` and has the picture's proportions; null otherwise.
+QImage load_embedded_thumbnail(const QString& path, QSize at_least);
 
 }  // namespace vandrel
