@@ -81,6 +81,12 @@ QImage WebpPicture::decode(QRect crop, QSize size, QString* error) {
     config.options.scaled_width = size.width();
     config.options.scaled_height = size.height();
     out = size;
+    // Shrunk to a quarter or less, the loop filter and the smooth chroma
+    // upsampling change nothing that shows, and cost a third of the time.
+    if (size.width() * 4 <= part.width() && size.height() * 4 <= part.height()) {
+      config.options.bypass_filtering = 1;
+      config.options.no_fancy_upsampling = 1;
+    }
   }
   QImage image(out, alpha_ ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
   if (image.isNull()) {
