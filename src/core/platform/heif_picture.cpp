@@ -72,11 +72,14 @@ bool HeifPicture::open(const QString& path, QString* error) {
   heif_context_set_maximum_image_size_limit(context_.get(), kMaxDecodedSide);
   const QByteArray name = QFile::encodeName(path);
   heif_image_handle* handle = nullptr;
-  if (heif_context_read_from_file(context_.get(), name.constData(), nullptr).code !=
-          heif_error_Ok ||
-      heif_context_get_primary_image_handle(context_.get(), &handle).code != heif_error_Ok ||
-      !handle) {
-    if (error) *error = kDamaged;
+  heif_error result = heif_context_read_from_file(context_.get(), name.constData(), nullptr);
+  if (result.code == heif_error_Ok)
+    result = heif_context_get_primary_image_handle(context_.get(), &handle);
+  if (result.code != heif_error_Ok || !handle) {
+    if (error)
+      *error = result.subcode == heif_suberror_Security_limit_exceeded
+                   ? QStringLiteral("The picture is too large")
+                   : kDamaged;
     return false;
   }
   handle_ = handle_ptr(handle);

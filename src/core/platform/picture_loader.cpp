@@ -39,8 +39,10 @@ QString size_text(QSize size) {
   return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
 }
 
-// Bytes of a decoded buffer: Qt's JPEG, GIF and BMP readers give 32 bits a
-// pixel for colour pictures, fewer for grey or indexed ones.
+// Bytes of a decoded buffer: Qt's readers, libwebp and libheif (asked for
+// 8 bits a channel) give 32 bits a pixel, fewer for grey or indexed
+// pictures. A PNG or TIFF of 16 bits a channel comes as 64; Qt's own
+// allocation limit, set to the same figure, still bounds it.
 qint64 buffer_bytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
 
 int ceil_div(qint64 a, qint64 b) { return int((a + b - 1) / b); }
