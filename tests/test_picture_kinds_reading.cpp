@@ -182,6 +182,16 @@ class PictureKindsReading : public QObject {
     QCOMPARE(error, too_large);
   }
 
+  // Every check is made on the size the boxes give; a coded stream of
+  // another size must not come back as the picture.
+  void heif_stream_of_another_size_is_damaged() {
+    const QString path = written(heif_claiming({64, 48}));  // the stream is 64 x 64
+    QCOMPARE(read_picture_size(path), QSize(64, 48));
+    QString error;
+    QVERIFY(load_picture(path, &error).isNull());
+    QCOMPARE(error, kDamaged);
+  }
+
   // The main picture is red, the thumbnail the file embeds blue: the colour
   // of the slot tells where it came from.
   void heif_thumbnail_comes_from_the_embedded_one_data() {

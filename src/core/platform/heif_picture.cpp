@@ -41,7 +41,9 @@ QImage decode_handle(const heif_image_handle* handle, QString* error) {
   const uint8_t* data = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
   const int width = heif_image_get_width(image, heif_channel_interleaved);
   const int height = heif_image_get_height(image, heif_channel_interleaved);
-  if (!data || width <= 0 || height <= 0 || stride < width * 4) {
+  // The coded stream may give another size than the boxes that every
+  // check was made on: such a file is damaged.
+  if (!data || QSize(width, height) != size_of(handle) || stride < width * 4) {
     heif_image_release(image);
     if (error) *error = kDamaged;
     return {};
