@@ -288,6 +288,9 @@ bool picture_decodes_parts(const QString& path) {
 }
 
 QImage load_embedded_thumbnail(const QString& path, QSize at_least) {
+  // Only HEIF files carry one: every other picture costs a glance at its
+  // first bytes, not a second reading of its header.
+  if (read_picture_kind(resolve_path(path)) != PictureKind::Heif) return {};
   Opened o;
   if (!open_checked(o, path, nullptr)) return {};
   if (o.heif) return o.heif->thumbnail(at_least);
