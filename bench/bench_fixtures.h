@@ -47,5 +47,7 @@ int large_show_memory_probe(const QString& dir);
 // The same for opening the directory (with the next picture decoded ahead)
 // and the first page (bench_previews.cpp).
 int preview_memory_probe(const QString& dir);
+// A page of the directory's HEIC photos (bench_picture_kinds.cpp).
+int kinds_memory_probe(const QString& dir);
 
 }  // namespace vandrel::bench

@@ -21,6 +21,8 @@ int main(int argc, char* argv[]) {
     return vandrel::bench::large_show_memory_probe(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && qstrcmp(argv[1], "--preview-memory-probe") == 0)
     return vandrel::bench::preview_memory_probe(QString::fromLocal8Bit(argv[2]));
+  if (argc == 3 && qstrcmp(argv[1], "--kinds-memory-probe") == 0)
+    return vandrel::bench::kinds_memory_probe(QString::fromLocal8Bit(argv[2]));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

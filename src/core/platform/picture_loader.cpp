@@ -1,8 +1,12 @@
 #include "core/platform/picture_loader.h"
 
 #include "core/platform/decode_budget.h"
+#include "core/platform/exif_orientation.h"
+#include "core/platform/heif_picture.h"
 #include "core/platform/jpeg_frame.h"
 #include "core/platform/path_resolver.h"
+#include "core/platform/picture_kind.h"
+#include "core/platform/webp_picture.h"
 
 #include <QFileInfo>
 #include <QImageIOHandler>
@@ -35,22 +39,39 @@ QString size_text(QSize size) {
   return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
 }
 
-// Bytes of a decoded buffer: Qt's JPEG, GIF and BMP readers give 32 bits a
-// pixel for colour pictures, fewer for grey or indexed ones.
+// Bytes of a decoded buffer: Qt's readers, libwebp and libheif (asked for
+// 8 bits a channel) give 32 bits a pixel, fewer for grey or indexed
+// pictures. A PNG or TIFF of 16 bits a channel comes as 64; Qt's own
+// allocation limit, set to the same figure, still bounds it.
 qint64 buffer_bytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
 
 int ceil_div(qint64 a, qint64 b) { return int((a + b - 1) / b); }
 
 // A picture opened for decoding: its reader with the header read and what
-// the header says about the decode.
+// the header says about the decode. HEIF and still WebP pictures are read
+// through their libraries, everything else through Qt's readers.
 struct Opened {
   QImageReader reader;
+  PictureKind kind = PictureKind::Unknown;
+  std::optional<HeifPicture> heif;
+  std::optional<WebpPicture> webp;
   QSize stored;                     // as stored, before the EXIF turn
   std::optional<JpegFrame> jpeg;    // set for a JPEG whose decoder can scale and clip
+  // The EXIF turn applied here after decoding, for the kinds whose Qt reader
+  // does not apply it (PNG) and for WebP; Qt's own turn is the reader's.
+  QImageIOHandler::Transformations own_turn = QImageIOHandler::TransformationNone;
   bool sideways = false;
 
   QSize shown() const { return sideways ? stored.transposed() : stored; }
-  qint64 decoder_bytes() const { return jpeg ? jpeg->coefficient_bytes : 0; }
+  qint64 decoder_bytes() const {
+    if (heif) return heif->decoder_bytes();
+    if (webp) return webp->decoder_bytes();
+    return jpeg ? jpeg->coefficient_bytes : 0;
+  }
+  QImageIOHandler::Transformations turn() const {
+    return own_turn | (heif || webp ? QImageIOHandler::TransformationNone
+                                    : reader.transformation());
+  }
 
   // The size Qt's JPEG reader decodes at for a scaled size: the smallest
   // eighth of the picture that still covers it, never below 1/8.
@@ -63,6 +84,7 @@ struct Opened {
   }
   // The smallest buffer the picture can be decoded into at all.
   QSize smallest_decode() const {
+    if (webp) return QSize(1, 1);
     return jpeg ? QSize(ceil_div(stored.width(), 8), ceil_div(stored.height(), 8)) : stored;
   }
 };
@@ -93,6 +115,33 @@ QSize stored_size(QImageReader& reader) {
   return size;
 }
 
+// Reads the header with Qt's reader for the kind the content shows (or
+// Qt's guess for an unknown one).
+bool open_with_qt(Opened& o, const QString& real, QString* error) {
+  o.reader.setFileName(real);
+  if (const QByteArray format = qt_format_of(o.kind); !format.isEmpty()) o.reader.setFormat(format);
+  o.reader.setAutoTransform(true);
+  if (o.kind == PictureKind::Png) {
+    // Qt's PNG reader leaves the eXIf chunk unread.
+    o.reader.setAutoTransform(false);
+    o.own_turn = transformation_of_orientation(exif_orientation(read_png_exif(real)));
+  }
+  o.stored = stored_size(o.reader);
+  if (!o.stored.isValid()) {
+    set_error(error, o.reader.error() == QImageReader::UnknownError
+                         ? QStringLiteral("The picture is damaged or of an unknown kind")
+                         : o.reader.errorString());
+    return false;
+  }
+  if (o.reader.format() == "jpeg" && o.reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    o.jpeg = read_jpeg_frame(real);
+    // Qt and the marker scan must agree on the picture, or the plan below
+    // would be for another one.
+    if (o.jpeg && o.jpeg->stored != o.stored) o.jpeg.reset();
+  }
+  return true;
+}
+
 // Reads the header; false (with the reason) when there is nothing to
 // decode, or when even the smallest decode of the picture is over the limit.
 bool open_checked(Opened& o, const QString& path, QString* error) {
@@ -105,22 +154,24 @@ bool open_checked(Opened& o, const QString& path, QString* error) {
     set_error(error, QStringLiteral("The picture is not a plain file"));
     return false;
   }
-  o.reader.setFileName(real);
-  o.reader.setAutoTransform(true);
-  o.stored = stored_size(o.reader);
-  if (!o.stored.isValid()) {
-    set_error(error, o.reader.error() == QImageReader::UnknownError
-                         ? QStringLiteral("The picture is damaged or of an unknown kind")
-                         : o.reader.errorString());
-    return false;
+  o.kind = read_picture_kind(real);
+  if (o.kind == PictureKind::Heif) {
+    o.heif.emplace();
+    if (!o.heif->open(real, error)) return false;
+    o.stored = o.heif->shown();  // libheif turns it upright itself
+  } else if (o.kind == PictureKind::Webp) {
+    o.webp.emplace();
+    bool animated = false;
+    if (!o.webp->open(real, &animated, error)) {
+      if (!animated) return false;
+      o.webp.reset();  // Qt's reader takes an animation's first frame
+    } else {
+      o.stored = o.webp->stored();
+      o.own_turn = o.webp->turn();
+    }
   }
-  o.sideways = o.reader.transformation() & QImageIOHandler::TransformationRotate90;
-  if (o.reader.format() == "jpeg" && o.reader.supportsOption(QImageIOHandler::ScaledSize)) {
-    o.jpeg = read_jpeg_frame(real);
-    // Qt and the marker scan must agree on the picture, or the plan below
-    // would be for another one.
-    if (o.jpeg && o.jpeg->stored != o.stored) o.jpeg.reset();
-  }
+  if (!o.heif && !o.webp && !open_with_qt(o, real, error)) return false;
+  o.sideways = o.turn() & QImageIOHandler::TransformationRotate90;
   if (!within_limit(o.smallest_decode(), o.decoder_bytes())) {
     set_error(error, too_large(o));
     return false;
@@ -135,6 +186,26 @@ QImage read_image(QImageReader& reader, QString* error) {
     return {};
   }
   return image;
+}
+
+// Decodes the part `stored_part` of the picture as stored (null for all),
+// at `size` (empty for its own) where the decoder scales, and turns it
+// upright. The caller has checked the decode against the limit.
+QImage decode(Opened& o, QRect stored_part, QSize size, QString* error) {
+  QImage image;
+  if (o.heif) {
+    image = o.heif->decode(error);  // whole; libheif neither scales nor clips
+    if (!image.isNull() && !stored_part.isNull()) image = image.copy(stored_part);
+    return image;
+  }
+  if (o.webp) {
+    image = o.webp->decode(stored_part, size, error);
+  } else {
+    if (!stored_part.isNull()) o.reader.setClipRect(stored_part);
+    if (!size.isEmpty()) o.reader.setScaledSize(size);
+    image = read_image(o.reader, error);
+  }
+  return image.isNull() ? image : turned(image, o.own_turn);
 }
 
 // Maps a rectangle of the upright picture back to the picture as stored,
@@ -168,7 +239,7 @@ QImage load_picture(const QString& path, QString* error) {
     return {};
   }
   DecodeBudgetShare share(buffer_bytes(o.stored) + o.decoder_bytes());
-  return read_image(o.reader, error);
+  return decode(o, QRect(), QSize(), error);
 }
 
 QImage load_picture_scaled(const QString& path, QSize box, QString* error) {
@@ -180,14 +251,14 @@ QImage load_picture_scaled(const QString& path, QSize box, QString* error) {
   if (!open_checked(o, path, error)) return {};
   // The decoder scales the picture as stored, before it is turned upright.
   const QSize stored_box = o.sideways ? box.transposed() : box;
-  const QSize decoded = o.jpeg ? o.jpeg_decode_size(stored_box) : o.stored;
+  const QSize decoded = o.jpeg ? o.jpeg_decode_size(stored_box) : o.webp ? stored_box : o.stored;
   if (!within_limit(decoded, o.decoder_bytes() + buffer_bytes(box))) {
     set_error(error, too_large(o));
     return {};
   }
-  if (o.jpeg) o.reader.setScaledSize(stored_box);
   DecodeBudgetShare share(buffer_bytes(decoded) + o.decoder_bytes());
-  QImage image = read_image(o.reader, error);
+  QImage image =
+      decode(o, QRect(), o.jpeg || o.webp ? stored_box : QSize(), error);
   if (!image.isNull() && image.size() != box)
     image = image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return image;
@@ -201,20 +272,29 @@ QImage load_picture_part(const QString& path, QRect shown, QString* error) {
     set_error(error, QStringLiteral("No room to show the picture"));
     return {};
   }
-  const QSize decoded = o.jpeg ? part.size() : o.stored;
+  const QSize decoded = o.jpeg || o.webp ? part.size() : o.stored;
   if (!within_limit(decoded, o.decoder_bytes() + buffer_bytes(part.size()))) {
     set_error(error, QStringLiteral("The picture is too large to show at its own size (%1)")
                          .arg(size_text(o.stored)));
     return {};
   }
-  o.reader.setClipRect(stored_rect(part, o.stored, o.reader.transformation()));
   DecodeBudgetShare share(buffer_bytes(decoded) + o.decoder_bytes());
-  return read_image(o.reader, error);
+  return decode(o, stored_rect(part, o.stored, o.turn()), QSize(), error);
 }
 
 bool picture_decodes_parts(const QString& path) {
   Opened o;
-  return open_checked(o, path, nullptr) && o.jpeg.has_value();
+  return open_checked(o, path, nullptr) && (o.jpeg || o.webp);
+}
+
+QImage load_embedded_thumbnail(const QString& path, QSize at_least) {
+  // Only HEIF files carry one: every other picture costs a glance at its
+  // first bytes, not a second reading of its header.
+  if (read_picture_kind(resolve_path(path)) != PictureKind::Heif) return {};
+  Opened o;
+  if (!open_checked(o, path, nullptr)) return {};
+  if (o.heif) return o.heif->thumbnail(at_least);
+  return {};
 }
 
 }  // namespace vandrel

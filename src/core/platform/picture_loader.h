@@ -8,8 +8,16 @@
 namespace vandrel {
 
 // The one way the program reads pictures. Paths are resolved regardless of
-// case, pictures are turned upright by their EXIF orientation, and every
-// function works on QImage only, so it may run on any thread.
+// case, the reader is chosen by the file's first bytes, never by its name,
+// pictures are turned upright by their own orientation, and every function
+// works on QImage only, so it may run on any thread.
+//
+// JPEG, GIF, BMP, PNG and TIFF are read by Qt's readers (TIFF from Debian's
+// qt6-image-formats-plugins); Qt leaves a PNG's eXIf orientation unread, so
+// it is applied here. A still WebP is read by libwebp, which scales and crops
+// while decoding (Qt's plugin does neither); an animated one by Qt's plugin.
+// HEIC, HEIF and AVIF are read by libheif, which applies irot and imir and
+// gives the embedded thumbnail, but decodes only whole images.
 //
 // Pictures are limited by what is decoded, not by what is stored. Every
 // decode is planned from the header first and refused, before anything is
@@ -17,7 +25,8 @@ namespace vandrel {
 // it outputs plus, for a progressive JPEG, every coefficient of the picture.
 // A JPEG decodes at 1/8 to 8/8 of its size and can decode a clip, so a
 // 200-megapixel phone photo shows in Fit mode from a 12 MB buffer and at its
-// own size from the part on screen; a GIF or BMP is always decoded whole.
+// own size from the part on screen; a WebP decodes at any size and can
+// decode a clip; the other kinds are always decoded whole.
 //
 // The limit, 400 MiB for one decode, comes from what decodes were measured
 // to take. A baseline JPEG grows the process by the buffer it outputs and
@@ -36,6 +45,8 @@ inline constexpr int kPictureAllocationLimitMb = 400;
 inline constexpr qint64 kDecodeLimitBytes = qint64(kPictureAllocationLimitMb) << 20;
 // No decoded buffer is wider or taller than this, whatever its bytes.
 inline constexpr int kMaxDecodedSide = 32768;
+// A thumbnail a file embeds (HEIF, TIFF) larger than this is no thumbnail.
+inline constexpr int kMaxEmbeddedThumbnailSide = 1024;
 
 // The size the picture is shown at (after its EXIF orientation), read from
 // its header without decoding pixels. Invalid when the file is missing,
@@ -60,5 +71,9 @@ QImage load_picture_part(const QString& path, QRect shown, QString* error = null
 // Whether load_picture_part decodes no more than the part (a JPEG within
 // the limit); false when it must decode the whole picture.
 bool picture_decodes_parts(const QString& path);
+
+// The thumbnail the file itself carries (a HEIF file's), upright, when one
+// covers `at_least` and has the picture's proportions; null otherwise.
+QImage load_embedded_thumbnail(const QString& path, QSize at_least);
 
 }  // namespace vandrel

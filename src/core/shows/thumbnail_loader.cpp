@@ -51,6 +51,10 @@ QImage ThumbnailLoader::load_one(const QString& path, QSize box) const {
     if (QImage preview = load_exif_preview(file.filePath(), picture); !preview.isNull())
       return stretched(preview, box);
   }
+  // A HEIF photo carries its own thumbnail, used when it fills the slot.
+  const QSize slot_fill = picture.scaled(box, Qt::KeepAspectRatioByExpanding).boundedTo(picture);
+  if (QImage embedded = load_embedded_thumbnail(file.filePath(), slot_fill); !embedded.isNull())
+    return stretched(embedded, box);
   const QImage decoded = load_picture_scaled(file.filePath(), decode_size(picture, box));
   if (decoded.isNull()) return {};
   // The entry describes the file as it was read; one changed meanwhile

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+struct heif_context;
+struct heif_image_handle;
+
+namespace vandrel {
+
+// The primary image of a HEIF file (HEIC, HEIF or AVIF) through libheif.
+// libheif turns it upright by the file's irot and imir boxes when decoding,
+// and gives its size already turned. The EXIF orientation such a file may
+// also carry is not used: the boxes are what the format goes by.
+class HeifPicture {
+ public:
+  // Reads the file's boxes, no picture data; false, with the reason, when
+  // it holds no image libheif can decode.
+  bool open(const QString& path, QString* error);
+
+  QSize shown() const { return shown_; }
+  // What the decoder holds besides the buffer it outputs: the YCbCr planes
+  // (4:4:4 at most, two bytes a sample past 8 bits) and an alpha plane.
+  qint64 decoder_bytes() const;
+
+  // The whole image, upright, 8 bits a channel; null with the reason when
+  // its data does not decode.
+  QImage decode(QString* error) const;
+
+  // The thumbnail the file embeds, upright, when one covers `at_least`
+  // (the smallest that does) and has the image's proportions; otherwise
+  // null. Thumbnails are small, but their size is checked as any image's.
+  QImage thumbnail(QSize at_least) const;
+
+ private:
+  std::shared_ptr<heif_context> context_;
+  std::shared_ptr<heif_image_handle> handle_;
+  QSize shown_;
+  int bits_ = 8;
+  bool alpha_ = false;
+};
+
+}  // namespace vandrel

@@ -1,0 +1,238 @@
+#include "support/picture_kind_fixtures.h"
+
+#include "support/exif_fixtures.h"
+
+#include <QBuffer>
+#include <QTemporaryFile>
+#include <QtEndian>
+
+#include <libheif/heif.h>
+#include <tiffio.h>
+#include <webp/encode.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vandrel::fixtures {
+
+namespace {
+
+quint32 crc32_of(const QByteArray& bytes) {
+  quint32 crc = 0xffffffffu;
+  for (char c : bytes) {
+    crc ^= quint8(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+QByteArray be32(quint32 v) {
+  QByteArray b(4, '\0');
+  qToBigEndian(v, b.data());
+  return b;
+}
+QByteArray le32(quint32 v) {
+  QByteArray b(4, '\0');
+  qToLittleEndian(v, b.data());
+  return b;
+}
+
+QByteArray png_chunk(const QByteArray& type, const QByteArray& data) {
+  return be32(quint32(data.size())) + type + data + be32(crc32_of(type + data));
+}
+
+QByteArray riff_chunk(const QByteArray& fourcc, const QByteArray& data) {
+  QByteArray c = fourcc + le32(quint32(data.size())) + data;
+  if (data.size() & 1) c += '\0';
+  return c;
+}
+
+// The TIFF-structured part of an EXIF block holding only the orientation.
+QByteArray orientation_exif(int orientation) {
+  QImage tiny(8, 8, QImage::Format_RGB32);
+  tiny.fill(Qt::gray);
+  return exif_block(tiny, orientation).mid(6);
+}
+
+heif_error write_to(heif_context*, const void* data, size_t size, void* userdata) {
+  static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
+  return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+heif_image* heif_image_of(const QImage& source) {
+  const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+  heif_image* image = nullptr;
+  if (heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
+                        heif_chroma_interleaved_RGB, &image).code != heif_error_Ok)
+    return nullptr;
+  heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+  int stride = 0;
+  uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+  for (int y = 0; y < rgb.height(); ++y)
+    std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+  return image;
+}
+
+}  // namespace
+
+QByteArray heif_bytes(const QImage& stored, bool avif, int orientation, const QImage& thumbnail,
+                      int quality) {
+  heif_context* context = heif_context_alloc();
+  heif_encoder* encoder = nullptr;
+  QByteArray out;
+  if (heif_context_get_encoder_for_format(
+          context, avif ? heif_compression_AV1 : heif_compression_HEVC, &encoder).code ==
+      heif_error_Ok) {
+    heif_encoder_set_lossy_quality(encoder, quality);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->image_orientation = heif_orientation(orientation);
+    heif_image* image = heif_image_of(stored);
+    heif_image_handle* handle = nullptr;
+    bool ok = image && heif_context_encode_image(context, image, encoder, options, &handle).code ==
+                           heif_error_Ok;
+    if (ok && !thumbnail.isNull()) {
+      // libheif 1.15 assigns a thumbnail the wrong way round (the main
+      // image becomes the thumbnail's); its own thumbnail encoder does it
+      // right, from a picture larger than the thumbnail's bounding box.
+      heif_image* source = heif_image_of(thumbnail.scaled(thumbnail.size() * 2));
+      heif_image_handle* thumb = nullptr;
+      ok = source && heif_context_encode_thumbnail(
+                         context, source, handle, encoder, options,
+                         std::max(thumbnail.width(), thumbnail.height()), &thumb).code ==
+                         heif_error_Ok;
+      if (thumb) heif_image_handle_release(thumb);
+      if (source) heif_image_release(source);
+    }
+    if (ok) heif_context_set_primary_image(context, handle);
+    heif_writer writer{1, write_to};
+    if (ok && heif_context_write(context, &writer, &out).code != heif_error_Ok) out.clear();
+    if (handle) heif_image_handle_release(handle);
+    if (image) heif_image_release(image);
+    heif_encoding_options_free(options);
+    heif_encoder_release(encoder);
+  }
+  heif_context_free(context);
+  return out;
+}
+
+QByteArray webp_bytes(const QImage& stored, bool lossless, int orientation, int quality) {
+  const QImage rgba = stored.convertToFormat(QImage::Format_RGBA8888);
+  uint8_t* encoded = nullptr;
+  const size_t size =
+      lossless ? WebPEncodeLosslessRGBA(rgba.constBits(), rgba.width(), rgba.height(),
+                                        int(rgba.bytesPerLine()), &encoded)
+               : WebPEncodeRGBA(rgba.constBits(), rgba.width(), rgba.height(),
+                                int(rgba.bytesPerLine()), float(quality), &encoded);
+  QByteArray simple(reinterpret_cast<const char*>(encoded), qsizetype(size));
+  WebPFree(encoded);
+  if (orientation < 1 || simple.size() < 20) return simple;
+  // The extended container: VP8X naming the EXIF chunk, the frame, EXIF.
+  QByteArray vp8x(10, '\0');
+  vp8x[0] = 0x08;  // EXIF present
+  const quint32 w = quint32(stored.width() - 1), h = quint32(stored.height() - 1);
+  for (int i = 0; i < 3; ++i) {
+    vp8x[4 + i] = char((w >> (8 * i)) & 0xff);
+    vp8x[7 + i] = char((h >> (8 * i)) & 0xff);
+  }
+  const QByteArray body = QByteArray("WEBP") + riff_chunk("VP8X", vp8x) + simple.mid(12) +
+                          riff_chunk("EXIF", orientation_exif(orientation));
+  return QByteArray("RIFF") + le32(quint32(body.size())) + body;
+}
+
+QByteArray png_bytes(const QImage& stored, int orientation) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  stored.save(&buffer, "png");
+  if (orientation < 1) return png;
+  const qsizetype after_ihdr = 8 + 8 + 13 + 4;
+  return png.left(after_ihdr) + png_chunk("eXIf", orientation_exif(orientation)) +
+         png.mid(after_ihdr);
+}
+
+QByteArray tiff_bytes(const QImage& stored, int orientation) {
+  const QImage rgb = stored.convertToFormat(QImage::Format_RGB888);
+  QTemporaryFile file;
+  if (!file.open()) return {};
+  TIFF* tiff = TIFFOpen(QFile::encodeName(file.fileName()).constData(), "w");
+  if (!tiff) return {};
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, rgb.width());
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, rgb.height());
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+  TIFFSetField(tiff, TIFFTAG_ORIENTATION, orientation);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rgb.height());
+  bool ok = true;
+  for (int y = 0; y < rgb.height() && ok; ++y)
+    ok = TIFFWriteScanline(tiff, const_cast<uchar*>(rgb.constScanLine(y)), uint32_t(y)) == 1;
+  TIFFClose(tiff);
+  return ok ? file.readAll() : QByteArray();
+}
+
+QByteArray png_claiming(QSize claimed) {
+  QByteArray ihdr = be32(quint32(claimed.width())) + be32(quint32(claimed.height()));
+  ihdr += QByteArray("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+  return QByteArray("\x89PNG\r\n\x1A\n", 8) + png_chunk("IHDR", ihdr) +
+         png_chunk("IDAT", QByteArray::fromHex("789c030000000001")) + png_chunk("IEND", {});
+}
+
+QByteArray webp_claiming(QSize claimed) {
+  QImage tiny(4, 4, QImage::Format_RGB32);
+  tiny.fill(Qt::darkCyan);
+  QByteArray webp = webp_bytes(tiny, true);
+  // VP8L: a signature byte, then 14 bits of width - 1 and 14 of height - 1.
+  const quint32 bits = quint32(claimed.width() - 1) | quint32(claimed.height() - 1) << 14 |
+                       (qFromLittleEndian<quint32>(webp.constData() + 21) & 0xf0000000u);
+  qToLittleEndian(bits, webp.data() + 21);
+  return webp;
+}
+
+QByteArray tiff_claiming(QSize claimed) {
+  // One IFD of eight entries: a grey picture whose single strip is 16 bytes.
+  struct Entry { quint16 tag, type; quint32 count, value; };
+  const Entry entries[] = {{256, 4, 1, quint32(claimed.width())},
+                           {257, 4, 1, quint32(claimed.height())},
+                           {258, 3, 1, 8},
+                           {259, 3, 1, 1},
+                           {262, 3, 1, 1},
+                           {273, 4, 1, 8 + 2 + 8 * 12 + 4},
+                           {278, 4, 1, quint32(claimed.height())},
+                           {279, 4, 1, 16}};
+  QByteArray t("II*\0", 4);
+  t += le32(8);
+  QByteArray count(2, '\0');
+  qToLittleEndian(quint16(8), count.data());
+  t += count;
+  for (const Entry& e : entries) {
+    QByteArray raw(12, '\0');
+    qToLittleEndian(e.tag, raw.data());
+    qToLittleEndian(e.type, raw.data() + 2);
+    qToLittleEndian(e.count, raw.data() + 4);
+    if (e.type == 3)
+      qToLittleEndian(quint16(e.value), raw.data() + 8);
+    else
+      qToLittleEndian(e.value, raw.data() + 8);
+    t += raw;
+  }
+  t += le32(0);
+  t += QByteArray(16, '\x7f');
+  return t;
+}
+
+QByteArray heif_claiming(QSize claimed) {
+  QImage tiny(64, 64, QImage::Format_RGB32);
+  tiny.fill(Qt::darkCyan);
+  QByteArray heif = heif_bytes(tiny);
+  // ispe: size, type, version and flags, then width and height.
+  for (qsizetype at = heif.indexOf("ispe"); at >= 0; at = heif.indexOf("ispe", at + 4)) {
+    if (at + 16 > heif.size()) break;
+    qToBigEndian(quint32(claimed.width()), heif.data() + at + 8);
+    qToBigEndian(quint32(claimed.height()), heif.data() + at + 12);
+  }
+  return heif;
+}
+
+}  // namespace vandrel::fixtures
