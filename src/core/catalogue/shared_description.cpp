@@ -198,6 +198,9 @@ Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
 
   const auto packet = xmp::packet_with_description(std::move(*data), with_lf(text));
   if (!packet) return {SidecarWriteKind::Failed, sidecar, 0, system_error(EBADMSG)};
+  // Nor is a sidecar written that no reader here would take.
+  if (packet->size() > xmp::kMaxPacketBytes)
+    return {SidecarWriteKind::Failed, sidecar, 0, system_error(EFBIG)};
   // A link's own mode says nothing: the new file gets the usual one.
   struct stat st;
   const bool was_file = ::fstatat(dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
