@@ -105,7 +105,7 @@ class TestSharedDescription : public QObject {
   void merge_keeps_other_properties();
   void unchanged_data();
   void unchanged();
-  void read_only_directory_fails();
+  void failed_writes_change_nothing();
   void symlinked_sidecar_is_replaced();
   void hostile_packets_refused_data();
   void hostile_packets_refused();
@@ -269,6 +269,7 @@ void TestSharedDescription::unchanged_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("with_sidecar");
   QTest::newRow("the designed default") << "Enter Description Here" << false;
+  QTest::newRow("the default with a line break") << "Enter Description Here\n" << false;
   QTest::newRow("empty") << "" << false;
   QTest::newRow("blank") << " \n " << false;
   QTest::newRow("what the picture says") << "in the picture" << false;
@@ -296,7 +297,7 @@ void TestSharedDescription::unchanged() {
   QCOMPARE(read_bytes(sidecar), before);
 }
 
-void TestSharedDescription::read_only_directory_fails() {
+void TestSharedDescription::failed_writes_change_nothing() {
   QTemporaryDir dir;
   const QString picture = dir.filePath(QStringLiteral("p.jpg"));
   const QString other = dir.filePath(QStringLiteral("q.jpg"));
@@ -316,6 +317,11 @@ void TestSharedDescription::read_only_directory_fails() {
   }
   QCOMPARE(entries(dir.path()), before);
   QCOMPARE(read_bytes(other + QStringLiteral(".xmp")), old_sidecar);
+
+  // Nor is a sidecar made for a picture that is gone.
+  QVERIFY(QFile::remove(picture));
+  QCOMPARE(write_sidecar_description(picture, QStringLiteral("new")).kind, SidecarWriteKind::Failed);
+  QVERIFY(!QFileInfo::exists(picture + QStringLiteral(".xmp")));
 }
 
 // A sidecar that is a link: what it points to is merged and left as it was,

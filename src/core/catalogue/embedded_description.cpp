@@ -56,6 +56,7 @@ bool is_heif(const QString& path) {
 Texts heif_texts(const QString& path) {
   static std::once_flag started;
   std::call_once(started, [] { heif_init(nullptr); });
+  xmp::ensure_toolkit();
   Texts texts;
   std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(),
                                                                  &heif_context_free);

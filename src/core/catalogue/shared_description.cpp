@@ -168,10 +168,12 @@ SharedDescription read_shared_description(const QString& picture_path) {
 
 Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
                                                     const QString& text) {
-  if (text.trimmed().isEmpty() || text == Catalogue::kDefaultDescription)
+  if (text.trimmed().isEmpty() || text.trimmed() == Catalogue::kDefaultDescription)
     return {SidecarWriteKind::Unchanged};
   const QString picture = on_disk(picture_path);
   const QString sidecar = name_ext_sidecar(picture);
+  // No sidecar is left behind for a picture that is gone.
+  if (!QFileInfo(picture).isFile()) return {SidecarWriteKind::Failed, sidecar, 0, system_error(ENOENT)};
   const QFileInfo where(sidecar);
   const QByteArray name = QFile::encodeName(where.fileName());
   const Descriptor dir(::open(QFile::encodeName(where.absolutePath()).constData(),

@@ -50,8 +50,8 @@ enum class SidecarWriteKind { Written, Unchanged, Failed };
 // Unchanged, with nothing written: an empty or blank text, "Enter
 // Description Here", or the text the sidecars or the picture already give
 // (line breaks compared as LF).
-// Failed (with path and system_error), with nothing changed: the directory
-// cannot be written, or an existing sidecar cannot be read or merged
+// Failed (with path and system_error), with nothing changed: the picture is
+// not there, the directory cannot be written, or an existing sidecar cannot be read or merged
 // (too large, not XMP, a document type): it is kept rather than replaced.
 // The picture itself is only ever read.
 Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
