@@ -15,12 +15,15 @@ namespace vandrel::xmp {
 // kilobytes, and the parser builds a tree many times the packet's size.
 inline constexpr qsizetype kMaxPacketBytes = 1 << 20;
 
-// Makes exiv2's XMP toolkit ready for use from any thread. The toolkit's
-// own start is not thread-safe, so it runs once (std::call_once) before any
-// packet is parsed, and is handed a lock that serialises the later
-// registrations of namespaces met in packets, the toolkit's only shared
-// state after the start. Every function here calls it; it is cheap after
-// the first call.
+// Makes exiv2's XMP toolkit ready for use from any thread, and exiv2 quiet
+// (damaged metadata is common; it would say so on stderr each time). The
+// toolkit's start is not thread-safe, so it runs once (std::call_once)
+// before any packet is parsed; after it, the toolkit runs each of its calls
+// under its own lock, exiv2 keeps its table of namespaces under a lock of
+// its own, and the lock handed over here serialises the toolkit's
+// registrations of the namespaces met in packets. Everything here that
+// parses calls it; it is cheap after the first call. Other code using
+// exiv2's XMP on threads calls it first too.
 void ensure_toolkit();
 
 // Whether a packet may be handed to the parser at all: not too large, and
