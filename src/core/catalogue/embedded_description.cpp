@@ -121,8 +121,8 @@ Texts exiv2_texts(const QString& path) {
     auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
     if (!image.get()) return texts;
     // readMetadata parses the picture's XMP before we could look at it;
-    // the toolkit refuses any document type itself (so no entity is ever
-    // expanded), and a JPEG segment holds at most 64 KB.
+    // the toolkit refuses any document type itself, so no entity is ever
+    // expanded.
     image->readMetadata();
     texts.xmp = xmp::description_of(image->xmpData());
     texts.iptc = iptc_caption(image->iptcData());
