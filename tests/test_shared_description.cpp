@@ -135,6 +135,8 @@ void TestSharedDescription::reads_in_order_data() {
   QTest::newRow("embedded XMP") << "" << "" << "x" << "i" << "e" << "x" << S::EmbeddedXmp;
   QTest::newRow("then IPTC") << "" << "" << "" << "i" << "e" << "i" << S::Iptc;
   QTest::newRow("then EXIF") << "" << "" << "" << "" << "e" << "e" << S::Exif;
+  QTest::newRow("padded EXIF") << "" << "" << "" << "" << "on the pier      " << "on the pier"
+                               << S::Exif;
   QTest::newRow("blank XMP passed over") << "" << "" << "   " << "" << "e" << "e" << S::Exif;
   QTest::newRow("boilerplate, any case and spacing")
       << "" << "" << " olympus digital camera " << "DIGITAL CAMERA" << "e" << "e" << S::Exif;

@@ -133,7 +133,9 @@ std::optional<QByteArray> packet_with_description(Exiv2::XmpData data, const QSt
 }
 
 QString text_from_bytes(const std::string& bytes, bool declared_utf8) {
-  const QByteArray raw = QByteArray::fromStdString(bytes.substr(0, bytes.find('\0')));
+  QByteArray raw = QByteArray::fromStdString(bytes.substr(0, bytes.find('\0')));
+  // Cameras pad these fields to a fixed width.
+  while (raw.endsWith(' ')) raw.chop(1);
   if (declared_utf8) return with_lf(QString::fromUtf8(raw));
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString as_utf8 = utf8(raw);

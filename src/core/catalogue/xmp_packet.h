@@ -45,7 +45,7 @@ std::optional<QByteArray> packet_with_description(Exiv2::XmpData data, const QSt
 
 // Text the metadata stored as bytes: UTF-8 where declared or where it is
 // valid UTF-8, else Latin-1 (older cameras and editors), cut at the first
-// NUL; line breaks as LF.
+// NUL and without the spaces that pad it; line breaks as LF.
 QString text_from_bytes(const std::string& bytes, bool declared_utf8 = false);
 
 }  // namespace vandrel::xmp
