@@ -1,0 +1,80 @@
+// Every description of a directory of camera JPEGs read as a catalogue reads
+// them (each picture's sidecars, XMP, IPTC and EXIF, on the thread pool),
+// against exiftool reading the same three tags of the same files in one run.
+
+#include "camera_jpegs.h"
+
+#include "core/catalogue/shared_description.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <benchmark/benchmark.h>
+
+namespace vandrel::bench {
+
+namespace {
+
+QStringList camera_jpegs() {
+  const QString dir = camera_jpeg_directory();
+  if (dir.isEmpty()) return {};
+  QStringList paths;
+  for (const QString& name : QDir(dir).entryList({QStringLiteral("*.JPG")}, QDir::Files, QDir::Name))
+    paths << QDir(dir).filePath(name);
+  return paths;
+}
+
+}  // namespace
+
+static void BM_SharedDescriptions_ReadAll(benchmark::State& state) {
+  const QStringList paths = camera_jpegs();
+  if (paths.size() != kCameraJpegs) {
+    state.SkipWithError("camera JPEGs not made");
+    return;
+  }
+  for (auto _ : state) {
+    const QList<SharedDescription> read =
+        QtConcurrent::blockingMapped(paths, [](const QString& p) { return read_shared_description(p); });
+    // Half say something; the camera's boilerplate in the rest is no description.
+    const auto described = std::count_if(read.begin(), read.end(), [](const SharedDescription& d) {
+      return d.source == SharedSource::EmbeddedXmp;
+    });
+    if (described != kCameraJpegs / 2) {
+      state.SkipWithError("wrong descriptions read");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_SharedDescriptions_ReadAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_SharedDescriptions_Exiftool(benchmark::State& state) {
+  const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+  if (exiftool.isEmpty()) {
+    state.SkipWithError("exiftool not found (Debian libimage-exiftool-perl): reference row skipped");
+    return;
+  }
+  const QStringList paths = camera_jpegs();
+  const QStringList args = QStringList{QStringLiteral("-fast2"), QStringLiteral("-s3"),
+                                       QStringLiteral("-XMP-dc:Description"),
+                                       QStringLiteral("-IPTC:Caption-Abstract"),
+                                       QStringLiteral("-EXIF:ImageDescription")} +
+                           paths;
+  for (auto _ : state) {
+    QProcess p;
+    p.start(exiftool, args);
+    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+      state.SkipWithError("exiftool failed");
+      break;
+    }
+    const QByteArray out = p.readAllStandardOutput();
+    if (out.count("by the lake") != kCameraJpegs / 2) {
+      state.SkipWithError("exiftool read other descriptions");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_SharedDescriptions_Exiftool)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace vandrel::bench
