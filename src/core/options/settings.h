@@ -68,6 +68,7 @@ struct Settings {
   QString screen_size = kScreen640;
   HtmlSettings html;
   ViewerSettings viewer;
+  bool share_descriptions = false;  // share.dat
 };
 
 // The directory of the program's own files: the six settings files and the
@@ -114,13 +115,18 @@ class SettingsFiles {
   QString append_and_read_layout() const;
   WriteResult write_layout(const QString& screen_size) const;
 
+  // share.dat: descriptions shared with other programs when its first line,
+  // trimmed, is "1"; off for anything else or no file.
+  bool read_sharing() const;
+  WriteResult write_sharing(bool on) const;
+
  private:
   QStringList lines_of(const QString& file_name) const;
 
   QString dir_;
 };
 
-// The settings read at start: click mode, screen size, HTML and viewer.
+// The settings read at start: click mode, screen size, HTML, viewer, sharing.
 Settings load_settings(const SettingsFiles& files);
 
 }  // namespace vandrel

@@ -43,6 +43,7 @@ struct MainMenu {
   QAction* e_browser;
   QAction* image_view;
   QAction* sethtml;
+  QAction* share_descriptions;  // beside the designed items
 
   QMenu* screensize;
   QAction* sixfour;

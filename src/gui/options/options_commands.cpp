@@ -1,6 +1,7 @@
 #include "gui/options/options_commands.h"
 
 #include "gui/options/html_settings_dialog.h"
+#include "gui/options/options_texts.h"
 #include "gui/common/main_screen.h"
 #include "core/app/session.h"
 #include "gui/common/single_window.h"
@@ -42,6 +43,17 @@ void OptionsCommands::open_viewing_flags() {
 void OptionsCommands::open_html_settings() {
   open_once(html_settings_,
             [this] { return new HtmlSettingsDialog(screen_.window(), session_.settings().html); });
+}
+
+bool OptionsCommands::share_descriptions(bool on) {
+  const WriteResult written = session_.settings_files().write_sharing(on);
+  if (!written) {
+    screen_.show_notice(sharing_not_saved_text(session_.settings().share_descriptions,
+                                               written.reason()));
+    return false;
+  }
+  session_.set_share_descriptions(on);
+  return true;
 }
 
 }  // namespace vandrel

@@ -17,4 +17,12 @@ QString viewer_for_this_run_only_text(const QString& system_error) {
       .arg(system_error);
 }
 
+QString sharing_not_saved_text(bool shared, const QString& system_error) {
+  return (shared ? QStringLiteral("Descriptions are still shared with other programs: share.dat "
+                                  "could not be written (%1).")
+                 : QStringLiteral("Descriptions are still not shared with other programs: "
+                                  "share.dat could not be written (%1)."))
+      .arg(system_error);
+}
+
 }  // namespace vandrel

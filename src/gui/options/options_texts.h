@@ -9,5 +9,7 @@ QString options_saved_text();
 QString options_not_saved_text(const QString& system_error);
 QString viewer_path_needed_text();
 QString viewer_for_this_run_only_text(const QString& system_error);
+// share.dat could not be written: sharing stays as it was (`shared`).
+QString sharing_not_saved_text(bool shared, const QString& system_error);
 
 }  // namespace vandrel
