@@ -23,11 +23,17 @@ struct SharedDescription {
 };
 
 // The sidecars only (NAME.EXT.xmp, then NAME.xmp): no picture is opened, so
-// this is cheap enough to run while a directory loads.
+// this is cheap enough to run while a directory loads. A sidecar that is a
+// link is read through it; one that is not a regular file, larger than
+// 1 MiB, carries a document type (entity definitions) or is not XMP
+// describes nothing. Texts come with LF line breaks.
 SharedDescription read_sidecar_description(const QString& picture_path);
 
-// The whole order: the sidecars, then the picture's own XMP, IPTC and EXIF.
-// Blank texts and what cameras write by themselves are no description.
+// The whole order: the sidecars, then the picture's own XMP (the x-default
+// entry, else the first), IPTC and EXIF; HEIF and AVIF through libheif's
+// metadata items. Blank texts and what cameras write by themselves are no
+// description. Reads may run on many threads at once (the XMP toolkit is
+// started once, under a lock).
 SharedDescription read_shared_description(const QString& picture_path);
 
 // Whether a text is what a camera writes by itself, or blank.
@@ -36,14 +42,24 @@ bool is_boilerplate_description(const QString& text);
 enum class SidecarWriteKind { Written, Unchanged, Failed };
 
 // Writes `text` as the x-default dc:description of NAME.EXT.xmp, keeping
-// every other property of an existing sidecar; through a temporary file in
-// the same directory, synced and renamed, never through a link. Unchanged
-// when the sidecar or the picture already says the same.
+// every other property of an existing sidecar (other languages, subjects,
+// ratings, other programs' namespaces) and its mode; through a temporary
+// file in the same directory, synced and renamed, then the directory synced.
+// A sidecar that is a link is replaced by a file (what it points to is
+// merged, never written).
+// Unchanged, with nothing written: an empty or blank text, "Enter
+// Description Here", or the text the sidecars or the picture already give
+// (line breaks compared as LF).
+// Failed (with path and system_error), with nothing changed: the directory
+// cannot be written, or an existing sidecar cannot be read or merged
+// (too large, not XMP, a document type): it is kept rather than replaced.
+// The picture itself is only ever read.
 Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
                                                     const QString& text);
 
-// The sidecars of a picture that exist on disk (NAME.EXT.xmp, NAME.xmp), for
-// delete and copy to take along.
+// The sidecars of a picture that exist on disk (NAME.EXT.xmp, NAME.xmp; a
+// link counts), for delete and copy to take along. NAME.xmp only while no
+// other NAME.* file is beside the picture: IMG_1.JPG and IMG_1.CR2 share it.
 QStringList existing_sidecars(const QString& picture_path);
 
 }  // namespace vandrel
