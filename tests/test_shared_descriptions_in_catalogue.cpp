@@ -19,8 +19,10 @@
 #include "support/main_window_fixture.h"
 #include "support/test_files.h"
 
+#include <QCryptographicHash>
 #include <QMenu>
 #include <QMutex>
+#include <QProcess>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -110,6 +112,29 @@ class SharedDir {
   std::unique_ptr<CatalogueCommands> commands_;
 };
 
+// exiftool, the independent reader and writer: its output, or a marker that
+// fails the comparison where it fails.
+QByteArray exiftool(const QStringList& arguments) {
+  QProcess p;
+  p.start(QStringLiteral("exiftool"), arguments);
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return QByteArray("<exiftool failed: ") + p.readAllStandardError() + '>';
+  return p.readAllStandardOutput();
+}
+
+QString description_in(const QString& file) {
+  return QString::fromUtf8(exiftool({QStringLiteral("-b"), QStringLiteral("-XMP-dc:Description"), file}));
+}
+
+QByteArray checksum(const QString& path) {
+  return QCryptographicHash::hash(read_bytes(path), QCryptographicHash::Sha256);
+}
+
+ino_t inode(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 QAction* share_item(MainWindowFixture& f) { return f.action(QStringLiteral("share_descriptions")); }
 
 }  // namespace
@@ -119,6 +144,7 @@ class TestSharedDescriptionsInCatalogue : public QObject {
 
  private slots:
   void initTestCase();
+  void init();
   void sharing_file_data();
   void sharing_file();
   void menu_item_writes_share_dat_at_once();
@@ -132,6 +158,9 @@ class TestSharedDescriptionsInCatalogue : public QObject {
   void a_directory_change_drops_what_was_read();
   void dir_gil_saved_elsewhere_wins_over_a_shared_text();
   void sharing_off_reads_and_writes_nothing();
+  void save_writes_the_sidecars_that_differ();
+  void sidecars_that_cannot_be_written();
+  void delete_and_copy_take_the_sidecars_along();
 
  private:
   QTemporaryDir home_;
@@ -141,6 +170,11 @@ void TestSharedDescriptionsInCatalogue::initTestCase() {
   // A home and a trash of this test's own, on the file system of its pictures.
   qputenv("HOME", QFile::encodeName(home_.path()));
   qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral("share"))));
+}
+
+// Each test starts with an empty trash.
+void TestSharedDescriptionsInCatalogue::init() {
+  QDir(home_.filePath(QStringLiteral("share"))).removeRecursively();
 }
 
 void TestSharedDescriptionsInCatalogue::sharing_file_data() {
@@ -371,6 +405,123 @@ void TestSharedDescriptionsInCatalogue::sharing_off_reads_and_writes_nothing() {
   QCOMPARE(delete_current_image(d.catalogue()).kind, DeleteKind::Deleted);
   QVERIFY(!QFileInfo::exists(d.pic("B.JPG")));
   QCOMPARE(read_bytes(d.pic("B.JPG.xmp")), sidecar);
+}
+
+void TestSharedDescriptionsInCatalogue::save_writes_the_sidecars_that_differ() {
+  SharedDir d(true, {"A.JPG", "B.JPG", "C.JPG", "D.JPG", "E.JPG"});
+  d.session().shared_reader().set_read_one(read_shared_description);
+  // A's sidecar and B's own XMP say something; E is described in DIR.GIL.
+  QCOMPARE(exiftool({"-q", "-o", d.pic("A.JPG.xmp"), "-XMP-dc:Description=Same as ever"}),
+           QByteArray());
+  QCOMPARE(exiftool({"-q", "-overwrite_original", "-XMP-dc:Description=Old", d.pic("B.JPG")}),
+           QByteArray());
+  QVERIFY(write_bytes(d.pic("DIR.GIL"), "@E.JPG\r\nTyped here\r\n@END,0\r\n"));
+  const QByteArray sidecar_a = read_bytes(d.pic("A.JPG.xmp"));
+  QHash<QString, QByteArray> sums;
+  for (const char* name : {"A.JPG", "B.JPG", "C.JPG", "D.JPG", "E.JPG"})
+    sums.insert(name, checksum(d.pic(name)));
+
+  d.open();
+  d.session().finish_shared_descriptions();
+  QCOMPARE(d.desc("A.JPG"), QStringLiteral("Same as ever"));
+  QCOMPARE(d.desc("B.JPG"), QStringLiteral("Old"));
+  // B gets a new text of two lines; D's is emptied.
+  const QString new_text = QStringLiteral("New text\nsecond line: Ærø, 東京");
+  d.screen().show_entry(d.cell("D.JPG"), entry_order::kNavigate);
+  d.session().set_typed_description(QString());
+  d.screen().show_entry(d.cell("B.JPG"), entry_order::kNavigate);
+  d.session().set_typed_description(new_text);
+  d.commands().save();
+  QCOMPARE(d.screen().notices.last(), QStringLiteral("Your Information has been saved."));
+
+  QCOMPARE(read_bytes(d.pic("A.JPG.xmp")), sidecar_a);
+  QCOMPARE(description_in(d.pic("B.JPG.xmp")), new_text);
+  QCOMPARE(description_in(d.pic("E.JPG.xmp")), QStringLiteral("Typed here"));
+  // Neither the default text nor an empty one is written.
+  QVERIFY(!QFileInfo::exists(d.pic("C.JPG.xmp")));
+  QVERIFY(!QFileInfo::exists(d.pic("D.JPG.xmp")));
+  for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+    QVERIFY2(checksum(d.pic(it.key())) == it.value(), qPrintable(it.key()));
+
+  // Saved again, nothing differs: no sidecar is replaced.
+  const ino_t b = inode(d.pic("B.JPG.xmp"));
+  const ino_t e = inode(d.pic("E.JPG.xmp"));
+  d.commands().save();
+  QCOMPARE(inode(d.pic("B.JPG.xmp")), b);
+  QCOMPARE(inode(d.pic("E.JPG.xmp")), e);
+}
+
+void TestSharedDescriptionsInCatalogue::sidecars_that_cannot_be_written() {
+  {
+    SharedDir d(true);
+    d.session().shared_reader().set_read_one(read_shared_description);
+    // Directories where two sidecars would go.
+    QVERIFY(QDir(d.pics()).mkdir(QStringLiteral("A.JPG.xmp")));
+    QVERIFY(QDir(d.pics()).mkdir(QStringLiteral("B.JPG.xmp")));
+    d.open();
+    d.catalogue().set_file_desc(d.cell("A.JPG"), QStringLiteral("First"));
+    d.catalogue().set_file_desc(d.cell("B.JPG"), QStringLiteral("Second"));
+    d.catalogue().set_file_desc(d.cell("C.JPG"), QStringLiteral("Third"));
+    d.session().set_typed_description(d.catalogue().file_desc(1));
+    d.commands().save();
+    QVERIFY2(d.screen().notices.last().startsWith(QStringLiteral(
+                 "Your Information has been saved. 2 descriptions could not be written for other "
+                 "programs (the first, ")),
+             qPrintable(d.screen().notices.last()));
+    const QHash<QString, QString> saved =
+        description_file::parse_text(read_text(d.pic("DIR.GIL")).value_or(QString()));
+    QCOMPARE(saved.value("A.JPG"), QStringLiteral("First"));
+    QCOMPARE(saved.value("B.JPG"), QStringLiteral("Second"));
+    QCOMPARE(description_in(d.pic("C.JPG.xmp")), QStringLiteral("Third"));
+  }
+  {
+    // A read-only directory takes no DIR.GIL either: the save fails as
+    // designed, and no sidecar is tried.
+    SharedDir d(true);
+    d.session().shared_reader().set_read_one(read_shared_description);
+    d.open();
+    d.session().set_typed_description(QStringLiteral("Typed"));
+    const QStringList before = entries(d.pics());
+    {
+      ReadOnlyDirectory guard(d.pics());
+      d.commands().save();
+    }
+    QVERIFY2(d.screen().notices.last().startsWith(
+                 QStringLiteral("Your Information could not be saved: ")),
+             qPrintable(d.screen().notices.last()));
+    QCOMPARE(entries(d.pics()), before);
+  }
+}
+
+void TestSharedDescriptionsInCatalogue::delete_and_copy_take_the_sidecars_along() {
+  SharedDir d(true, {"A.JPG", "B.JPG"});
+  const QString trash = home_.filePath(QStringLiteral("share/Trash/files"));
+  QVERIFY(write_bytes(d.pic("A.JPG.xmp"), "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>"));
+  QVERIFY(write_bytes(d.pic("A.xmp"), "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>"));
+  QVERIFY(write_bytes(d.pic("B.JPG.xmp"), "<x:xmpmeta xmlns:x='adobe:ns:meta/'>new</x:xmpmeta>"));
+  // The copy's target holds another B.JPG with sidecars of its own.
+  const QString copies = d.pics() + QStringLiteral("/copies");
+  QVERIFY(QDir().mkdir(copies));
+  QVERIFY(make_picture(copies + "/B.JPG", 24, 24, Qt::red));
+  QVERIFY(write_bytes(copies + "/B.JPG.xmp", "<x:xmpmeta xmlns:x='adobe:ns:meta/'>old</x:xmpmeta>"));
+  QVERIFY(write_bytes(copies + "/B.xmp", "<x:xmpmeta xmlns:x='adobe:ns:meta/'>old</x:xmpmeta>"));
+  d.open();
+
+  d.screen().show_entry(d.cell("A.JPG"), entry_order::kNavigate);
+  QCOMPARE(delete_current_image(d.catalogue()).kind, DeleteKind::Deleted);
+  QCOMPARE(entries(d.pics()), (QStringList{"B.JPG", "B.JPG.xmp", "DIR.GIL"}));
+  for (const char* name : {"A.JPG", "A.JPG.xmp", "A.xmp"})
+    QVERIFY2(QFileInfo::exists(trash + u'/' + QLatin1String(name)), name);
+
+  d.screen().show_entry(d.cell("B.JPG"), entry_order::kNavigate);
+  QCOMPARE(copy_current_picture(d.catalogue(), copies).kind, CopyKind::Copied);
+  QCOMPARE(entries(copies), (QStringList{"B.JPG", "B.JPG.xmp"}));
+  QCOMPARE(read_bytes(copies + "/B.JPG.xmp"), read_bytes(d.pic("B.JPG.xmp")));
+  QCOMPARE(checksum(copies + "/B.JPG"), checksum(d.pic("B.JPG")));
+  // What the copy replaced is in the trash.
+  QCOMPARE(read_bytes(trash + "/B.JPG.xmp"), QByteArray("<x:xmpmeta xmlns:x='adobe:ns:meta/'>old</x:xmpmeta>"));
+  QVERIFY(QFileInfo::exists(trash + "/B.xmp"));
+  QVERIFY(QFileInfo::exists(trash + "/B.JPG"));
 }
 
 QTEST_MAIN(TestSharedDescriptionsInCatalogue)

@@ -37,20 +37,23 @@ SidecarSaveOutcome write_sidecars(Catalogue& catalogue) {
   const QList<Outcome<SidecarWriteKind>> written = QtConcurrent::blockingMapped(
       jobs, [](const SidecarJob& job) { return write_sidecar_description(job.picture, job.text); });
 
-  SidecarSaveOutcome outcome{SidecarSaveKind::Written};
+  int written_count = 0;
+  SidecarSaveOutcome failed{SidecarSaveKind::NotWritten};
   for (qsizetype i = 0; i < jobs.size(); ++i) {
     const Outcome<SidecarWriteKind>& one = written[i];
-    if (!one.is(SidecarWriteKind::Failed)) {
-      // The sidecar says it now: the next Save leaves it alone.
-      catalogue.set_shared_desc(jobs[i].cell, jobs[i].text);
-      if (one.is(SidecarWriteKind::Written)) ++outcome.count;
+    if (one.is(SidecarWriteKind::Failed)) {
+      if (failed.count++ == 0) {
+        failed.path = jobs[i].picture + QStringLiteral(".xmp");
+        failed.system_error = one.system_error;
+      }
       continue;
     }
-    if (outcome.is(SidecarSaveKind::Written))
-      outcome = {SidecarSaveKind::NotWritten, jobs[i].picture + QStringLiteral(".xmp"), 0,
-                 one.system_error};
-    ++outcome.count;
+    // The sidecar says it now: the next Save leaves it alone.
+    catalogue.set_shared_desc(jobs[i].cell, jobs[i].text);
+    if (one.is(SidecarWriteKind::Written)) ++written_count;
   }
+  const SidecarSaveOutcome outcome =
+      failed.count > 0 ? failed : SidecarSaveOutcome{SidecarSaveKind::Written, {}, written_count};
   return outcome;
 }
 
