@@ -64,6 +64,23 @@ void TestDesignedTexts::catalogue_data() {
                                  "DIR.GIL could not be read when this directory was opened"})
       << "Your Information could not be saved: DIR.GIL could not be read when this directory "
          "was opened. DIR.GIL is unchanged.";
+  QTest::newRow("save: sidecars written")
+      << notice_text(SaveOutcome{SaveKind::Saved},
+                     SidecarSaveOutcome{SidecarSaveKind::Written, {}, 4})
+      << "Your Information has been saved.";
+  QTest::newRow("save: one sidecar not written")
+      << notice_text(SaveOutcome{SaveKind::Saved},
+                     SidecarSaveOutcome{SidecarSaveKind::NotWritten, "/pics/A.JPG.xmp", 1,
+                                        "Permission denied"})
+      << "Your Information has been saved. 1 description could not be written for other "
+         "programs (/pics/A.JPG.xmp: Permission denied).";
+  QTest::newRow("save: sidecars not written, one changed elsewhere")
+      << notice_text(SaveOutcome{SaveKind::Saved, {}, 1},
+                     SidecarSaveOutcome{SidecarSaveKind::NotWritten, "/pics/A.JPG.xmp", 3,
+                                        "No space left on device"})
+      << "Your Information has been saved. 1 description had been changed elsewhere since this "
+         "directory was opened; yours replaced it. 3 descriptions could not be written for "
+         "other programs (the first, /pics/A.JPG.xmp: No space left on device).";
 
   QTest::newRow("delete: deleted") << notice_text(DeleteOutcome{DeleteKind::Deleted})
                                    << "This file has been deleted.";
@@ -85,6 +102,10 @@ void TestDesignedTexts::catalogue_data() {
   QTest::newRow("copy: copied, trailing slash")
       << notice_text(CopyOutcome{CopyKind::Copied, "/home/me/copies/"})
       << "You image has been copied to /home/me/copies/.";
+  QTest::newRow("copy: sidecar left behind")
+      << notice_text(CopyOutcome{CopyKind::SidecarNotCopied, "/pics/copies", 0, "Permission denied"})
+      << "Your image has been copied to /pics/copies, but the file with its description for "
+         "other programs could not go along: Permission denied";
   QTest::newRow("copy: no picture") << notice_text(CopyOutcome{CopyKind::NeedsPicture})
                                     << "You must Open a directory first";
   QTest::newRow("copy: onto itself")
@@ -262,6 +283,14 @@ void TestDesignedTexts::options_data() {
   QTest::newRow("saved") << options_saved_text() << "Options have been saved.";
   QTest::newRow("not saved") << options_not_saved_text("No space left on device")
                              << "The options could not be saved: No space left on device";
+  QTest::newRow("sharing still off")
+      << sharing_not_saved_text(false, "Permission denied")
+      << "Descriptions are still not shared with other programs: share.dat could not be written "
+         "(Permission denied).";
+  QTest::newRow("sharing still on")
+      << sharing_not_saved_text(true, "Read-only file system")
+      << "Descriptions are still shared with other programs: share.dat could not be written "
+         "(Read-only file system).";
   QTest::newRow("no viewer path") << viewer_path_needed_text()
                                   << "You must enter the path of a viewer first.";
   QTest::newRow("viewer for this run")

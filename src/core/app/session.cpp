@@ -7,7 +7,11 @@ namespace vandrel {
 Session::Session(const QString& settings_dir, QObject* action_owner)
     : files_(settings_dir),
       settings_(load_settings(files_)),
-      actions_(MainActions::create(action_owner ? action_owner : this)) {}
+      actions_(MainActions::create(action_owner ? action_owner : this)) {
+  catalogue_.set_shares_descriptions(settings_.share_descriptions);
+  connect(&shared_reader_, &SharedDescriptionReader::arrived, this,
+          &Session::take_shared_description);
+}
 
 void Session::set_dir_text(const QString& dir) {
   catalogue_.set_dir_text(dir);
@@ -26,6 +30,38 @@ void Session::set_typed_description(const QString& text) {
 void Session::move_to_entry(int index, const EntryOrder& order) {
   if (order.store_typed_description) catalogue_.store_current_description(typed_description_);
   catalogue_.set_cur_index(index);
+}
+
+void Session::set_share_descriptions(bool on) {
+  settings_.share_descriptions = on;
+  catalogue_.set_shares_descriptions(on);
+  if (on && catalogue_.is_viewing())
+    read_shared_descriptions();
+  else
+    shared_reader_.stop();
+}
+
+void Session::read_shared_descriptions() {
+  if (settings_.share_descriptions)
+    shared_reader_.start(catalogue_);
+  else
+    shared_reader_.stop();
+}
+
+void Session::finish_shared_descriptions() { shared_reader_.finish(); }
+
+void Session::take_shared_description(int cell, const QString& name, const QString& text) {
+  // The entry may have been deleted or typed into meanwhile: a text of the
+  // person's own stays.
+  if (catalogue_.file_name(cell) != name ||
+      catalogue_.file_desc(cell) != Catalogue::kDefaultDescription)
+    return;
+  catalogue_.take_shared_description(cell, text);
+  if (cell == catalogue_.cur_index() && catalogue_.current_name() == name &&
+      typed_description_ == Catalogue::kDefaultDescription) {
+    typed_description_ = text;
+    emit current_description_arrived();
+  }
 }
 
 void Session::set_click_mode(ClickMode mode) {

@@ -4,6 +4,7 @@
 #include "core/app/main_actions.h"
 #include "core/options/settings.h"
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/shared_description_reader.h"
 #include "core/display/fit_modes.h"
 #include "core/lists/image_list.h"
 
@@ -53,6 +54,18 @@ class Session : public QObject {
   // stored for the entry left when the order keeps it.
   void move_to_entry(int index, const EntryOrder& order);
 
+  // Descriptions shared with other programs, as share.dat says (written by
+  // the Options command); turned on, the open directory's are read at once.
+  void set_share_descriptions(bool on);
+  // Starts reading, in the background, what other programs wrote for the
+  // pictures DIR.GIL does not describe, when sharing is on; each text is
+  // taken into the catalogue as it arrives.
+  void read_shared_descriptions();
+  // Waits until every such text is in the catalogue (a search, a Save or
+  // an export needs them all).
+  void finish_shared_descriptions();
+  SharedDescriptionReader& shared_reader() { return shared_reader_; }
+
   // The click mode, remembered in setclick.dat (a failed write changes
   // nothing for the run).
   void set_click_mode(ClickMode mode);
@@ -76,10 +89,14 @@ class Session : public QObject {
   void typed_description_changed();
   void dir_text_changed();
   void click_mode_changed();
+  // The current entry took another program's text while the description
+  // box still showed the default one: the box shows the new text.
+  void current_description_arrived();
 
  private:
   template <typename T>
   void change_handoff(T Handoff::*field, T value);
+  void take_shared_description(int cell, const QString& name, const QString& text);
 
   SettingsFiles files_;
   Settings settings_;
@@ -90,6 +107,7 @@ class Session : public QObject {
   FitModes fit_modes_;
   MainActions actions_;
   QSet<QString> kinds_hinted_;
+  SharedDescriptionReader shared_reader_;
 };
 
 }  // namespace vandrel

@@ -33,12 +33,13 @@ void Catalogue::clear_entries() {
   // Cells past the first empty name may still hold descriptions.
   for (int k = 1; k <= kLastCell; ++k) {
     if (file_name_[k].isEmpty() && file_desc_[k].isEmpty() && disk_name_[k].isEmpty() &&
-        read_desc_[k].isEmpty())
+        read_desc_[k].isEmpty() && shared_desc_[k].isEmpty())
       continue;
     file_name_[k].clear();
     file_desc_[k].clear();
     disk_name_[k].clear();
     read_desc_[k].clear();
+    shared_desc_[k].clear();
   }
   disk_dir_.clear();
   overflow_names_.clear();
@@ -76,6 +77,17 @@ void Catalogue::swap_entries(int a, int b) {
   std::swap(file_desc_[a], file_desc_[b]);
   std::swap(disk_name_[a], disk_name_[b]);
   std::swap(read_desc_[a], read_desc_[b]);
+  std::swap(shared_desc_[a], shared_desc_[b]);
+}
+
+void Catalogue::set_shared_desc(int cell, const QString& text) {
+  if (has_cell(cell)) shared_desc_[cell] = text;
+}
+
+void Catalogue::take_shared_description(int cell, const QString& text) {
+  if (!has_cell(cell)) return;
+  file_desc_[cell] = text;
+  shared_desc_[cell] = text;
 }
 
 void Catalogue::keep_descriptions_as_read() {

@@ -76,6 +76,19 @@ class Catalogue {
   // Every entry's present text is now what DIR.GIL holds.
   void keep_descriptions_as_read();
 
+  // Descriptions shared with other programs (share.dat): when on, entries
+  // that DIR.GIL does not describe take what other programs wrote, and
+  // Save, Delete and the copy take the sidecar files along.
+  bool shares_descriptions() const { return shares_descriptions_; }
+  void set_shares_descriptions(bool on) { shares_descriptions_ = on; }
+  // What the picture's own metadata or sidecar says, as far as is known:
+  // an entry holding it is not edited here, and Save writes no sidecar
+  // for it.
+  QString shared_desc(int cell) const { return has_cell(cell) ? shared_desc_[cell] : QString(); }
+  void set_shared_desc(int cell, const QString& text);
+  // An entry that DIR.GIL does not describe takes another program's text.
+  void take_shared_description(int cell, const QString& text);
+
   // Marks the current entry deleted.
   void mark_current_deleted();
   // Names whose pictures were deleted here since the directory was opened.
@@ -96,12 +109,14 @@ class Catalogue {
   std::array<QString, kLastCell + 1> file_desc_;
   std::array<QString, kLastCell + 1> disk_name_;
   std::array<QString, kLastCell + 1> read_desc_;
+  std::array<QString, kLastCell + 1> shared_desc_;
   QString disk_dir_;
   int cur_index_ = 0;
   QString dir_text_;
   QString current_name_;
   QStringList overflow_names_;
   bool descriptions_unread_ = false;
+  bool shares_descriptions_ = false;
   QStringList deleted_names_;
   RecoveryJournal* journal_ = nullptr;
 };

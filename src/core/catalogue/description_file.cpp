@@ -165,9 +165,13 @@ bool read_descriptions(Catalogue& catalogue) {
 
 bool edited_since_read(const Catalogue& catalogue, int cell) {
   // Compared as the file holds them: a text the file cannot hold as typed
-  // (a line beginning with "@") is no edit.
-  return description_file::as_stored(catalogue.file_desc(cell)) !=
-         description_file::as_stored(catalogue.read_desc(cell));
+  // (a line beginning with "@") is no edit. Nor is a text another program
+  // wrote for the picture: DIR.GIL, when another window saved a text
+  // meanwhile, still wins over it.
+  const QString now = description_file::as_stored(catalogue.file_desc(cell));
+  if (now == description_file::as_stored(catalogue.read_desc(cell))) return false;
+  const QString shared = catalogue.shared_desc(cell);
+  return shared.isEmpty() || now != description_file::as_stored(shared);
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #include "core/catalogue/image_copy.h"
 
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/shared_description.h"
 #include "core/platform/file_operations.h"
 #include "core/platform/path_resolver.h"
+
+#include <QFileInfo>
 
 namespace vandrel {
 
@@ -13,6 +16,13 @@ CopyOutcome copy_current_picture(const Catalogue& catalogue, const QString& targ
   const QString name = real_file_name(source);
   const QString target = with_trailing_slash(target_dir) + name;
   if (is_same_file(source, target)) return {CopyKind::AlreadyThere, target_dir};
+  const bool sharing = catalogue.shares_descriptions();
+  const QString real_target = resolve_path(target);
+  const QStringList sidecars = sharing ? existing_sidecars(resolve_path(source)) : QStringList();
+  // The sidecars of a picture about to be replaced, to follow it to the trash.
+  const QStringList old_sidecars = sharing && QFileInfo::exists(real_target)
+                                       ? existing_sidecars(real_target)
+                                       : QStringList();
   QString error;
   CopyFault fault = CopyFault::Failed;
   // A different picture of that name there goes to the trash, not away.
@@ -22,6 +32,24 @@ CopyOutcome copy_current_picture(const Catalogue& catalogue, const QString& targ
                                                             : CopyKind::Failed;
     return {kind, target_dir, 0, error};
   }
+  QString sidecar_error;
+  QStringList brought;
+  for (const QString& sidecar : sidecars) {
+    const QString name_there = QFileInfo(sidecar).fileName();
+    QString why;
+    if (copy_file_over(sidecar, with_trailing_slash(target_dir) + name_there, &why,
+                       Replaced::ToTrash))
+      brought.append(name_there);
+    else if (sidecar_error.isEmpty())
+      sidecar_error = why;
+  }
+  for (const QString& old : old_sidecars) {
+    if (brought.contains(QFileInfo(old).fileName())) continue;
+    QString why;
+    if (trash_file(old, &why) == TrashOutcome::NoTrash && sidecar_error.isEmpty())
+      sidecar_error = why;
+  }
+  if (!sidecar_error.isEmpty()) return {CopyKind::SidecarNotCopied, target_dir, 0, sidecar_error};
   return {CopyKind::Copied, target_dir};
 }
 

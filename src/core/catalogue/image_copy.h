@@ -15,13 +15,17 @@ enum class CopyKind {
                  // file of that name there, which stays
   NotPlaced,     // path: the target directory; system_error: why the copy could not
                  // take the name, whose old file is in the trash
+  SidecarNotCopied,  // path: the target directory; the picture is copied, but a
+                     // sidecar could not go along or the old one stays; system_error: why
 };
 using CopyOutcome = Outcome<CopyKind>;
 
 // Copies the current picture into a directory. A different file of that
 // name there (or a link) goes to the trash once the copy is complete, and
 // the copy takes its name; where no trash takes it, the copy fails and it
-// stays. A copy onto the picture itself changes nothing.
+// stays. A copy onto the picture itself changes nothing. With descriptions
+// shared, the picture's sidecars are copied along the same way, and the
+// sidecars of a picture it replaced go to the trash.
 CopyOutcome copy_current_picture(const Catalogue& catalogue, const QString& target_dir);
 
 }  // namespace vandrel

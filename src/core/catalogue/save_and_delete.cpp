@@ -3,7 +3,9 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
 #include "core/catalogue/recovery_journal.h"
+#include "core/catalogue/shared_description.h"
 #include "core/platform/file_operations.h"
+#include "core/platform/path_resolver.h"
 
 namespace vandrel {
 
@@ -32,6 +34,10 @@ DeleteOutcome delete_current_image(Catalogue& catalogue) {
   if (name == Catalogue::kDeletedMarker || catalogue.current_name() == Catalogue::kDeletedMarker)
     return {DeleteKind::AlreadyDeleted};
   QString reason;
+  // Its sidecars go with it; found while the picture is there to name them.
+  const QStringList sidecars = catalogue.shares_descriptions()
+                                   ? existing_sidecars(resolve_path(catalogue.dir_text() + name))
+                                   : QStringList();
   // To the trash, where the file manager can bring it back; a file no trash
   // takes is not deleted at all.
   switch (trash_file(catalogue.dir_text() + name, &reason)) {
@@ -42,6 +48,8 @@ DeleteOutcome delete_current_image(Catalogue& catalogue) {
     case TrashOutcome::NoTrash:
       return {DeleteKind::NotTrashed, {}, 0, reason};
   }
+  // A sidecar no trash takes stays: nothing is deleted for good.
+  for (const QString& sidecar : sidecars) trash_file(sidecar);
   catalogue.mark_current_deleted();
   catalogue.set_current_name(Catalogue::kDeletedMarker);
   return {DeleteKind::Deleted};

@@ -30,7 +30,7 @@ using DeleteOutcome = Outcome<DeleteKind>;
 // "Delete": moves exactly the current picture's file (no wildcards) to the
 // trash and marks its entry. An entry already marked, or a file that cannot
 // be moved to the trash, is refused and left as it is: nothing is deleted
-// for good.
+// for good. With descriptions shared, the picture's sidecars go along.
 DeleteOutcome delete_current_image(Catalogue& catalogue);
 
 }  // namespace vandrel

@@ -13,6 +13,7 @@ const QString kViewIt = QStringLiteral("viewit.dat");
 const QString kPiman = QStringLiteral("piman.dat");
 const QString kSetDir = QStringLiteral("setdir.dat");
 const QString kSetScrn = QStringLiteral("setscrn.dat");
+const QString kShare = QStringLiteral("share.dat");
 
 // Fields that hold numbers or flags are trimmed on reading, as the
 // viewit.dat flags are, so " 1" is on in both files.
@@ -132,6 +133,15 @@ WriteResult SettingsFiles::write_layout(const QString& screen_size) const {
   return replace_file_lines(path_to_write(kSetScrn), {on_one_line(screen_size)});
 }
 
+bool SettingsFiles::read_sharing() const {
+  const QStringList lines = lines_of(kShare);
+  return !lines.isEmpty() && lines.first().trimmed() == u"1";
+}
+
+WriteResult SettingsFiles::write_sharing(bool on) const {
+  return replace_file_lines(path_to_write(kShare), {on ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
 Settings load_settings(const SettingsFiles& files) {
   Settings settings;
   settings.click_mode = files.read_click_mode();
@@ -139,6 +149,7 @@ Settings load_settings(const SettingsFiles& files) {
   settings.html = files.read_html();
   settings.viewer = files.read_viewer();
   settings.kinds = read_picture_kinds(files);
+  settings.share_descriptions = files.read_sharing();
   return settings;
 }
 

@@ -70,6 +70,7 @@ struct Settings {
   HtmlSettings html;
   ViewerSettings viewer;
   PictureKinds kinds;  // kinds.dat
+  bool share_descriptions = false;  // share.dat
 };
 
 // The directory of the program's own files: the six settings files and the
@@ -116,14 +117,19 @@ class SettingsFiles {
   QString append_and_read_layout() const;
   WriteResult write_layout(const QString& screen_size) const;
 
+  // share.dat: descriptions shared with other programs when its first line,
+  // trimmed, is "1"; off for anything else or no file.
+  bool read_sharing() const;
+  WriteResult write_sharing(bool on) const;
+
  private:
   QStringList lines_of(const QString& file_name) const;
 
   QString dir_;
 };
 
-// The settings read at start: click mode, screen size, HTML, viewer and
-// picture kinds.
+// The settings read at start: click mode, screen size, HTML, viewer, picture
+// kinds and sharing.
 Settings load_settings(const SettingsFiles& files);
 
 }  // namespace vandrel

@@ -79,6 +79,8 @@ MainMenu build_main_menu(QMainWindow* w) {
   m.image_view = item(m.options, "ImageView", QStringLiteral("&Image Viewing"), Qt::Key_F7);
   m.sethtml = item(m.options, "sethtml", QStringLiteral("&HTML settings"), Qt::Key_F8);
   m.picture_kinds = item(m.options, "picture_kinds", QStringLiteral("Picture &Kinds…"));
+  m.share_descriptions = checkable(m.options, "share_descriptions",
+                                   QStringLiteral("&Share Descriptions with Other Programs"));
 
   m.screensize = menu(w, "screensize", QStringLiteral("&Screen Size"));
   m.sixfour = checkable(m.screensize, "sixfour", QStringLiteral("&640x480"), Qt::CTRL | Qt::Key_F6);

@@ -44,6 +44,7 @@ struct MainMenu {
   QAction* image_view;
   QAction* sethtml;
   QAction* picture_kinds;
+  QAction* share_descriptions;  // beside the designed items
 
   QMenu* screensize;
   QAction* sixfour;

@@ -96,6 +96,7 @@ MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
   // Start-up: the settings were read with the session; the splash window,
   // then the fit mode.
   show_click_mode();
+  menu_.share_descriptions->setChecked(session_.settings().share_descriptions);
   splash_ = new SplashWindow(this);
   connect(splash_, &SplashWindow::ok_clicked, this, [this] {
     show();
@@ -291,6 +292,8 @@ QString MainWindow::notice_text() const {
 }
 
 void MainWindow::load_directory() {
+  // What was being read for the directory left never arrives.
+  session_.shared_reader().stop();
   display_->clear_for_load();
   restore_layout();
 
@@ -305,6 +308,8 @@ void MainWindow::load_directory() {
   show_arrow(this);
   display_->show_stretch_unless_actual_size();
   session_.actions().load_directory->disarm();
+  // Once the first picture is up: the reading never delays it.
+  session_.read_shared_descriptions();
 
   // What the load tells and offers waits for the splash window to close,
   // which is still open when the command line's directory loads at start

@@ -10,6 +10,7 @@
 #include "gui/display/description_text.h"
 #include "gui/display/image_display.h"
 #include "gui/display/picture_controls.h"
+#include "core/display/entry_order.h"
 #include "core/display/screen_layout.h"
 #include "gui/export/export_commands.h"
 #include "gui/lists/list_commands.h"
@@ -115,6 +116,11 @@ void MainWindow::connect_menu() {
           &OptionsCommands::open_html_settings);
   connect(menu_.picture_kinds, &QAction::triggered, options_commands_,
           &OptionsCommands::open_picture_kinds);
+  connect(menu_.share_descriptions, &QAction::triggered, this, [this](bool on) {
+    // The trigger has ticked or unticked the item: back as it was when
+    // share.dat keeps the old choice.
+    if (!options_commands_->share_descriptions(on)) menu_.share_descriptions->setChecked(!on);
+  });
 }
 
 // The session's state that the window shows: each notice updates its
@@ -129,6 +135,8 @@ void MainWindow::mirror_session() {
     dir_caption_->setText(session_.catalogue().dir_text());
   });
   connect(&session_, &Session::click_mode_changed, this, &MainWindow::show_click_mode);
+  connect(&session_, &Session::current_description_arrived, this,
+          [this] { display_->show_entry(session_.catalogue().cur_index(), entry_order::kTexts); });
 }
 
 }  // namespace vandrel

@@ -8,6 +8,7 @@
 #include "core/catalogue/description_search.h"
 #include "core/catalogue/image_copy.h"
 #include "core/catalogue/save_and_delete.h"
+#include "core/catalogue/sidecar_save.h"
 #include "core/display/entry_order.h"
 
 namespace vandrel {
@@ -19,8 +20,13 @@ CatalogueCommands::CatalogueCommands(Session& session, MainScreen& screen, QObje
 
 void CatalogueCommands::save() {
   screen_.set_busy(true);
+  session_.finish_shared_descriptions();
   Catalogue& catalogue = session_.catalogue();
   const SaveOutcome saved = save_directory(catalogue, session_.typed_description());
+  // DIR.GIL first: a sidecar that cannot be written never stops its save.
+  const SidecarSaveOutcome sidecars = saved.is(SaveKind::Saved) && catalogue.shares_descriptions()
+                                          ? write_sidecars(catalogue)
+                                          : SidecarSaveOutcome{SidecarSaveKind::Written};
   // The save took texts another window saved meanwhile: show the current one.
   const int cur = catalogue.cur_index();
   const QString name = catalogue.file_name(cur);
@@ -28,7 +34,7 @@ void CatalogueCommands::save() {
       catalogue.file_desc(cur) != session_.typed_description())
     screen_.show_entry(cur, entry_order::kTexts);
   screen_.set_busy(false);
-  screen_.show_notice(notice_text(saved));
+  screen_.show_notice(notice_text(saved, sidecars));
 }
 
 void CatalogueCommands::delete_current() {
@@ -39,6 +45,7 @@ void CatalogueCommands::delete_current() {
 
 void CatalogueCommands::search(const QString& text) {
   screen_.set_busy(true);
+  session_.finish_shared_descriptions();
   screen_.size_stretch_to_screen();
   const int found = search_descriptions(session_.catalogue(), text);
   if (found > 0)

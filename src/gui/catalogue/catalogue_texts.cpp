@@ -24,6 +24,22 @@ QString notice_text(const SaveOutcome& outcome) {
   return QString();
 }
 
+QString notice_text(const SaveOutcome& saved, const SidecarSaveOutcome& sidecars) {
+  const QString text = notice_text(saved);
+  switch (sidecars.kind) {
+    case SidecarSaveKind::Written: return text;
+    case SidecarSaveKind::NotWritten:
+      if (sidecars.count == 1)
+        return text + QStringLiteral(" 1 description could not be written for other programs "
+                                     "(%1: %2).")
+                          .arg(sidecars.path, sidecars.system_error);
+      return text + QStringLiteral(" %1 descriptions could not be written for other programs "
+                                   "(the first, %2: %3).")
+                        .arg(QString::number(sidecars.count), sidecars.path, sidecars.system_error);
+  }
+  return text;
+}
+
 QString notice_text(const DeleteOutcome& outcome) {
   switch (outcome.kind) {
     case DeleteKind::Deleted: return QStringLiteral("This file has been deleted.");
@@ -55,6 +71,10 @@ QString notice_text(const CopyOutcome& outcome) {
     case CopyKind::NotPlaced:
       return QStringLiteral("Your image could not be copied to %1: %2; the file of that name "
                             "that was there is in the trash")
+          .arg(outcome.path, outcome.system_error);
+    case CopyKind::SidecarNotCopied:
+      return QStringLiteral("Your image has been copied to %1, but the file with its description "
+                            "for other programs could not go along: %2")
           .arg(outcome.path, outcome.system_error);
   }
   return QString();

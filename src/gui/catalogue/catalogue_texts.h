@@ -2,6 +2,7 @@
 
 #include "core/catalogue/image_copy.h"
 #include "core/catalogue/save_and_delete.h"
+#include "core/catalogue/sidecar_save.h"
 
 #include <QString>
 
@@ -12,6 +13,9 @@ struct DirectoryLoad;
 // Every sentence the catalogue's commands show, worded from what the core
 // says happened.
 QString notice_text(const SaveOutcome& outcome);
+// A Save with descriptions shared: what DIR.GIL's save says, and what the
+// sidecars' adds when some could not be written.
+QString notice_text(const SaveOutcome& saved, const SidecarSaveOutcome& sidecars);
 QString notice_text(const DeleteOutcome& outcome);
 QString notice_text(const CopyOutcome& outcome);
 

@@ -17,6 +17,7 @@ ExportCommands::ExportCommands(Session& session, MainScreen& screen, QString exp
 
 void ExportCommands::directory_page() {
   screen_.set_busy(true);
+  session_.finish_shared_descriptions();
   const QString notice =
       notice_text(write_directory_page(session_.catalogue(), session_.settings().html));
   screen_.set_busy(false);
@@ -25,6 +26,7 @@ void ExportCommands::directory_page() {
 
 void ExportCommands::text_listing() {
   screen_.set_busy(true);
+  session_.finish_shared_descriptions();
   const QString notice = notice_text(write_text_listing(session_.catalogue()));
   screen_.set_busy(false);
   screen_.show_notice(notice);

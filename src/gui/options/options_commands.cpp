@@ -2,6 +2,7 @@
 
 #include "gui/options/html_settings_dialog.h"
 #include "gui/options/kinds_dialog.h"
+#include "gui/options/options_texts.h"
 #include "gui/common/main_screen.h"
 #include "core/app/session.h"
 #include "gui/common/single_window.h"
@@ -52,6 +53,17 @@ void OptionsCommands::open_picture_kinds() {
         [this](const PictureKinds& kinds) { return session_.choose_picture_kinds(kinds); },
         [this](const QString& m) { screen_.show_notice(m); });
   });
+}
+
+bool OptionsCommands::share_descriptions(bool on) {
+  const WriteResult written = session_.settings_files().write_sharing(on);
+  if (!written) {
+    screen_.show_notice(sharing_not_saved_text(session_.settings().share_descriptions,
+                                               written.reason()));
+    return false;
+  }
+  session_.set_share_descriptions(on);
+  return true;
 }
 
 }  // namespace vandrel

@@ -26,6 +26,10 @@ class OptionsCommands : public QObject {
   void open_viewing_flags();
   void open_html_settings();
   void open_picture_kinds();
+  // Options > Share Descriptions with Other Programs: share.dat is written
+  // at once. False, told in the notice window, when it cannot be: nothing
+  // changes then.
+  bool share_descriptions(bool on);
 
  private:
   Session& session_;

@@ -27,4 +27,12 @@ QString kinds_not_saved_text(const QString& reason) {
       .arg(reason);
 }
 
+QString sharing_not_saved_text(bool shared, const QString& system_error) {
+  return (shared ? QStringLiteral("Descriptions are still shared with other programs: share.dat "
+                                  "could not be written (%1).")
+                 : QStringLiteral("Descriptions are still not shared with other programs: "
+                                  "share.dat could not be written (%1)."))
+      .arg(system_error);
+}
+
 }  // namespace vandrel

@@ -12,5 +12,7 @@ QString viewer_for_this_run_only_text(const QString& system_error);
 // The picture kinds dialog's heading, and its failed write.
 QString kinds_heading_text();
 QString kinds_not_saved_text(const QString& reason);
+// share.dat could not be written: sharing stays as it was (`shared`).
+QString sharing_not_saved_text(bool shared, const QString& system_error);
 
 }  // namespace vandrel
