@@ -270,6 +270,23 @@ class TestSearchAll : public QObject {
              SearchStatus::NoSuchRoot);
   }
 
+  // A search stopped part way has written the directories it read: the
+  // next one must still list those whose subdirectories it did not reach.
+  void a_search_stopped_part_way_leaves_nothing_stale() {
+    for (int k = 0; k < 200; ++k)
+      make_directory(root_ + QStringLiteral("/d%1/sub").arg(k), {QStringLiteral("p.jpg")},
+                     "@P.JPG\r\nwave\r\n@END,0\r\n");
+    std::atomic<bool> cancelled{false};
+    const SearchOutcome stopped = search_all_directories(
+        {root_, QStringLiteral("wave"), index_}, &cancelled, [&](int done, int) {
+          if (done >= 64) cancelled = true;
+        });
+    QCOMPARE(stopped.status, SearchStatus::Cancelled);
+    const SearchOutcome next = search(QStringLiteral("wave"));
+    QCOMPARE(next.hits.size(), 200);
+    QCOMPARE(next.directories, 401);
+  }
+
   void cancel_stops_and_a_new_search_replaces_a_running_one() {
     for (int k = 0; k < 200; ++k)
       make_directory(root_ + QStringLiteral("/d%1").arg(k), {QStringLiteral("p.jpg")}, "@P.JPG\r\nwave\r\n@END,0\r\n");

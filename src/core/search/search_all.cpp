@@ -1,6 +1,5 @@
 #include "core/search/search_all.h"
 
-#include "core/catalogue/description_search.h"
 #include "core/platform/path_resolver.h"
 #include "core/search/directory_record.h"
 #include "core/search/search_index.h"
@@ -21,41 +20,39 @@ namespace vandrel {
 
 namespace {
 
-QList<QByteArray> split_entries(const QByteArray& blob) {
-  QList<QByteArray> parts = blob.split('\0');
-  if (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
-  return parts;
+// The hits among the entries at `positions` of one directory's texts.
+void add_hits(const QString& directory, QByteArrayView names, QByteArrayView descriptions,
+              const QList<int>& positions, const SearchWords& words, QList<SearchHit>* hits) {
+  const QList<QByteArrayView> picture_names = entries_at(names, positions);
+  const QList<QByteArrayView> texts = entries_at(descriptions, positions);
+  for (qsizetype i = 0; i < picture_names.size() && i < texts.size(); ++i) {
+    std::optional<QString> line = matching_line(QString::fromUtf8(texts[i]), words);
+    if (line) hits->append({directory, QString::fromUtf8(picture_names[i]), std::move(*line)});
+  }
 }
 
-// The hits among the directories reached.
-IndexStatus collect_hits(SearchIndex& index, const TreeWalk& walk, const SearchWords& words,
-                         QList<SearchHit>* hits) {
-  QHash<qint64, QList<int>> holding;
-  const QSet<qint64> wanted(walk.reached.keyBegin(), walk.reached.keyEnd());
-  IndexStatus status = index.scan_upper(wanted, [&](qint64 id, const QByteArray& upper) {
-    QList<int> entries = entries_holding(upper, words);
-    if (!entries.isEmpty()) holding.insert(id, std::move(entries));
-  });
+// The hits among the directories the walk found unchanged, whose texts the
+// index holds.
+IndexStatus add_indexed_hits(SearchIndex& index, const TreeWalk& walk, const SearchWords& words,
+                             QList<SearchHit>* hits) {
+  QList<std::pair<qint64, QList<int>>> holding;
+  const QSet<qint64> wanted(walk.unchanged.keyBegin(), walk.unchanged.keyEnd());
+  IndexStatus status = index.begin_read();
   if (status != IndexStatus::Ok) return status;
-  for (auto it = holding.constBegin(); it != holding.constEnd(); ++it) {
-    QByteArray names_blob, descriptions_blob;
-    if ((status = index.texts(it.key(), &names_blob, &descriptions_blob)) != IndexStatus::Ok)
-      return status;
-    const QList<QByteArray> names = split_entries(names_blob);
-    const QList<QByteArray> descriptions = split_entries(descriptions_blob);
-    const QString directory = QFile::decodeName(walk.reached.value(it.key()));
-    for (int entry : *it) {
-      if (entry >= names.size() || entry >= descriptions.size()) continue;
-      const QString description = QString::fromUtf8(descriptions[entry]);
-      // The designed rule has the last word on every candidate.
-      if (!description_holds(description, words.upper)) continue;
-      hits->append({directory, QString::fromUtf8(names[entry]), matching_line(description, words)});
-    }
-  }
-  std::sort(hits->begin(), hits->end(), [](const SearchHit& a, const SearchHit& b) {
-    return a.directory != b.directory ? a.directory < b.directory : a.picture < b.picture;
+  status = index.scan_upper(wanted, [&](qint64 id, const QByteArray& upper) {
+    QList<int> entries = entries_holding(upper, words);
+    if (!entries.isEmpty()) holding.append({id, std::move(entries)});
   });
-  return IndexStatus::Ok;
+  QByteArray names, descriptions;
+  for (qsizetype i = 0; i < holding.size() && status == IndexStatus::Ok; ++i) {
+    const auto& [id, entries] = holding[i];
+    status = index.texts(id, &names, &descriptions);
+    if (status == IndexStatus::Ok)
+      add_hits(QFile::decodeName(walk.unchanged.value(id)), names, descriptions, entries, words, hits);
+  }
+  if (status == IndexStatus::Ok) return index.commit();
+  index.rollback();
+  return status;
 }
 
 }  // namespace
@@ -102,17 +99,27 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
   // A failure in use means a damaged file: once more on a new index.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt > 0 && index.rebuild() != IndexStatus::Ok) break;
-    const TreeWalk walk = walk_tree(index, root, skip, cancel, progress);
+    outcome.hits.clear();
+    // Directories read again are searched as they are read.
+    const TreeWalk walk =
+        walk_tree(index, root, skip, cancel, progress, [&](const IndexedDirectory& record) {
+          const QList<int> entries = entries_holding(record.upper, words);
+          if (!entries.isEmpty())
+            add_hits(QFile::decodeName(record.path), record.names, record.descriptions, entries,
+                     words, &outcome.hits);
+        });
     if (walk.status != IndexStatus::Ok) continue;
-    outcome.directories = int(walk.reached.size());
+    outcome.directories = walk.reached;
     outcome.reread = walk.reread;
     outcome.unreadable = walk.unreadable;
     if (walk.cancelled) {
       outcome.status = SearchStatus::Cancelled;
       return outcome;
     }
-    outcome.hits.clear();
-    if (collect_hits(index, walk, words, &outcome.hits) != IndexStatus::Ok) continue;
+    if (add_indexed_hits(index, walk, words, &outcome.hits) != IndexStatus::Ok) continue;
+    std::sort(outcome.hits.begin(), outcome.hits.end(), [](const SearchHit& a, const SearchHit& b) {
+      return a.directory != b.directory ? a.directory < b.directory : a.picture < b.picture;
+    });
     outcome.status = outcome.hits.isEmpty() ? SearchStatus::NothingFound : SearchStatus::Found;
     return outcome;
   }

@@ -30,8 +30,7 @@ struct FileStamp {
 // would).
 struct IndexedDirectory {
   qint64 id = 0;
-  QByteArray path;      // as the file system names it
-  qint64 parent = 0;    // 0 for a directory the walk started at
+  QByteArray path;      // as the file system names it, as the walk reached it
   FileStamp dir;
   QByteArray gil_name;  // DIR.GIL's name on disk (its case may differ); empty when none
   FileStamp gil;
@@ -69,15 +68,22 @@ class SearchIndex {
   QString error() const { return error_; }
   QString path() const { return path_; }
 
+  // Writes are made in one transaction, begun on the first of them.
   IndexStatus begin();
   IndexStatus commit();
   void rollback();
+  bool in_transaction() const;
+  // Reads made in one transaction: the file is locked and checked once.
+  IndexStatus begin_read();
 
-  // Every directory's record, without its texts, by path.
-  IndexStatus load_stamps(QHash<QByteArray, IndexedDirectory>* out);
+  // Every directory's record, without its texts.
+  IndexStatus load_stamps(QList<IndexedDirectory>* out);
   // Inserts or replaces a record (by path); sets record->id.
   IndexStatus put(IndexedDirectory* record);
   IndexStatus remove(const QList<qint64>& ids);
+  // Makes the records' stamps match no directory, so that the next search
+  // lists them again (their subdirectories were not all reached).
+  IndexStatus mark_unlisted(const QList<qint64>& ids);
   // Calls `visit` with the id and upper-cased text of every directory in
   // `wanted` (the text is valid only during the call).
   IndexStatus scan_upper(const QSet<qint64>& wanted,
@@ -91,11 +97,18 @@ class SearchIndex {
   IndexStatus exec(const char* sql);
   void close();
 
-  // Prepared once: a first search writes thousands of records.
-  sqlite3_stmt* prepared(int which, const char* sql);
+  // Prepared once: a first search writes thousands of records and a
+  // search reads the texts of every directory with a hit.
+ public:
+  enum Prepared { kPutDir, kPutUpper, kPutTexts, kTexts, kUpperOf, kRemoveDir, kRemoveUpper,
+                  kRemoveTexts, kUnlisted, kPreparedCount };
+
+ private:
+  sqlite3_stmt* prepared(Prepared which);
 
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* statements_[3] = {nullptr, nullptr, nullptr};
+  sqlite3_stmt* statements_[kPreparedCount] = {};
+  qsizetype known_rows_ = 0;  // as load_stamps() found them
   QString path_;
   QString error_;
 };
