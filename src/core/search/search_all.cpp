@@ -4,6 +4,7 @@
 #include "core/search/directory_record.h"
 #include "core/search/search_index.h"
 #include "core/search/search_match.h"
+#include "core/search/tree_walk.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,27 +33,33 @@ void add_hits(const QString& directory, QByteArrayView names, QByteArrayView des
   }
 }
 
-// The hits among the directories the walk found unchanged, whose texts the
-// index holds.
-IndexStatus add_indexed_hits(SearchIndex& index, const TreeWalk& walk, const SearchWords& words,
-                             QList<SearchHit>* hits) {
+// The hits of the directories under the root as the index holds them, by
+// their ids, found while the walk checks them. The reader's transaction
+// ends here, so that the walk's changes can be committed.
+IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& known,
+                           const QByteArray& root, const SearchWords& words,
+                           const std::atomic<bool>* cancel,
+                           QHash<qint64, QList<SearchHit>>* hits) {
+  QHash<qint64, const IndexedDirectory*> wanted;
+  for (const IndexedDirectory& d : known)
+    if (is_under(d.path, root)) wanted.insert(d.id, &d);
   QList<std::pair<qint64, QList<int>>> holding;
-  const QSet<qint64> wanted(walk.unchanged.keyBegin(), walk.unchanged.keyEnd());
-  IndexStatus status = index.begin_read();
-  if (status != IndexStatus::Ok) return status;
-  status = index.scan_upper(wanted, [&](qint64 id, const QByteArray& upper) {
+  const QSet<qint64> ids(wanted.keyBegin(), wanted.keyEnd());
+  IndexStatus status = reader.scan_upper(ids, [&](qint64 id, const QByteArray& upper) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return;
     QList<int> entries = entries_holding(upper, words);
     if (!entries.isEmpty()) holding.append({id, std::move(entries)});
   });
   QByteArray names, descriptions;
   for (qsizetype i = 0; i < holding.size() && status == IndexStatus::Ok; ++i) {
     const auto& [id, entries] = holding[i];
-    status = index.texts(id, &names, &descriptions);
+    status = reader.texts(id, &names, &descriptions);
     if (status == IndexStatus::Ok)
-      add_hits(QFile::decodeName(walk.unchanged.value(id)), names, descriptions, entries, words, hits);
+      add_hits(QFile::decodeName(wanted.value(id)->path), names, descriptions, entries, words,
+               &(*hits)[id]);
   }
-  if (status == IndexStatus::Ok) return index.commit();
-  index.rollback();
+  if (status == IndexStatus::Ok) return reader.commit();
+  reader.rollback();
   return status;
 }
 
@@ -99,16 +107,37 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
   // A failure in use means a damaged file: once more on a new index.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt > 0 && index.rebuild() != IndexStatus::Ok) break;
+    // What the index knows is read on a connection of its own, which then
+    // searches the texts of the directories under the root on a thread of
+    // its own while the walk checks them.
+    SearchIndex reader;
+    QList<IndexedDirectory> known;
+    if (reader.open_for_reading(request.index_path) != IndexStatus::Ok ||
+        reader.begin_read() != IndexStatus::Ok || reader.load_stamps(&known) != IndexStatus::Ok) {
+      reader.rollback();
+      continue;
+    }
+    QHash<qint64, QList<SearchHit>> indexed_hits;
+    IndexStatus indexed_status = IndexStatus::Ok;
+    std::thread searching_index([&] {
+      indexed_status = search_indexed(reader, known, root, words, cancel, &indexed_hits);
+    });
     outcome.hits.clear();
     // Directories read again are searched as they are read.
     const TreeWalk walk =
-        walk_tree(index, root, skip, cancel, progress, [&](const IndexedDirectory& record) {
+        walk_tree(index, known, root, skip, cancel, progress, [&](const IndexedDirectory& record) {
           const QList<int> entries = entries_holding(record.upper, words);
           if (!entries.isEmpty())
             add_hits(QFile::decodeName(record.path), record.names, record.descriptions, entries,
                      words, &outcome.hits);
         });
+    searching_index.join();
     if (walk.status != IndexStatus::Ok) continue;
+    if (index.in_transaction() && index.commit() != IndexStatus::Ok) {
+      index.rollback();
+      continue;
+    }
+    if (indexed_status != IndexStatus::Ok) continue;
     outcome.directories = walk.reached;
     outcome.reread = walk.reread;
     outcome.unreadable = walk.unreadable;
@@ -116,7 +145,8 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
       outcome.status = SearchStatus::Cancelled;
       return outcome;
     }
-    if (add_indexed_hits(index, walk, words, &outcome.hits) != IndexStatus::Ok) continue;
+    for (auto it = walk.unchanged.constBegin(); it != walk.unchanged.constEnd(); ++it)
+      outcome.hits += indexed_hits.value(it.key());
     std::sort(outcome.hits.begin(), outcome.hits.end(), [](const SearchHit& a, const SearchHit& b) {
       return a.directory != b.directory ? a.directory < b.directory : a.picture < b.picture;
     });

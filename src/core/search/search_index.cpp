@@ -132,6 +132,17 @@ IndexStatus SearchIndex::open(const QString& path) {
   return rebuild();
 }
 
+IndexStatus SearchIndex::open_for_reading(const QString& path) {
+  close();
+  path_ = path;
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW;
+  if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
+    return fail("cannot open the index");
+  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_extended_result_codes(db_, 1);
+  return IndexStatus::Ok;
+}
+
 IndexStatus SearchIndex::rebuild() {
   close();
   remove_index_files(path_);
@@ -164,7 +175,10 @@ IndexStatus SearchIndex::make_ready() {
   // read, not mapped: mapping the file anew for every search cost more in
   // page faults than the copies do. A statement's own journal holds a
   // whole large page: it is kept in memory, never in a file in $TMPDIR.
-  if (exec("PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY") != IndexStatus::Ok)
+  // A search's changes stay in memory until it commits them, up to 16 MB,
+  // so that writing seldom waits for the reader of the same search.
+  if (exec("PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384") !=
+      IndexStatus::Ok)
     return IndexStatus::Failed;
   if (app_id == kApplicationId && version == kFormatVersion) {
     // Still ours: its table must read. A damaged page shows here or in use.

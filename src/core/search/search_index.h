@@ -62,18 +62,21 @@ class SearchIndex {
   // file that SQLite cannot read, or one of another program or version, is
   // removed and made anew.
   IndexStatus open(const QString& path);
+  // Opens the index at `path`, which open() made ready, for reading only:
+  // a second connection reads it on another thread while this one writes.
+  IndexStatus open_for_reading(const QString& path);
   // Removes the index file and makes it anew (after a failure in use that
   // says the file is damaged).
   IndexStatus rebuild();
   QString error() const { return error_; }
   QString path() const { return path_; }
 
-  // Writes are made in one transaction, begun on the first of them.
   IndexStatus begin();
   IndexStatus commit();
   void rollback();
   bool in_transaction() const;
-  // Reads made in one transaction: the file is locked and checked once.
+  // Reads made in one transaction see one state of the file, which is
+  // locked and checked once for all.
   IndexStatus begin_read();
 
   // Every directory's record, without its texts.

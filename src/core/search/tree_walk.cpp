@@ -21,11 +21,6 @@ constexpr int kParallelFrom = 16;
 // the memory a large level takes.
 constexpr int kReadAhead = 256;
 
-bool under(const QByteArray& path, const QByteArray& root) {
-  if (!path.startsWith(root)) return false;
-  return path.size() == root.size() || root.endsWith('/') || path[root.size()] == '/';
-}
-
 QByteArray parent_of(const QByteArray& path) {
   const qsizetype slash = path.lastIndexOf('/');
   if (slash < 0) return {};
@@ -40,7 +35,7 @@ struct Visit {
   FileStamp dir;                            // size -1: gone
   bool passed = false;                      // the index's own directory, or one reached before
   const IndexedDirectory* known = nullptr;  // its record, when unchanged
-  DirectoryRead read;                       // otherwise
+  std::unique_ptr<DirectoryRead> read;      // otherwise
 };
 
 // What the threads of a level share; apart from the counters, it is only
@@ -55,6 +50,10 @@ struct Level {
   std::unique_ptr<std::atomic<int>[]> done;
   std::atomic<int> claimed{0};
   std::atomic<int> written{0};  // visits the calling thread has taken up
+  // Who sleeps, so that a thread that lets them on wakes them only then:
+  // a wake is a system call.
+  std::atomic<int> awaited{-1};         // the visit the calling thread waits for
+  std::atomic<int> helpers_waiting{0};  // helpers waiting for `written`
 
   bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
@@ -81,11 +80,11 @@ struct Level {
             (known->gil_name.isEmpty() || stamp_of(v.path + '/' + known->gil_name) == known->gil))
           v.known = known;
         else
-          v.read = read_directory(v.path);
+          v.read = std::make_unique<DirectoryRead>(read_directory(v.path));
       }
     }
-    done[size_t(k)].store(1, std::memory_order_release);
-    done[size_t(k)].notify_all();
+    done[size_t(k)].store(1);
+    if (awaited.load() == k) done[size_t(k)].notify_all();
   }
 
   // A helper thread: claims visits until none is left.
@@ -98,39 +97,58 @@ struct Level {
       }
       const int w = written.load();
       if (claimed.load() >= int(visits.size())) return;
+      helpers_waiting.fetch_add(1);
+      if (claim_possible(w)) {
+        helpers_waiting.fetch_sub(1);
+        continue;
+      }
       written.wait(w);
+      helpers_waiting.fetch_sub(1);
     }
+  }
+
+  bool claim_possible(int w) const {
+    const int k = claimed.load();
+    return k >= int(visits.size()) || k < w + kReadAhead || written.load() != w;
   }
 
   // Waits until visit k is done, doing others meanwhile.
   void wait_for(int k) {
-    while (!done[size_t(k)].load(std::memory_order_acquire)) {
+    while (!done[size_t(k)].load()) {
       const int other = claim();
-      if (other >= 0) look_at(other);
-      else done[size_t(k)].wait(0, std::memory_order_acquire);
+      if (other >= 0) {
+        look_at(other);
+        continue;
+      }
+      awaited.store(k);
+      done[size_t(k)].wait(0);
+      awaited.store(-1);
     }
   }
 
   void taken_up(int k) {
     written.store(k + 1);
-    written.notify_all();
+    if (helpers_waiting.load() > 0) written.notify_all();
   }
 };
 
 }  // namespace
 
-TreeWalk walk_tree(SearchIndex& index, const QByteArray& root, const FileStamp& skip,
-                   const std::atomic<bool>* cancel, const SearchProgress& progress,
-                   const ReadAgain& read_again) {
+bool is_under(const QByteArray& path, const QByteArray& root) {
+  if (!path.startsWith(root)) return false;
+  return path.size() == root.size() || root.endsWith('/') || path[root.size()] == '/';
+}
+
+TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, const QByteArray& root,
+                   const FileStamp& skip, const std::atomic<bool>* cancel,
+                   const SearchProgress& progress, const ReadAgain& read_again) {
   TreeWalk walk;
-  QList<IndexedDirectory> known;
-  if ((walk.status = index.load_stamps(&known)) != IndexStatus::Ok) return walk;
   QHash<QByteArray, const IndexedDirectory*> by_path;
   QHash<QByteArray, QList<const IndexedDirectory*>> children;
   by_path.reserve(known.size());
   int expected = 0;
-  for (const IndexedDirectory& d : std::as_const(known)) {
-    if (!under(d.path, root)) continue;
+  for (const IndexedDirectory& d : known) {
+    if (!is_under(d.path, root)) continue;
     by_path.insert(d.path, &d);
     ++expected;
     if (d.path != root) children[parent_of(d.path)].append(&d);
@@ -174,19 +192,19 @@ TreeWalk walk_tree(SearchIndex& index, const QByteArray& root, const FileStamp& 
           walk.unchanged.insert(v.known->id, v.path);
           reached_ids.insert(v.known->id);
           for (const IndexedDirectory* child : children.value(v.path)) paths.append(child->path);
-        } else if (!v.read.listed) {
+        } else if (!v.read->listed) {
           ++walk.unreadable;
         } else {
           ++walk.reached;
           ++walk.reread;
-          IndexedDirectory& record = v.read.record;
+          IndexedDirectory& record = v.read->record;
           record.path = v.path;
           if (!index.in_transaction() && (walk.status = index.begin()) != IndexStatus::Ok) break;
           if ((walk.status = index.put(&record)) != IndexStatus::Ok) break;
           reached_ids.insert(record.id);
           read_here.append(record.id);
           if (read_again) read_again(record);
-          for (QByteArray& sub : v.read.subdirectories) paths.append(std::move(sub));
+          for (QByteArray& sub : v.read->subdirectories) paths.append(std::move(sub));
         }
       }
       v = Visit();
@@ -205,17 +223,14 @@ TreeWalk walk_tree(SearchIndex& index, const QByteArray& root, const FileStamp& 
     walk.status = index.mark_unlisted(read_before + read_here);
   if (walk.status == IndexStatus::Ok && !walk.cancelled) {
     QList<qint64> gone;
-    for (const IndexedDirectory& d : std::as_const(known))
-      if (under(d.path, root) && !reached_ids.contains(d.id)) gone.append(d.id);
+    for (const IndexedDirectory& d : known)
+      if (is_under(d.path, root) && !reached_ids.contains(d.id)) gone.append(d.id);
     if (!gone.isEmpty()) {
       if (!index.in_transaction()) walk.status = index.begin();
       if (walk.status == IndexStatus::Ok) walk.status = index.remove(gone);
     }
   }
-  if (index.in_transaction()) {
-    if (walk.status == IndexStatus::Ok) walk.status = index.commit();
-    else index.rollback();
-  }
+  if (walk.status != IndexStatus::Ok) index.rollback();
   if (progress) progress(done, expected);
   return walk;
 }

@@ -26,7 +26,12 @@ struct TreeWalk {
   int unreadable = 0;   // directories that could not be listed
 };
 
-// Brings the index up to date for the tree under `root` (a directory).
+// Whether `path` is `root` or lies below it.
+bool is_under(const QByteArray& path, const QByteArray& root);
+
+// Brings the index up to date for the tree under `root` (a directory),
+// whose records as the search found them are `known`, and leaves the
+// changes in the index's open transaction for the caller to commit.
 // Each directory is checked by its own stamp and its DIR.GIL's: only what
 // changed is read again, and a directory whose stamp is unchanged is not
 // listed (its subdirectories are those the index knows). Hidden
@@ -39,8 +44,8 @@ struct TreeWalk {
 // The tree is gone through level by level, each level in the order of its
 // paths, so that a directory reached by two paths is always taken by the
 // same one; the directories of a level are looked at by several threads.
-TreeWalk walk_tree(SearchIndex& index, const QByteArray& root, const FileStamp& skip,
-                   const std::atomic<bool>* cancel, const SearchProgress& progress,
-                   const ReadAgain& read_again);
+TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, const QByteArray& root,
+                   const FileStamp& skip, const std::atomic<bool>* cancel,
+                   const SearchProgress& progress, const ReadAgain& read_again);
 
 }  // namespace vandrel
