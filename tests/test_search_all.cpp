@@ -116,6 +116,8 @@ class TestSearchAll : public QObject {
     QFETCH(bool, found);
     const QString dir = root_ + QStringLiteral("/d");
     make_directory(dir, {QStringLiteral("x.jpg")}, "@X.JPG\r\n" + description + "\r\n@END,0\r\n");
+    // Read from disk, then from the index.
+    QCOMPARE(search(words).status == SearchStatus::Found, found);
     QCOMPARE(search(words).status == SearchStatus::Found, found);
     Catalogue catalogue;
     catalogue.set_dir_text(dir);

@@ -54,8 +54,9 @@ bool read_whole(int dir_fd, const char* name, QByteArray* bytes, FileStamp* stam
 
 // One entry of a record's text, ended by a NUL (so none may hold one), in
 // UTF-8 and upper-cased as the search compares when asked. Nearly every
-// description is ASCII, upper-cased here without Unicode tables.
-void append_entry(QByteArray& blob, QStringEncoder& utf8, const QString& text, bool upper) {
+// description is ASCII, upper-cased here without Unicode tables. True when
+// the entry is ASCII.
+bool append_entry(QByteArray& blob, QStringEncoder& utf8, const QString& text, bool upper) {
   const qsizetype start = blob.size();
   blob.resize(start + utf8.requiredSpace(text.size()) + 1);
   char* const begin = blob.data() + start;
@@ -69,12 +70,15 @@ void append_entry(QByteArray& blob, QStringEncoder& utf8, const QString& text, b
     written = utf8.appendToBuffer(begin, upper_letter_by_letter(text)) - begin;
   }
   blob.truncate(start + written);
+  bool ascii = written == text.size();
   if (std::memchr(blob.constData() + start, '\0', size_t(written))) {
     QByteArray entry = blob.mid(start);
     blob.truncate(start);
     blob += entry.replace('\0', "\xEF\xBF\xBD");
+    ascii = false;
   }
   blob += '\0';
+  return ascii;
 }
 
 // Names are nearly always ASCII, whose upper case needs no Unicode tables.
@@ -183,6 +187,8 @@ DirectoryRead read_directory(const QByteArray& path) {
   // picture to DIR.GIL, the first listed.
   QSet<QString> taken;
   QStringEncoder utf8(QStringEncoder::Utf8);
+  QList<const QString*> described;
+  bool ascii = true;
   for (const QString& name : files) {
     if (!is_catalogue_name(name)) continue;
     const QString upper = upper_name(name);
@@ -191,9 +197,13 @@ DirectoryRead read_directory(const QByteArray& path) {
     const auto it = descriptions.constFind(upper);
     if (it == descriptions.constEnd() || !is_described(*it)) continue;
     append_entry(read.record.names, utf8, name, false);
-    append_entry(read.record.descriptions, utf8, *it, false);
-    append_entry(read.record.upper, utf8, *it, true);
+    ascii = append_entry(read.record.descriptions, utf8, *it, false) && ascii;
+    described.append(&*it);
   }
+  // ASCII descriptions are upper-cased by the search as it reads them.
+  if (!ascii)
+    for (const QString* description : std::as_const(described))
+      append_entry(read.record.upper, utf8, *description, true);
   return read;
 }
 

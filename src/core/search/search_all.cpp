@@ -43,21 +43,16 @@ IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& k
   QHash<qint64, const IndexedDirectory*> wanted;
   for (const IndexedDirectory& d : known)
     if (is_under(d.path, root)) wanted.insert(d.id, &d);
-  QList<std::pair<qint64, QList<int>>> holding;
   const QSet<qint64> ids(wanted.keyBegin(), wanted.keyEnd());
-  IndexStatus status = reader.scan_upper(ids, [&](qint64 id, const QByteArray& upper) {
+  QByteArray scratch;
+  const IndexStatus status = reader.scan_texts(ids, [&](const IndexedTexts& texts) {
     if (cancel && cancel->load(std::memory_order_relaxed)) return;
-    QList<int> entries = entries_holding(upper, words);
-    if (!entries.isEmpty()) holding.append({id, std::move(entries)});
+    const QList<int> entries =
+        entries_holding(upper_descriptions(texts.descriptions, texts.upper, scratch), words);
+    if (!entries.isEmpty())
+      add_hits(QFile::decodeName(wanted.value(texts.id)->path), texts.names, texts.descriptions,
+               entries, words, &(*hits)[texts.id]);
   });
-  QByteArray names, descriptions;
-  for (qsizetype i = 0; i < holding.size() && status == IndexStatus::Ok; ++i) {
-    const auto& [id, entries] = holding[i];
-    status = reader.texts(id, &names, &descriptions);
-    if (status == IndexStatus::Ok)
-      add_hits(QFile::decodeName(wanted.value(id)->path), names, descriptions, entries, words,
-               &(*hits)[id]);
-  }
   if (status == IndexStatus::Ok) return reader.commit();
   reader.rollback();
   return status;
@@ -123,10 +118,12 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
       indexed_status = search_indexed(reader, known, root, words, cancel, &indexed_hits);
     });
     outcome.hits.clear();
+    QByteArray scratch;
     // Directories read again are searched as they are read.
     const TreeWalk walk =
         walk_tree(index, known, root, skip, cancel, progress, [&](const IndexedDirectory& record) {
-          const QList<int> entries = entries_holding(record.upper, words);
+          const QList<int> entries = entries_holding(
+              upper_descriptions(record.descriptions, record.upper, scratch), words);
           if (!entries.isEmpty())
             add_hits(QFile::decodeName(record.path), record.names, record.descriptions, entries,
                      words, &outcome.hits);

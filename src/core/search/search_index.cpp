@@ -14,18 +14,18 @@ namespace {
 
 // The file says whose it is and which layout it has; any other is replaced.
 constexpr int kApplicationId = 0x56445331;  // "VDS1"
-constexpr int kFormatVersion = 3;
+constexpr int kFormatVersion = 4;
 
 // The stamps apart from the texts, so that checking them reads a few pages;
-// the upper-cased texts apart from the rest, so that a search reads only
-// them.
+// a directory's texts in one row, so that a search reads each once and
+// finds the names and descriptions of its hits in the row it searched.
 const char* const kSchema =
     "CREATE TABLE dirs("
     " id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE,"
     " dir_dev INTEGER, dir_ino INTEGER, dir_mtime INTEGER, dir_size INTEGER,"
     " gil_name BLOB, gil_dev INTEGER, gil_ino INTEGER, gil_mtime INTEGER, gil_size INTEGER);"
-    "CREATE TABLE upper_texts(id INTEGER PRIMARY KEY, upper BLOB NOT NULL);"
-    "CREATE TABLE texts(id INTEGER PRIMARY KEY, names BLOB NOT NULL, descriptions BLOB NOT NULL);";
+    "CREATE TABLE texts(id INTEGER PRIMARY KEY, names BLOB NOT NULL, descriptions BLOB NOT NULL,"
+    " upper BLOB NOT NULL);";
 
 // A prepared statement, finalized when it goes.
 class Statement {
@@ -56,12 +56,9 @@ const char* const kPreparedSql[] = {
     " ON CONFLICT(path) DO UPDATE SET dir_dev=?2, dir_ino=?3, dir_mtime=?4,"
     " dir_size=?5, gil_name=?6, gil_dev=?7, gil_ino=?8, gil_mtime=?9, gil_size=?10"
     " RETURNING id",
-    "INSERT OR REPLACE INTO upper_texts(id, upper) VALUES(?1, ?2)",
-    "INSERT OR REPLACE INTO texts(id, names, descriptions) VALUES(?1, ?2, ?3)",
-    "SELECT names, descriptions FROM texts WHERE id=?1",
-    "SELECT upper FROM upper_texts WHERE id=?1",
+    "INSERT OR REPLACE INTO texts(id, names, descriptions, upper) VALUES(?1, ?2, ?3, ?4)",
+    "SELECT names, descriptions, upper FROM texts WHERE id=?1",
     "DELETE FROM dirs WHERE id=?1",
-    "DELETE FROM upper_texts WHERE id=?1",
     "DELETE FROM texts WHERE id=?1",
     "UPDATE dirs SET dir_size=-1 WHERE id=?1",
 };
@@ -182,8 +179,7 @@ IndexStatus SearchIndex::make_ready() {
     return IndexStatus::Failed;
   if (app_id == kApplicationId && version == kFormatVersion) {
     // Still ours: its table must read. A damaged page shows here or in use.
-    Statement probe(db_, "SELECT d.id, d.path, u.upper, t.names FROM dirs d, upper_texts u, texts t"
-                         " LIMIT 1");
+    Statement probe(db_, "SELECT d.id, d.path, t.names, t.upper FROM dirs d, texts t LIMIT 1");
     if (!probe.ok()) return fail("the index has no table of directories");
     const int rc = probe.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("the index cannot be read");
@@ -193,8 +189,8 @@ IndexStatus SearchIndex::make_ready() {
     error_ = QStringLiteral("not an index of this version");
     return IndexStatus::Failed;
   }
-  // Large pages: a search reads every upper-cased text, a few records to a
-  // page, and a directory's texts take a few kilobytes.
+  // Large pages: a search reads every text, a few directories to a page,
+  // and a directory's texts take a few kilobytes.
   const QByteArray setup = QByteArray("PRAGMA page_size=65536; BEGIN;") + kSchema +
                            "PRAGMA application_id=" + QByteArray::number(kApplicationId) +
                            "; PRAGMA user_version=" + QByteArray::number(kFormatVersion) +
@@ -244,9 +240,8 @@ sqlite3_stmt* SearchIndex::prepared(Prepared which) {
 
 IndexStatus SearchIndex::put(IndexedDirectory* d) {
   sqlite3_stmt* dir = prepared(kPutDir);
-  sqlite3_stmt* upper = prepared(kPutUpper);
   sqlite3_stmt* texts = prepared(kPutTexts);
-  if (!dir || !upper || !texts) return fail("cannot write the index");
+  if (!dir || !texts) return fail("cannot write the index");
   bind_blob(dir, 1, d->path);
   const qint64 numbers[] = {d->dir.device, d->dir.inode, d->dir.mtime_ns, d->dir.size};
   for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 2 + i, numbers[i]);
@@ -256,20 +251,18 @@ IndexStatus SearchIndex::put(IndexedDirectory* d) {
   if (sqlite3_step(dir) != SQLITE_ROW) return fail("cannot write the index");
   d->id = sqlite3_column_int64(dir, 0);
   if (sqlite3_step(dir) != SQLITE_DONE) return fail("cannot write the index");
-  sqlite3_bind_int64(upper, 1, d->id);
-  bind_blob(upper, 2, d->upper);
   sqlite3_bind_int64(texts, 1, d->id);
   bind_blob(texts, 2, d->names);
   bind_blob(texts, 3, d->descriptions);
-  const bool ok = sqlite3_step(upper) == SQLITE_DONE && sqlite3_step(texts) == SQLITE_DONE;
+  bind_blob(texts, 4, d->upper);
+  const bool ok = sqlite3_step(texts) == SQLITE_DONE;
   sqlite3_reset(dir);
-  sqlite3_reset(upper);
   sqlite3_reset(texts);
   return ok ? IndexStatus::Ok : fail("cannot write the index");
 }
 
 IndexStatus SearchIndex::remove(const QList<qint64>& ids) {
-  for (Prepared which : {kRemoveDir, kRemoveUpper, kRemoveTexts}) {
+  for (Prepared which : {kRemoveDir, kRemoveTexts}) {
     for (qint64 id : ids) {
       sqlite3_stmt* s = prepared(which);
       if (!s) return fail("cannot write the index");
@@ -290,9 +283,13 @@ IndexStatus SearchIndex::mark_unlisted(const QList<qint64>& ids) {
   return IndexStatus::Ok;
 }
 
-IndexStatus SearchIndex::scan_upper(const QSet<qint64>& wanted,
-                                    const std::function<void(qint64, const QByteArray&)>& visit) {
+IndexStatus SearchIndex::scan_texts(const QSet<qint64>& wanted,
+                                    const std::function<void(const IndexedTexts&)>& visit) {
   if (wanted.isEmpty()) return IndexStatus::Ok;
+  const auto texts_of = [](sqlite3_stmt* s, qint64 id, int first) {
+    return IndexedTexts{id, column_view(s, first), column_view(s, first + 1),
+                        column_view(s, first + 2)};
+  };
   // A few directories of a large index (a search of one corner of it) are
   // looked up one by one; otherwise one pass over the table reads its
   // pages in order.
@@ -300,37 +297,23 @@ IndexStatus SearchIndex::scan_upper(const QSet<qint64>& wanted,
     QList<qint64> ids(wanted.begin(), wanted.end());
     std::sort(ids.begin(), ids.end());
     for (qint64 id : ids) {
-      sqlite3_stmt* s = prepared(kUpperOf);
+      sqlite3_stmt* s = prepared(kTextsOf);
       if (!s) return fail("cannot read the index");
       sqlite3_bind_int64(s, 1, id);
       const int rc = sqlite3_step(s);
-      if (rc == SQLITE_ROW) visit(id, column_view(s, 0));
+      if (rc == SQLITE_ROW) visit(texts_of(s, id, 0));
       else if (rc != SQLITE_DONE) return fail("cannot read the index");
     }
     return IndexStatus::Ok;
   }
-  Statement s(db_, "SELECT id, upper FROM upper_texts");
+  Statement s(db_, "SELECT id, names, descriptions, upper FROM texts");
   if (!s.ok()) return fail("cannot read the index");
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
     const qint64 id = s.integer(0);
-    if (wanted.contains(id)) visit(id, column_view(s.get(), 1));
+    if (wanted.contains(id)) visit(texts_of(s.get(), id, 1));
   }
   return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
-}
-
-IndexStatus SearchIndex::texts(qint64 id, QByteArray* names, QByteArray* descriptions) {
-  sqlite3_stmt* s = prepared(kTexts);
-  if (!s) return fail("cannot read the index");
-  sqlite3_bind_int64(s, 1, id);
-  const int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) {
-    *names = QByteArray(static_cast<const char*>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0));
-    *descriptions =
-        QByteArray(static_cast<const char*>(sqlite3_column_blob(s, 1)), sqlite3_column_bytes(s, 1));
-  }
-  sqlite3_reset(s);
-  return rc == SQLITE_ROW || rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }
 
 }  // namespace vandrel

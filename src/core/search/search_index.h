@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -27,7 +28,9 @@ struct FileStamp {
 // its described pictures, one after another, each ended by a NUL: their
 // names, the descriptions as read, and the descriptions upper-cased as the
 // search compares them (UTF-8, so a byte search finds what a letter search
-// would).
+// would). Where every description is ASCII, the upper-cased text is left
+// empty: the search upper-cases those as it reads them, faster than it
+// would read them twice.
 struct IndexedDirectory {
   qint64 id = 0;
   QByteArray path;      // as the file system names it, as the walk reached it
@@ -37,6 +40,14 @@ struct IndexedDirectory {
   QByteArray names;
   QByteArray descriptions;
   QByteArray upper;
+};
+
+// A directory's texts as a scan of the index sees them.
+struct IndexedTexts {
+  qint64 id = 0;
+  QByteArrayView names;
+  QByteArrayView descriptions;
+  QByteArrayView upper;
 };
 
 enum class IndexStatus {
@@ -87,12 +98,10 @@ class SearchIndex {
   // Makes the records' stamps match no directory, so that the next search
   // lists them again (their subdirectories were not all reached).
   IndexStatus mark_unlisted(const QList<qint64>& ids);
-  // Calls `visit` with the id and upper-cased text of every directory in
-  // `wanted` (the text is valid only during the call).
-  IndexStatus scan_upper(const QSet<qint64>& wanted,
-                         const std::function<void(qint64, const QByteArray&)>& visit);
-  // The names and descriptions of one directory.
-  IndexStatus texts(qint64 id, QByteArray* names, QByteArray* descriptions);
+  // Calls `visit` with the texts of every directory in `wanted` (views
+  // into the index, valid only during the call; `path` is left empty).
+  IndexStatus scan_texts(const QSet<qint64>& wanted,
+                         const std::function<void(const IndexedTexts&)>& visit);
 
  private:
   IndexStatus make_ready();
@@ -103,8 +112,8 @@ class SearchIndex {
   // Prepared once: a first search writes thousands of records and a
   // search reads the texts of every directory with a hit.
  public:
-  enum Prepared { kPutDir, kPutUpper, kPutTexts, kTexts, kUpperOf, kRemoveDir, kRemoveUpper,
-                  kRemoveTexts, kUnlisted, kPreparedCount };
+  enum Prepared { kPutDir, kPutTexts, kTextsOf, kRemoveDir, kRemoveTexts, kUnlisted,
+                  kPreparedCount };
 
  private:
   sqlite3_stmt* prepared(Prepared which);

@@ -9,6 +9,20 @@ namespace vandrel {
 SearchWords::SearchWords(const QString& words)
     : upper(upper_letter_by_letter(words)), utf8(upper.toUtf8()) {}
 
+QByteArrayView upper_descriptions(QByteArrayView descriptions, QByteArrayView upper,
+                                  QByteArray& scratch) {
+  if (!upper.isEmpty() || descriptions.isEmpty()) return upper;
+  scratch.resize(descriptions.size());
+  const char* in = descriptions.data();
+  char* out = scratch.data();
+  // Written without a branch, so that the compiler makes it a vector loop.
+  for (qsizetype i = 0, n = descriptions.size(); i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(in[i]);
+    out[i] = char(c - ((unsigned char)(c - 'a') < 26 ? 32 : 0));
+  }
+  return scratch;
+}
+
 QList<int> entries_holding(QByteArrayView upper, const SearchWords& words) {
   QList<int> found;
   const char* const begin = upper.data();

@@ -16,6 +16,12 @@ struct SearchWords {
   QByteArray utf8;    // the same in UTF-8, for the byte search
 };
 
+// A directory's descriptions upper-cased as the search compares them: its
+// stored upper-cased text, or, where that is empty because every
+// description is ASCII, the descriptions upper-cased into `scratch`.
+QByteArrayView upper_descriptions(QByteArrayView descriptions, QByteArrayView upper,
+                                  QByteArray& scratch);
+
 // The positions (0, 1, ...) of the entries of a directory's upper-cased
 // text (entries ended by NUL) that hold the words. A byte search of UTF-8
 // finds exactly what a letter search finds; empty words take every entry.
