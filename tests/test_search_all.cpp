@@ -116,6 +116,8 @@ class TestSearchAll : public QObject {
     QFETCH(bool, found);
     const QString dir = root_ + QStringLiteral("/d");
     make_directory(dir, {QStringLiteral("x.jpg")}, "@X.JPG\r\n" + description + "\r\n@END,0\r\n");
+    // Read from disk, then from the index.
+    QCOMPARE(search(words).status == SearchStatus::Found, found);
     QCOMPARE(search(words).status == SearchStatus::Found, found);
     Catalogue catalogue;
     catalogue.set_dir_text(dir);
@@ -268,6 +270,23 @@ class TestSearchAll : public QObject {
              SearchStatus::RootNotDirectory);
     QCOMPARE(search(QStringLiteral("x"), root_ + QStringLiteral("/file/below")).status,
              SearchStatus::NoSuchRoot);
+  }
+
+  // A search stopped part way has written the directories it read: the
+  // next one must still list those whose subdirectories it did not reach.
+  void a_search_stopped_part_way_leaves_nothing_stale() {
+    for (int k = 0; k < 200; ++k)
+      make_directory(root_ + QStringLiteral("/d%1/sub").arg(k), {QStringLiteral("p.jpg")},
+                     "@P.JPG\r\nwave\r\n@END,0\r\n");
+    std::atomic<bool> cancelled{false};
+    const SearchOutcome stopped = search_all_directories(
+        {root_, QStringLiteral("wave"), index_}, &cancelled, [&](int done, int) {
+          if (done >= 64) cancelled = true;
+        });
+    QCOMPARE(stopped.status, SearchStatus::Cancelled);
+    const SearchOutcome next = search(QStringLiteral("wave"));
+    QCOMPARE(next.hits.size(), 200);
+    QCOMPARE(next.directories, 401);
   }
 
   void cancel_stops_and_a_new_search_replaces_a_running_one() {

@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringEncoder>
+
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,8 +31,8 @@ FileStamp stamp_from(const struct stat& st) {
 
 // The whole file, read through one descriptor so that its stamp is that of
 // the bytes read.
-bool read_whole(const QByteArray& path, QByteArray* bytes, FileStamp* stamp) {
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+bool read_whole(int dir_fd, const char* name, QByteArray* bytes, FileStamp* stamp) {
+  const int fd = ::openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxDescriptionFile;
@@ -49,12 +52,44 @@ bool read_whole(const QByteArray& path, QByteArray* bytes, FileStamp* stamp) {
   return ok;
 }
 
-// One text of a record: NUL ends each entry, so none may hold one.
-void append_entry(QByteArray& blob, const QString& text) {
-  QByteArray utf8 = text.toUtf8();
-  utf8.replace('\0', "\xEF\xBF\xBD");
-  blob += utf8;
+// One entry of a record's text, ended by a NUL (so none may hold one), in
+// UTF-8 and upper-cased as the search compares when asked. Nearly every
+// description is ASCII, upper-cased here without Unicode tables. True when
+// the entry is ASCII.
+bool append_entry(QByteArray& blob, QStringEncoder& utf8, const QString& text, bool upper) {
+  const qsizetype start = blob.size();
+  blob.resize(start + utf8.requiredSpace(text.size()) + 1);
+  char* const begin = blob.data() + start;
+  qsizetype written = utf8.appendToBuffer(begin, text) - begin;
+  if (upper && written == text.size()) {
+    for (qsizetype i = 0; i < written; ++i) {
+      const unsigned char c = static_cast<unsigned char>(begin[i]);
+      begin[i] = char(c - (unsigned(c - 'a') < 26u ? 32 : 0));
+    }
+  } else if (upper) {
+    written = utf8.appendToBuffer(begin, upper_letter_by_letter(text)) - begin;
+  }
+  blob.truncate(start + written);
+  bool ascii = written == text.size();
+  if (std::memchr(blob.constData() + start, '\0', size_t(written))) {
+    QByteArray entry = blob.mid(start);
+    blob.truncate(start);
+    blob += entry.replace('\0', "\xEF\xBF\xBD");
+    ascii = false;
+  }
   blob += '\0';
+  return ascii;
+}
+
+// Names are nearly always ASCII, whose upper case needs no Unicode tables.
+QString upper_name(const QString& name) {
+  QString upper = name;
+  for (QChar& ch : upper) {
+    const char16_t u = ch.unicode();
+    if (u >= 0x80) return name.toUpper();
+    if (u >= u'a' && u <= u'z') ch = QChar(char16_t(u - 32));
+  }
+  return upper;
 }
 
 bool is_described(const QString& desc) {
@@ -72,29 +107,56 @@ FileStamp stamp_of(const QByteArray& path) {
 
 DirectoryRead read_directory(const QByteArray& path) {
   DirectoryRead read;
-  DIR* handle = ::opendir(path.constData());
-  if (!handle) return read;
+  // Listed through one descriptor, whose stamp is taken before the listing:
+  // a change made meanwhile shows in the next search's stamp.
+  const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return read;
+  struct stat dir_st;
+  if (::fstat(fd, &dir_st) != 0) {
+    ::close(fd);
+    return read;
+  }
+  read.record.dir = stamp_from(dir_st);
   read.listed = true;
   const QByteArray prefix = path.endsWith('/') ? path : path + '/';
   QStringList files;
-  while (const dirent* entry = ::readdir(handle)) {
-    const QByteArray raw(entry->d_name);
-    if (raw.startsWith('.')) continue;
-    // Names that cannot be turned into a path again are passed over.
-    if (!QUtf8StringView(raw).isValidUtf8()) continue;
-    bool is_dir = entry->d_type == DT_DIR;
-    bool is_file = entry->d_type == DT_REG;
-    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-      struct stat st;
-      if (::stat((prefix + raw).constData(), &st) == 0) {
-        is_dir = S_ISDIR(st.st_mode);
-        is_file = S_ISREG(st.st_mode);
-      }
+  alignas(8) char buffer[32768];
+  for (;;) {
+    const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      // A listing cut short is no listing.
+      read.listed = false;
+      break;
     }
-    if (is_dir) read.subdirectories.append(prefix + raw);
-    else if (is_file) files.append(QString::fromUtf8(raw));
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* raw = entry->d_name;
+      if (raw[0] == '.') continue;
+      const qsizetype length = qsizetype(std::strlen(raw));
+      // Names that cannot be turned into a path again are passed over.
+      if (!QUtf8StringView(raw, length).isValidUtf8()) continue;
+      bool is_dir = entry->d_type == DT_DIR;
+      bool is_file = entry->d_type == DT_REG;
+      if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        struct stat st;
+        if (::fstatat(fd, raw, &st, 0) == 0) {
+          is_dir = S_ISDIR(st.st_mode);
+          is_file = S_ISREG(st.st_mode);
+        }
+      }
+      if (is_dir) read.subdirectories.append(prefix + QByteArray(raw, length));
+      else if (is_file) files.append(QString::fromUtf8(raw, length));
+    }
   }
-  ::closedir(handle);
+  if (!read.listed) {
+    ::close(fd);
+    read.record.dir = {};
+    read.subdirectories.clear();
+    return read;
+  }
 
   // DIR.GIL as the program opens it: the exact name, else the first in
   // code-point order that matches ignoring case.
@@ -111,27 +173,37 @@ DirectoryRead read_directory(const QByteArray& path) {
   if (!gil.isEmpty()) {
     read.record.gil_name = gil.toUtf8();
     QByteArray bytes;
-    if (read_whole(prefix + read.record.gil_name, &bytes, &read.record.gil))
+    if (read_whole(fd, read.record.gil_name.constData(), &bytes, &read.record.gil)) {
       descriptions = description_file::parse_text(decode_text(bytes));
-    else
-      read.record.gil = stamp_of(prefix + read.record.gil_name);
+    } else {
+      struct stat st;
+      if (::fstatat(fd, read.record.gil_name.constData(), &st, 0) == 0) read.record.gil = stamp_from(st);
+    }
   }
+  ::close(fd);
   if (descriptions.isEmpty()) return read;
 
   // The pictures in listing order; names alike ignoring case are one
   // picture to DIR.GIL, the first listed.
   QSet<QString> taken;
+  QStringEncoder utf8(QStringEncoder::Utf8);
+  QList<const QString*> described;
+  bool ascii = true;
   for (const QString& name : files) {
     if (!is_catalogue_name(name, PictureKinds::all())) continue;  // any kind's description
-    const QString upper = name.toUpper();
+    const QString upper = upper_name(name);
     if (taken.contains(upper)) continue;
     taken.insert(upper);
     const auto it = descriptions.constFind(upper);
     if (it == descriptions.constEnd() || !is_described(*it)) continue;
-    append_entry(read.record.names, name);
-    append_entry(read.record.descriptions, *it);
-    append_entry(read.record.upper, upper_letter_by_letter(*it));
+    append_entry(read.record.names, utf8, name, false);
+    ascii = append_entry(read.record.descriptions, utf8, *it, false) && ascii;
+    described.append(&*it);
   }
+  // ASCII descriptions are upper-cased by the search as it reads them.
+  if (!ascii)
+    for (const QString* description : std::as_const(described))
+      append_entry(read.record.upper, utf8, *description, true);
   return read;
 }
 

@@ -11,11 +11,11 @@ namespace vandrel {
 struct DirectoryRead {
   bool listed = false;        // false: the directory could not be read
   QByteArrayList subdirectories;  // full paths; hidden ones and undecodable names left out
-  IndexedDirectory record;    // gil_name, gil and the three texts filled
+  IndexedDirectory record;    // dir, gil_name, gil and the three texts filled
 };
 
-// Lists `path` and reads its DIR.GIL (found ignoring case, as the program
-// opens it). A picture counts when it is one the catalogue would take and
+// Takes the stamp of `path`, lists it and reads its DIR.GIL (found ignoring
+// case, as the program opens it). A picture counts when it is one the catalogue would take and
 // DIR.GIL gives it a description that is not empty or blank (load blocks
 // are not pictures). Names that are not valid UTF-8 are passed over, as the
 // program passes them over.

@@ -1,10 +1,10 @@
 #include "core/search/search_all.h"
 
-#include "core/catalogue/description_search.h"
 #include "core/platform/path_resolver.h"
 #include "core/search/directory_record.h"
 #include "core/search/search_index.h"
 #include "core/search/search_match.h"
+#include "core/search/tree_walk.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,41 +22,40 @@ namespace vandrel {
 
 namespace {
 
-QList<QByteArray> split_entries(const QByteArray& blob) {
-  QList<QByteArray> parts = blob.split('\0');
-  if (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
-  return parts;
+// The hits among the entries at `positions` of one directory's texts.
+void add_hits(const QString& directory, QByteArrayView names, QByteArrayView descriptions,
+              const QList<int>& positions, const SearchWords& words, QList<SearchHit>* hits) {
+  const QList<QByteArrayView> picture_names = entries_at(names, positions);
+  const QList<QByteArrayView> texts = entries_at(descriptions, positions);
+  for (qsizetype i = 0; i < picture_names.size() && i < texts.size(); ++i) {
+    std::optional<QString> line = matching_line(QString::fromUtf8(texts[i]), words);
+    if (line) hits->append({directory, QString::fromUtf8(picture_names[i]), std::move(*line)});
+  }
 }
 
-// The hits among the directories reached.
-IndexStatus collect_hits(SearchIndex& index, const TreeWalk& walk, const SearchWords& words,
-                         QList<SearchHit>* hits) {
-  QHash<qint64, QList<int>> holding;
-  const QSet<qint64> wanted(walk.reached.keyBegin(), walk.reached.keyEnd());
-  IndexStatus status = index.scan_upper(wanted, [&](qint64 id, const QByteArray& upper) {
-    QList<int> entries = entries_holding(upper, words);
-    if (!entries.isEmpty()) holding.insert(id, std::move(entries));
+// The hits of the directories under the root as the index holds them, by
+// their ids, found while the walk checks them. The reader's transaction
+// ends here, so that the walk's changes can be committed.
+IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& known,
+                           const QByteArray& root, const SearchWords& words,
+                           const std::atomic<bool>* cancel,
+                           QHash<qint64, QList<SearchHit>>* hits) {
+  QHash<qint64, const IndexedDirectory*> wanted;
+  for (const IndexedDirectory& d : known)
+    if (is_under(d.path, root)) wanted.insert(d.id, &d);
+  const QSet<qint64> ids(wanted.keyBegin(), wanted.keyEnd());
+  QByteArray scratch;
+  const IndexStatus status = reader.scan_texts(ids, [&](const IndexedTexts& texts) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return;
+    const QList<int> entries =
+        entries_holding(upper_descriptions(texts.descriptions, texts.upper, scratch), words);
+    if (!entries.isEmpty())
+      add_hits(QFile::decodeName(wanted.value(texts.id)->path), texts.names, texts.descriptions,
+               entries, words, &(*hits)[texts.id]);
   });
-  if (status != IndexStatus::Ok) return status;
-  for (auto it = holding.constBegin(); it != holding.constEnd(); ++it) {
-    QByteArray names_blob, descriptions_blob;
-    if ((status = index.texts(it.key(), &names_blob, &descriptions_blob)) != IndexStatus::Ok)
-      return status;
-    const QList<QByteArray> names = split_entries(names_blob);
-    const QList<QByteArray> descriptions = split_entries(descriptions_blob);
-    const QString directory = QFile::decodeName(walk.reached.value(it.key()));
-    for (int entry : *it) {
-      if (entry >= names.size() || entry >= descriptions.size()) continue;
-      const QString description = QString::fromUtf8(descriptions[entry]);
-      // The designed rule has the last word on every candidate.
-      if (!description_holds(description, words.upper)) continue;
-      hits->append({directory, QString::fromUtf8(names[entry]), matching_line(description, words)});
-    }
-  }
-  std::sort(hits->begin(), hits->end(), [](const SearchHit& a, const SearchHit& b) {
-    return a.directory != b.directory ? a.directory < b.directory : a.picture < b.picture;
-  });
-  return IndexStatus::Ok;
+  if (status == IndexStatus::Ok) return reader.commit();
+  reader.rollback();
+  return status;
 }
 
 }  // namespace
@@ -102,17 +102,51 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
   // A failure in use means a damaged file: once more on a new index.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt > 0 && index.rebuild() != IndexStatus::Ok) break;
-    const TreeWalk walk = walk_tree(index, root, skip, cancel, progress);
+    // What the index knows is read on a connection of its own, which then
+    // searches the texts of the directories under the root on a thread of
+    // its own while the walk checks them.
+    SearchIndex reader;
+    QList<IndexedDirectory> known;
+    if (reader.open_for_reading(request.index_path) != IndexStatus::Ok ||
+        reader.begin_read() != IndexStatus::Ok || reader.load_stamps(&known) != IndexStatus::Ok) {
+      reader.rollback();
+      continue;
+    }
+    QHash<qint64, QList<SearchHit>> indexed_hits;
+    IndexStatus indexed_status = IndexStatus::Ok;
+    std::thread searching_index([&] {
+      indexed_status = search_indexed(reader, known, root, words, cancel, &indexed_hits);
+    });
+    outcome.hits.clear();
+    QByteArray scratch;
+    // Directories read again are searched as they are read.
+    const TreeWalk walk =
+        walk_tree(index, known, root, skip, cancel, progress, [&](const IndexedDirectory& record) {
+          const QList<int> entries = entries_holding(
+              upper_descriptions(record.descriptions, record.upper, scratch), words);
+          if (!entries.isEmpty())
+            add_hits(QFile::decodeName(record.path), record.names, record.descriptions, entries,
+                     words, &outcome.hits);
+        });
+    searching_index.join();
     if (walk.status != IndexStatus::Ok) continue;
-    outcome.directories = int(walk.reached.size());
+    if (index.in_transaction() && index.commit() != IndexStatus::Ok) {
+      index.rollback();
+      continue;
+    }
+    if (indexed_status != IndexStatus::Ok) continue;
+    outcome.directories = walk.reached;
     outcome.reread = walk.reread;
     outcome.unreadable = walk.unreadable;
     if (walk.cancelled) {
       outcome.status = SearchStatus::Cancelled;
       return outcome;
     }
-    outcome.hits.clear();
-    if (collect_hits(index, walk, words, &outcome.hits) != IndexStatus::Ok) continue;
+    for (auto it = walk.unchanged.constBegin(); it != walk.unchanged.constEnd(); ++it)
+      outcome.hits += indexed_hits.value(it.key());
+    std::sort(outcome.hits.begin(), outcome.hits.end(), [](const SearchHit& a, const SearchHit& b) {
+      return a.directory != b.directory ? a.directory < b.directory : a.picture < b.picture;
+    });
     outcome.status = outcome.hits.isEmpty() ? SearchStatus::NothingFound : SearchStatus::Found;
     return outcome;
   }

@@ -6,24 +6,26 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace vandrel {
 
 namespace {
 
 // The file says whose it is and which layout it has; any other is replaced.
 constexpr int kApplicationId = 0x56445331;  // "VDS1"
-constexpr int kFormatVersion = 2;
+constexpr int kFormatVersion = 4;
 
 // The stamps apart from the texts, so that checking them reads a few pages;
-// the upper-cased texts apart from the rest, so that a search reads only
-// them.
+// a directory's texts in one row, so that a search reads each once and
+// finds the names and descriptions of its hits in the row it searched.
 const char* const kSchema =
     "CREATE TABLE dirs("
-    " id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE, parent INTEGER NOT NULL,"
+    " id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE,"
     " dir_dev INTEGER, dir_ino INTEGER, dir_mtime INTEGER, dir_size INTEGER,"
     " gil_name BLOB, gil_dev INTEGER, gil_ino INTEGER, gil_mtime INTEGER, gil_size INTEGER);"
-    "CREATE TABLE upper_texts(id INTEGER PRIMARY KEY, upper BLOB NOT NULL);"
-    "CREATE TABLE texts(id INTEGER PRIMARY KEY, names BLOB NOT NULL, descriptions BLOB NOT NULL);";
+    "CREATE TABLE texts(id INTEGER PRIMARY KEY, names BLOB NOT NULL, descriptions BLOB NOT NULL,"
+    " upper BLOB NOT NULL);";
 
 // A prepared statement, finalized when it goes.
 class Statement {
@@ -35,27 +37,45 @@ class Statement {
 
   bool ok() const { return rc_ == SQLITE_OK; }
   sqlite3_stmt* get() const { return stmt_; }
-  void bind(int i, qint64 v) { sqlite3_bind_int64(stmt_, i, v); }
-  void bind(int i, const QByteArray& v) {
-    // Bound as a blob even when empty, never as NULL.
-    sqlite3_bind_blob(stmt_, i, v.isEmpty() ? "" : v.constData(), int(v.size()), SQLITE_TRANSIENT);
-  }
   int step() { return sqlite3_step(stmt_); }
   qint64 integer(int i) const { return sqlite3_column_int64(stmt_, i); }
   QByteArray blob(int i) const {
     const void* data = sqlite3_column_blob(stmt_, i);
     return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt_, i));
   }
-  // Without a copy: valid until the next step.
-  QByteArray blob_view(int i) const {
-    const void* data = sqlite3_column_blob(stmt_, i);
-    return QByteArray::fromRawData(static_cast<const char*>(data), sqlite3_column_bytes(stmt_, i));
-  }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
   int rc_ = SQLITE_OK;
 };
+
+const char* const kPreparedSql[] = {
+    "INSERT INTO dirs(path, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
+    " gil_dev, gil_ino, gil_mtime, gil_size)"
+    " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)"
+    " ON CONFLICT(path) DO UPDATE SET dir_dev=?2, dir_ino=?3, dir_mtime=?4,"
+    " dir_size=?5, gil_name=?6, gil_dev=?7, gil_ino=?8, gil_mtime=?9, gil_size=?10"
+    " RETURNING id",
+    "INSERT OR REPLACE INTO texts(id, names, descriptions, upper) VALUES(?1, ?2, ?3, ?4)",
+    "SELECT names, descriptions, upper FROM texts WHERE id=?1",
+    "DELETE FROM dirs WHERE id=?1",
+    "DELETE FROM texts WHERE id=?1",
+    "UPDATE dirs SET dir_size=-1 WHERE id=?1",
+};
+
+static_assert(std::size(kPreparedSql) == SearchIndex::kPreparedCount);
+
+void bind_blob(sqlite3_stmt* s, int i, const QByteArray& v) {
+  // Bound as a blob even when empty, never as NULL; the statement runs
+  // before the bytes change.
+  sqlite3_bind_blob(s, i, v.isEmpty() ? "" : v.constData(), int(v.size()), SQLITE_STATIC);
+}
+
+// Without a copy: valid until the statement steps again.
+QByteArray column_view(sqlite3_stmt* s, int i) {
+  const void* data = sqlite3_column_blob(s, i);
+  return QByteArray::fromRawData(static_cast<const char*>(data), sqlite3_column_bytes(s, i));
+}
 
 void remove_index_files(const QString& path) {
   for (const char* tail : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(tail));
@@ -109,6 +129,17 @@ IndexStatus SearchIndex::open(const QString& path) {
   return rebuild();
 }
 
+IndexStatus SearchIndex::open_for_reading(const QString& path) {
+  close();
+  path_ = path;
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW;
+  if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
+    return fail("cannot open the index");
+  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_extended_result_codes(db_, 1);
+  return IndexStatus::Ok;
+}
+
 IndexStatus SearchIndex::rebuild() {
   close();
   remove_index_files(path_);
@@ -137,14 +168,18 @@ IndexStatus SearchIndex::make_ready() {
   }
   // A cache: a crash at the wrong moment costs a rebuild, so nothing is
   // synced. The rollback journal keeps the first index, written in one
-  // go, from being written twice as a write-ahead log would.
-  // Read through a mapping: a search reads every upper-cased text.
-  if (exec("PRAGMA synchronous=OFF; PRAGMA mmap_size=1073741824") != IndexStatus::Ok)
+  // go, from being written twice as a write-ahead log would. Pages are
+  // read, not mapped: mapping the file anew for every search cost more in
+  // page faults than the copies do. A statement's own journal holds a
+  // whole large page: it is kept in memory, never in a file in $TMPDIR.
+  // A search's changes stay in memory until it commits them, up to 16 MB,
+  // so that writing seldom waits for the reader of the same search.
+  if (exec("PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384") !=
+      IndexStatus::Ok)
     return IndexStatus::Failed;
   if (app_id == kApplicationId && version == kFormatVersion) {
     // Still ours: its table must read. A damaged page shows here or in use.
-    Statement probe(db_, "SELECT d.id, d.path, u.upper, t.names FROM dirs d, upper_texts u, texts t"
-                         " LIMIT 1");
+    Statement probe(db_, "SELECT d.id, d.path, t.names, t.upper FROM dirs d, texts t LIMIT 1");
     if (!probe.ok()) return fail("the index has no table of directories");
     const int rc = probe.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("the index cannot be read");
@@ -154,7 +189,9 @@ IndexStatus SearchIndex::make_ready() {
     error_ = QStringLiteral("not an index of this version");
     return IndexStatus::Failed;
   }
-  const QByteArray setup = QByteArray("BEGIN;") + kSchema +
+  // Large pages: a search reads every text, a few directories to a page,
+  // and a directory's texts take a few kilobytes.
+  const QByteArray setup = QByteArray("PRAGMA page_size=65536; BEGIN;") + kSchema +
                            "PRAGMA application_id=" + QByteArray::number(kApplicationId) +
                            "; PRAGMA user_version=" + QByteArray::number(kFormatVersion) +
                            "; COMMIT;";
@@ -162,35 +199,37 @@ IndexStatus SearchIndex::make_ready() {
 }
 
 IndexStatus SearchIndex::begin() { return exec("BEGIN IMMEDIATE"); }
+IndexStatus SearchIndex::begin_read() { return exec("BEGIN"); }
 IndexStatus SearchIndex::commit() { return exec("COMMIT"); }
+bool SearchIndex::in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 void SearchIndex::rollback() {
   for (sqlite3_stmt* statement : statements_)
     if (statement) sqlite3_reset(statement);
-  if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+  if (in_transaction()) exec("ROLLBACK");
 }
 
-IndexStatus SearchIndex::load_stamps(QHash<QByteArray, IndexedDirectory>* out) {
+IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
   Statement s(db_,
-              "SELECT id, path, parent, dir_dev, dir_ino, dir_mtime, dir_size,"
+              "SELECT id, path, dir_dev, dir_ino, dir_mtime, dir_size,"
               " gil_name, gil_dev, gil_ino, gil_mtime, gil_size FROM dirs");
   if (!s.ok()) return fail("cannot read the index");
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
-    IndexedDirectory d;
+    IndexedDirectory& d = out->emplace_back();
     d.id = s.integer(0);
     d.path = s.blob(1);
-    d.parent = s.integer(2);
-    d.dir = read_stamp(s, 3);
-    d.gil_name = s.blob(7);
-    d.gil = read_stamp(s, 8);
-    out->insert(d.path, d);
+    d.dir = read_stamp(s, 2);
+    d.gil_name = s.blob(6);
+    d.gil = read_stamp(s, 7);
   }
+  known_rows_ = out->size();
   return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }
 
-sqlite3_stmt* SearchIndex::prepared(int which, const char* sql) {
+sqlite3_stmt* SearchIndex::prepared(Prepared which) {
   sqlite3_stmt*& statement = statements_[which];
-  if (!statement && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+  if (!statement && sqlite3_prepare_v3(db_, kPreparedSql[which], -1, SQLITE_PREPARE_PERSISTENT,
+                                       &statement, nullptr) != SQLITE_OK)
     statement = nullptr;
   if (statement) {
     sqlite3_reset(statement);
@@ -200,79 +239,79 @@ sqlite3_stmt* SearchIndex::prepared(int which, const char* sql) {
 }
 
 IndexStatus SearchIndex::put(IndexedDirectory* d) {
-  const auto bind_blob = [](sqlite3_stmt* s, int i, const QByteArray& v) {
-    // Bound as a blob even when empty, never as NULL.
-    sqlite3_bind_blob(s, i, v.isEmpty() ? "" : v.constData(), int(v.size()), SQLITE_TRANSIENT);
-  };
-  sqlite3_stmt* dir = prepared(
-      0,
-      "INSERT INTO dirs(path, parent, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
-      " gil_dev, gil_ino, gil_mtime, gil_size)"
-      " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)"
-      " ON CONFLICT(path) DO UPDATE SET parent=?2, dir_dev=?3, dir_ino=?4, dir_mtime=?5,"
-      " dir_size=?6, gil_name=?7, gil_dev=?8, gil_ino=?9, gil_mtime=?10, gil_size=?11"
-      " RETURNING id");
-  sqlite3_stmt* upper = prepared(1, "INSERT OR REPLACE INTO upper_texts(id, upper) VALUES(?1, ?2)");
-  sqlite3_stmt* texts =
-      prepared(2, "INSERT OR REPLACE INTO texts(id, names, descriptions) VALUES(?1, ?2, ?3)");
-  if (!dir || !upper || !texts) return fail("cannot write the index");
+  sqlite3_stmt* dir = prepared(kPutDir);
+  sqlite3_stmt* texts = prepared(kPutTexts);
+  if (!dir || !texts) return fail("cannot write the index");
   bind_blob(dir, 1, d->path);
-  const qint64 numbers[] = {d->parent, d->dir.device, d->dir.inode, d->dir.mtime_ns, d->dir.size};
-  for (int i = 0; i < 5; ++i) sqlite3_bind_int64(dir, 2 + i, numbers[i]);
-  bind_blob(dir, 7, d->gil_name);
+  const qint64 numbers[] = {d->dir.device, d->dir.inode, d->dir.mtime_ns, d->dir.size};
+  for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 2 + i, numbers[i]);
+  bind_blob(dir, 6, d->gil_name);
   const qint64 gil[] = {d->gil.device, d->gil.inode, d->gil.mtime_ns, d->gil.size};
-  for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 8 + i, gil[i]);
+  for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 7 + i, gil[i]);
   if (sqlite3_step(dir) != SQLITE_ROW) return fail("cannot write the index");
   d->id = sqlite3_column_int64(dir, 0);
   if (sqlite3_step(dir) != SQLITE_DONE) return fail("cannot write the index");
-  sqlite3_bind_int64(upper, 1, d->id);
-  bind_blob(upper, 2, d->upper);
   sqlite3_bind_int64(texts, 1, d->id);
   bind_blob(texts, 2, d->names);
   bind_blob(texts, 3, d->descriptions);
-  if (sqlite3_step(upper) != SQLITE_DONE || sqlite3_step(texts) != SQLITE_DONE)
-    return fail("cannot write the index");
+  bind_blob(texts, 4, d->upper);
+  const bool ok = sqlite3_step(texts) == SQLITE_DONE;
   sqlite3_reset(dir);
-  sqlite3_reset(upper);
   sqlite3_reset(texts);
-  return IndexStatus::Ok;
+  return ok ? IndexStatus::Ok : fail("cannot write the index");
 }
 
 IndexStatus SearchIndex::remove(const QList<qint64>& ids) {
-  for (const char* sql : {"DELETE FROM dirs WHERE id=?1", "DELETE FROM upper_texts WHERE id=?1",
-                          "DELETE FROM texts WHERE id=?1"}) {
-    Statement s(db_, sql);
-    if (!s.ok()) return fail("cannot write the index");
+  for (Prepared which : {kRemoveDir, kRemoveTexts}) {
     for (qint64 id : ids) {
-      sqlite3_reset(s.get());
-      s.bind(1, id);
-      if (s.step() != SQLITE_DONE) return fail("cannot write the index");
+      sqlite3_stmt* s = prepared(which);
+      if (!s) return fail("cannot write the index");
+      sqlite3_bind_int64(s, 1, id);
+      if (sqlite3_step(s) != SQLITE_DONE) return fail("cannot write the index");
     }
   }
   return IndexStatus::Ok;
 }
 
-IndexStatus SearchIndex::scan_upper(const QSet<qint64>& wanted,
-                                    const std::function<void(qint64, const QByteArray&)>& visit) {
-  Statement s(db_, "SELECT id, upper FROM upper_texts");
+IndexStatus SearchIndex::mark_unlisted(const QList<qint64>& ids) {
+  for (qint64 id : ids) {
+    sqlite3_stmt* s = prepared(kUnlisted);
+    if (!s) return fail("cannot write the index");
+    sqlite3_bind_int64(s, 1, id);
+    if (sqlite3_step(s) != SQLITE_DONE) return fail("cannot write the index");
+  }
+  return IndexStatus::Ok;
+}
+
+IndexStatus SearchIndex::scan_texts(const QSet<qint64>& wanted,
+                                    const std::function<void(const IndexedTexts&)>& visit) {
+  if (wanted.isEmpty()) return IndexStatus::Ok;
+  const auto texts_of = [](sqlite3_stmt* s, qint64 id, int first) {
+    return IndexedTexts{id, column_view(s, first), column_view(s, first + 1),
+                        column_view(s, first + 2)};
+  };
+  // A few directories of a large index (a search of one corner of it) are
+  // looked up one by one; otherwise one pass over the table reads its
+  // pages in order.
+  if (wanted.size() * 8 < known_rows_) {
+    QList<qint64> ids(wanted.begin(), wanted.end());
+    std::sort(ids.begin(), ids.end());
+    for (qint64 id : ids) {
+      sqlite3_stmt* s = prepared(kTextsOf);
+      if (!s) return fail("cannot read the index");
+      sqlite3_bind_int64(s, 1, id);
+      const int rc = sqlite3_step(s);
+      if (rc == SQLITE_ROW) visit(texts_of(s, id, 0));
+      else if (rc != SQLITE_DONE) return fail("cannot read the index");
+    }
+    return IndexStatus::Ok;
+  }
+  Statement s(db_, "SELECT id, names, descriptions, upper FROM texts");
   if (!s.ok()) return fail("cannot read the index");
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
     const qint64 id = s.integer(0);
-    if (wanted.contains(id)) visit(id, s.blob_view(1));
-  }
-  return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
-}
-
-IndexStatus SearchIndex::texts(qint64 id, QByteArray* names, QByteArray* descriptions) {
-  Statement s(db_, "SELECT names, descriptions FROM texts WHERE id=?1");
-  if (!s.ok()) return fail("cannot read the index");
-  s.bind(1, id);
-  const int rc = s.step();
-  if (rc == SQLITE_ROW) {
-    *names = s.blob(0);
-    *descriptions = s.blob(1);
-    return IndexStatus::Ok;
+    if (wanted.contains(id)) visit(texts_of(s.get(), id, 1));
   }
   return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -27,17 +28,26 @@ struct FileStamp {
 // its described pictures, one after another, each ended by a NUL: their
 // names, the descriptions as read, and the descriptions upper-cased as the
 // search compares them (UTF-8, so a byte search finds what a letter search
-// would).
+// would). Where every description is ASCII, the upper-cased text is left
+// empty: the search upper-cases those as it reads them, faster than it
+// would read them twice.
 struct IndexedDirectory {
   qint64 id = 0;
-  QByteArray path;      // as the file system names it
-  qint64 parent = 0;    // 0 for a directory the walk started at
+  QByteArray path;      // as the file system names it, as the walk reached it
   FileStamp dir;
   QByteArray gil_name;  // DIR.GIL's name on disk (its case may differ); empty when none
   FileStamp gil;
   QByteArray names;
   QByteArray descriptions;
   QByteArray upper;
+};
+
+// A directory's texts as a scan of the index sees them.
+struct IndexedTexts {
+  qint64 id = 0;
+  QByteArrayView names;
+  QByteArrayView descriptions;
+  QByteArrayView upper;
 };
 
 enum class IndexStatus {
@@ -63,6 +73,9 @@ class SearchIndex {
   // file that SQLite cannot read, or one of another program or version, is
   // removed and made anew.
   IndexStatus open(const QString& path);
+  // Opens the index at `path`, which open() made ready, for reading only:
+  // a second connection reads it on another thread while this one writes.
+  IndexStatus open_for_reading(const QString& path);
   // Removes the index file and makes it anew (after a failure in use that
   // says the file is damaged).
   IndexStatus rebuild();
@@ -72,18 +85,23 @@ class SearchIndex {
   IndexStatus begin();
   IndexStatus commit();
   void rollback();
+  bool in_transaction() const;
+  // Reads made in one transaction see one state of the file, which is
+  // locked and checked once for all.
+  IndexStatus begin_read();
 
-  // Every directory's record, without its texts, by path.
-  IndexStatus load_stamps(QHash<QByteArray, IndexedDirectory>* out);
+  // Every directory's record, without its texts.
+  IndexStatus load_stamps(QList<IndexedDirectory>* out);
   // Inserts or replaces a record (by path); sets record->id.
   IndexStatus put(IndexedDirectory* record);
   IndexStatus remove(const QList<qint64>& ids);
-  // Calls `visit` with the id and upper-cased text of every directory in
-  // `wanted` (the text is valid only during the call).
-  IndexStatus scan_upper(const QSet<qint64>& wanted,
-                         const std::function<void(qint64, const QByteArray&)>& visit);
-  // The names and descriptions of one directory.
-  IndexStatus texts(qint64 id, QByteArray* names, QByteArray* descriptions);
+  // Makes the records' stamps match no directory, so that the next search
+  // lists them again (their subdirectories were not all reached).
+  IndexStatus mark_unlisted(const QList<qint64>& ids);
+  // Calls `visit` with the texts of every directory in `wanted` (views
+  // into the index, valid only during the call; `path` is left empty).
+  IndexStatus scan_texts(const QSet<qint64>& wanted,
+                         const std::function<void(const IndexedTexts&)>& visit);
 
  private:
   IndexStatus make_ready();
@@ -91,11 +109,18 @@ class SearchIndex {
   IndexStatus exec(const char* sql);
   void close();
 
-  // Prepared once: a first search writes thousands of records.
-  sqlite3_stmt* prepared(int which, const char* sql);
+  // Prepared once: a first search writes thousands of records and a
+  // search reads the texts of every directory with a hit.
+ public:
+  enum Prepared { kPutDir, kPutTexts, kTextsOf, kRemoveDir, kRemoveTexts, kUnlisted,
+                  kPreparedCount };
+
+ private:
+  sqlite3_stmt* prepared(Prepared which);
 
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* statements_[3] = {nullptr, nullptr, nullptr};
+  sqlite3_stmt* statements_[kPreparedCount] = {};
+  qsizetype known_rows_ = 0;  // as load_stamps() found them
   QString path_;
   QString error_;
 };

@@ -3,86 +3,234 @@
 #include "core/search/directory_record.h"
 
 #include <QSet>
+#include <QThread>
 
+#include <algorithm>
+#include <memory>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace vandrel {
 
 namespace {
 
-bool under(const QByteArray& path, const QByteArray& root) {
-  if (!path.startsWith(root)) return false;
-  return path.size() == root.size() || root.endsWith('/') || path[root.size()] == '/';
+// A level smaller than this is done on the calling thread alone.
+constexpr int kParallelFrom = 16;
+// How far the helpers may read ahead of the records written: a bound on
+// the memory a large level takes.
+constexpr int kReadAhead = 256;
+
+QByteArray parent_of(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return {};
+  return slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
-struct Pending {
+using Inode = std::pair<qint64, qint64>;
+
+// One directory of a level, looked at by whichever thread claims it.
+struct Visit {
   QByteArray path;
-  qint64 parent;
+  FileStamp dir;                            // size -1: gone
+  bool passed = false;                      // the index's own directory, or one reached before
+  const IndexedDirectory* known = nullptr;  // its record, when unchanged
+  std::unique_ptr<DirectoryRead> read;      // otherwise
+};
+
+// What the threads of a level share; apart from the counters, it is only
+// read while the level is being done.
+struct Level {
+  const QHash<QByteArray, const IndexedDirectory*>& by_path;
+  const QSet<Inode>& seen;  // by the levels before
+  FileStamp skip;
+  const std::atomic<bool>* cancel;
+
+  std::vector<Visit> visits;
+  std::unique_ptr<std::atomic<int>[]> done;
+  std::atomic<int> claimed{0};
+  std::atomic<int> written{0};  // visits the calling thread has taken up
+  // Who sleeps, so that a thread that lets them on wakes them only then:
+  // a wake is a system call.
+  std::atomic<int> awaited{-1};         // the visit the calling thread waits for
+  std::atomic<int> helpers_waiting{0};  // helpers waiting for `written`
+
+  bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+
+  // The next visit to do, or -1 when there is none to do now.
+  int claim() {
+    int k = claimed.load();
+    while (k < int(visits.size()) && k < written.load() + kReadAhead) {
+      if (claimed.compare_exchange_weak(k, k + 1)) return k;
+    }
+    return -1;
+  }
+
+  void look_at(int k) {
+    Visit& v = visits[size_t(k)];
+    v.dir = stamp_of(v.path);
+    if (v.dir.size >= 0) {
+      const Inode inode{v.dir.device, v.dir.inode};
+      if ((v.dir.device == skip.device && v.dir.inode == skip.inode) || seen.contains(inode)) {
+        v.passed = true;
+      } else {
+        const auto it = by_path.constFind(v.path);
+        const IndexedDirectory* known = it == by_path.constEnd() ? nullptr : *it;
+        if (known && known->dir == v.dir &&
+            (known->gil_name.isEmpty() || stamp_of(v.path + '/' + known->gil_name) == known->gil))
+          v.known = known;
+        else
+          v.read = std::make_unique<DirectoryRead>(read_directory(v.path));
+      }
+    }
+    done[size_t(k)].store(1);
+    if (awaited.load() == k) done[size_t(k)].notify_all();
+  }
+
+  // A helper thread: claims visits until none is left.
+  void help() {
+    while (!cancelled()) {
+      const int k = claim();
+      if (k >= 0) {
+        look_at(k);
+        continue;
+      }
+      const int w = written.load();
+      if (claimed.load() >= int(visits.size())) return;
+      helpers_waiting.fetch_add(1);
+      if (claim_possible(w)) {
+        helpers_waiting.fetch_sub(1);
+        continue;
+      }
+      written.wait(w);
+      helpers_waiting.fetch_sub(1);
+    }
+  }
+
+  bool claim_possible(int w) const {
+    const int k = claimed.load();
+    return k >= int(visits.size()) || k < w + kReadAhead || written.load() != w;
+  }
+
+  // Waits until visit k is done, doing others meanwhile.
+  void wait_for(int k) {
+    while (!done[size_t(k)].load()) {
+      const int other = claim();
+      if (other >= 0) {
+        look_at(other);
+        continue;
+      }
+      awaited.store(k);
+      done[size_t(k)].wait(0);
+      awaited.store(-1);
+    }
+  }
+
+  void taken_up(int k) {
+    written.store(k + 1);
+    if (helpers_waiting.load() > 0) written.notify_all();
+  }
 };
 
 }  // namespace
 
-TreeWalk walk_tree(SearchIndex& index, const QByteArray& root, const FileStamp& skip,
-                   const std::atomic<bool>* cancel, const SearchProgress& progress) {
+bool is_under(const QByteArray& path, const QByteArray& root) {
+  if (!path.startsWith(root)) return false;
+  return path.size() == root.size() || root.endsWith('/') || path[root.size()] == '/';
+}
+
+TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, const QByteArray& root,
+                   const FileStamp& skip, const std::atomic<bool>* cancel,
+                   const SearchProgress& progress, const ReadAgain& read_again) {
   TreeWalk walk;
-  QHash<QByteArray, IndexedDirectory> known;
-  if ((walk.status = index.load_stamps(&known)) != IndexStatus::Ok) return walk;
-  QMultiHash<qint64, QByteArray> children;
+  QHash<QByteArray, const IndexedDirectory*> by_path;
+  QHash<QByteArray, QList<const IndexedDirectory*>> children;
+  by_path.reserve(known.size());
   int expected = 0;
-  for (const IndexedDirectory& d : std::as_const(known)) {
-    children.insert(d.parent, d.path);
-    if (under(d.path, root)) ++expected;
+  for (const IndexedDirectory& d : known) {
+    if (!is_under(d.path, root)) continue;
+    by_path.insert(d.path, &d);
+    ++expected;
+    if (d.path != root) children[parent_of(d.path)].append(&d);
   }
 
-  if ((walk.status = index.begin()) != IndexStatus::Ok) return walk;
-  QSet<std::pair<qint64, qint64>> seen;  // device and inode: a link loop ends here
-  QList<Pending> stack{{root, 0}};
+  const int threads = std::max(1, QThread::idealThreadCount());
+  QSet<Inode> seen;  // device and inode: a link loop ends here
+  QSet<qint64> reached_ids;
+  // Directories read again whose subdirectories are in the level being
+  // done or the next: if the walk stops there, the next search lists them
+  // again, or it would take the subdirectories written so far for all.
+  QList<qint64> read_before, read_here;
+  QList<QByteArray> paths{root};
   int done = 0;
-  while (!stack.isEmpty()) {
-    if (cancel && cancel->load(std::memory_order_relaxed)) {
-      walk.cancelled = true;
-      break;
-    }
-    const Pending at = stack.takeLast();
-    const FileStamp dir = stamp_of(at.path);
-    if (dir.size < 0) continue;  // gone since its parent was listed
-    if (dir.device == skip.device && dir.inode == skip.inode) continue;
-    if (seen.contains({dir.device, dir.inode})) continue;
-    seen.insert({dir.device, dir.inode});
+  while (!paths.isEmpty() && walk.status == IndexStatus::Ok && !walk.cancelled) {
+    std::sort(paths.begin(), paths.end());
+    Level level{by_path, seen, skip, cancel, {}, {}};
+    level.visits.resize(size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i) level.visits[size_t(i)].path = std::move(paths[i]);
+    paths.clear();
+    level.done.reset(new std::atomic<int>[level.visits.size()]());
 
-    const auto it = known.constFind(at.path);
-    if (it != known.constEnd() && it->dir == dir && it->parent == at.parent &&
-        (it->gil_name.isEmpty() || stamp_of(at.path + '/' + it->gil_name) == it->gil)) {
-      // Unchanged: neither listed nor read again.
-      walk.reached.insert(it->id, at.path);
-      for (auto child = children.constFind(it->id); child != children.constEnd() && child.key() == it->id;
-           ++child)
-        stack.append({*child, it->id});
-    } else {
-      DirectoryRead read = read_directory(at.path);
-      if (!read.listed) {
-        ++walk.unreadable;
-        continue;
+    std::vector<std::thread> helpers;
+    if (int(level.visits.size()) >= kParallelFrom)
+      for (int t = 0; t < threads; ++t) helpers.emplace_back([&level] { level.help(); });
+
+    QSet<Inode> seen_here;
+    for (int k = 0; k < int(level.visits.size()); ++k) {
+      if (level.cancelled()) {
+        walk.cancelled = true;
+        break;
       }
-      ++walk.reread;
-      read.record.path = at.path;
-      read.record.parent = at.parent;
-      read.record.dir = dir;
-      if ((walk.status = index.put(&read.record)) != IndexStatus::Ok) break;
-      walk.reached.insert(read.record.id, at.path);
-      for (QByteArray& sub : read.subdirectories) stack.append({std::move(sub), read.record.id});
+      level.wait_for(k);
+      Visit& v = level.visits[size_t(k)];
+      const Inode inode{v.dir.device, v.dir.inode};
+      const bool take = v.dir.size >= 0 && !v.passed && !seen_here.contains(inode);
+      if (take) {
+        seen_here.insert(inode);
+        if (v.known) {
+          ++walk.reached;
+          walk.unchanged.insert(v.known->id, v.path);
+          reached_ids.insert(v.known->id);
+          for (const IndexedDirectory* child : children.value(v.path)) paths.append(child->path);
+        } else if (!v.read->listed) {
+          ++walk.unreadable;
+        } else {
+          ++walk.reached;
+          ++walk.reread;
+          IndexedDirectory& record = v.read->record;
+          record.path = v.path;
+          if (!index.in_transaction() && (walk.status = index.begin()) != IndexStatus::Ok) break;
+          if ((walk.status = index.put(&record)) != IndexStatus::Ok) break;
+          reached_ids.insert(record.id);
+          read_here.append(record.id);
+          if (read_again) read_again(record);
+          for (QByteArray& sub : v.read->subdirectories) paths.append(std::move(sub));
+        }
+      }
+      v = Visit();
+      level.taken_up(k);
+      if (progress && (++done % 64) == 0) progress(done, expected);
     }
-    if (progress && (++done % 64) == 0) progress(done, expected);
+    // Helpers stop at once when the level ends early.
+    level.claimed.store(int(level.visits.size()));
+    level.taken_up(int(level.visits.size()));
+    for (std::thread& helper : helpers) helper.join();
+    seen.unite(seen_here);
+    if (!walk.cancelled) read_before = std::exchange(read_here, {});
   }
 
+  if (walk.cancelled && walk.status == IndexStatus::Ok)
+    walk.status = index.mark_unlisted(read_before + read_here);
   if (walk.status == IndexStatus::Ok && !walk.cancelled) {
     QList<qint64> gone;
-    for (const IndexedDirectory& d : std::as_const(known))
-      if (under(d.path, root) && !walk.reached.contains(d.id)) gone.append(d.id);
-    walk.status = index.remove(gone);
+    for (const IndexedDirectory& d : known)
+      if (is_under(d.path, root) && !reached_ids.contains(d.id)) gone.append(d.id);
+    if (!gone.isEmpty()) {
+      if (!index.in_transaction()) walk.status = index.begin();
+      if (walk.status == IndexStatus::Ok) walk.status = index.remove(gone);
+    }
   }
-  if (walk.status == IndexStatus::Ok) walk.status = index.commit();
-  else index.rollback();
+  if (walk.status != IndexStatus::Ok) index.rollback();
   if (progress) progress(done, expected);
   return walk;
 }

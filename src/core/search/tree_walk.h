@@ -14,23 +14,38 @@ namespace vandrel {
 // (0 when it knows none yet).
 using SearchProgress = std::function<void(int done, int expected)>;
 
+// A directory read again, its record already in the index.
+using ReadAgain = std::function<void(const IndexedDirectory& record)>;
+
 struct TreeWalk {
   IndexStatus status = IndexStatus::Ok;
   bool cancelled = false;
-  QHash<qint64, QByteArray> reached;  // index id -> path of every directory reached
-  int reread = 0;       // directories read again (new or changed)
+  QHash<qint64, QByteArray> unchanged;  // index id -> path of every directory not read again
+  int reached = 0;      // directories reached and listed (or known unchanged)
+  int reread = 0;       // of them read again (new or changed)
   int unreadable = 0;   // directories that could not be listed
 };
 
-// Brings the index up to date for the tree under `root` (a directory).
+// Whether `path` is `root` or lies below it.
+bool is_under(const QByteArray& path, const QByteArray& root);
+
+// Brings the index up to date for the tree under `root` (a directory),
+// whose records as the search found them are `known`, and leaves the
+// changes in the index's open transaction for the caller to commit.
 // Each directory is checked by its own stamp and its DIR.GIL's: only what
 // changed is read again, and a directory whose stamp is unchanged is not
 // listed (its subdirectories are those the index knows). Hidden
 // directories and `skip` (the index's own directory) are left out;
 // directories reached through links are gone through once. Records of
 // directories under the root that are gone are removed, unless the walk
-// was cancelled.
-TreeWalk walk_tree(SearchIndex& index, const QByteArray& root, const FileStamp& skip,
-                   const std::atomic<bool>* cancel, const SearchProgress& progress);
+// was cancelled. `read_again` sees every directory read again, on the
+// calling thread.
+//
+// The tree is gone through level by level, each level in the order of its
+// paths, so that a directory reached by two paths is always taken by the
+// same one; the directories of a level are looked at by several threads.
+TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, const QByteArray& root,
+                   const FileStamp& skip, const std::atomic<bool>* cancel,
+                   const SearchProgress& progress, const ReadAgain& read_again);
 
 }  // namespace vandrel
