@@ -10,7 +10,6 @@
 #include "core/export/text_listing.h"
 #include "core/options/picture_kinds.h"
 #include "core/options/settings.h"
-#include "core/platform/picture_loader.h"
 #include "core/shows/slide_steps.h"
 #include "core/shows/thumbnail_loader.h"
 #include "gui/app/app_texts.h"
@@ -199,8 +198,6 @@ void TestPictureKinds::each_kind() {
   MainWindowFixture f;
   const QString disk_name = QStringLiteral("Pic.") + ending.toLower();
   QVERIFY(write_kind(f.pics(disk_name), ending, orientation));
-  if (needs_heif(ending) && load_picture(f.pics(disk_name)).isNull())
-    QSKIP("HEIF reading not built yet");
   QVERIFY(make_picture(f.pics(QStringLiteral("z.jpg")), 8, 8));
 
   Session& session = f.form().session();
