@@ -9,8 +9,8 @@ Session::Session(const QString& settings_dir, QObject* action_owner)
     : files_(settings_dir),
       settings_(load_settings(files_)),
       actions_(MainActions::create(action_owner ? action_owner : this)),
-      // 1 ms: a timer runs after the paint events a load posted, and an
-      // interval of 0 never fires.
+      // The event loop sends posted events, the load's paint among them,
+      // before it runs a timer that is due; an interval of 0 never fires.
       start_shared_reading_(new DeferredAction(QStringLiteral("read_shared_descriptions"), 1,
                                                action_owner ? action_owner : this)) {
   start_shared_reading_->set_work([this] { read_shared_descriptions(); });
