@@ -5,8 +5,10 @@
 
 #include "bench_fixtures.h"
 #include "camera_jpegs.h"
+#include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,9 +34,17 @@ static void BM_SharedDescriptions_FirstPicture(benchmark::State& state) {
     form.load_directory();
     benchmark::DoNotOptimize(hole->grab());
     state.PauseTiming();
+    // The reading waits for the event loop: none of it ran while timed.
+    if (sharing && !form.session().shared_reading_action()->is_armed()) {
+      state.SkipWithError("the reading started before the first picture was drawn");
+      break;
+    }
     // The reading ends before the next run, which would otherwise share
     // the machine with it.
     form.session().finish_shared_descriptions();
+    // What the event loop handles between loads in the program: the
+    // reading's queued hand-overs, the paints and timers a load posted.
+    QCoreApplication::processEvents();
     shared = 0;
     const Catalogue& c = form.session().catalogue();
     for (int k = 1; k <= c.count(); ++k) shared += c.file_desc(k) != Catalogue::kDefaultDescription;

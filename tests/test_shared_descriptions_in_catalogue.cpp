@@ -82,14 +82,19 @@ class SharedDir {
   }
 
   // What the main window's load does: the catalogue, the first entry on
-  // screen, then the reading in the background.
+  // screen, then the reading in the background armed for after its paint.
   void open(const QString& dir = {}) {
-    session_->shared_reader().stop();
+    session_->stop_shared_descriptions();
     session_->set_dir_text(dir.isEmpty() ? pics() : dir);
     fill_catalogue(catalogue());
     screen_->show_entry(1, entry_order::kLoad);
     session_->set_typed_description(catalogue().file_desc(1));
-    session_->read_shared_descriptions();
+    session_->read_shared_descriptions_after_paint();
+  }
+  // The event loop comes to the armed start of the reading.
+  void start_reading() {
+    QVERIFY(session_->shared_reading_action()->is_armed());
+    session_->shared_reading_action()->fire();
   }
 
   Session& session() { return *session_; }
@@ -152,6 +157,8 @@ class TestSharedDescriptionsInCatalogue : public QObject {
   void dir_gil_text_wins_data();
   void dir_gil_text_wins();
   void texts_arrive_in_the_background();
+  void the_reading_starts_once_the_first_picture_is_up();
+  void a_save_starts_the_reading_still_due();
   void a_text_typed_first_stays_in_the_box();
   void the_text_box_shows_what_arrives();
   void save_and_search_wait_for_the_reading();
@@ -276,6 +283,7 @@ void TestSharedDescriptionsInCatalogue::texts_arrive_in_the_background() {
   d.library.says.insert(QStringLiteral("B.JPG"), QStringLiteral("Bee"));
   d.library.says.insert(QStringLiteral("C.JPG"), QStringLiteral("Sea\nsecond line"));
   d.open();
+  d.start_reading();
   // Nothing arrives within the load itself: it comes through the event loop.
   QCOMPARE(d.desc("B.JPG"), Catalogue::kDefaultDescription);
   QTRY_COMPARE(d.desc("B.JPG"), QStringLiteral("Bee"));
@@ -284,6 +292,51 @@ void TestSharedDescriptionsInCatalogue::texts_arrive_in_the_background() {
   // A picture that says nothing keeps the default text.
   QCOMPARE(d.desc("A.JPG"), Catalogue::kDefaultDescription);
   QVERIFY(!edited_since_read(d.catalogue(), d.cell("C.JPG")));
+}
+
+void TestSharedDescriptionsInCatalogue::the_reading_starts_once_the_first_picture_is_up() {
+  MainWindowFixture f;
+  FakeLibrary library;
+  library.says.insert(QStringLiteral("a.jpg"), QStringLiteral("Said"));
+  f.form().session().shared_reader().set_read_one(library.reader());
+  f.form().session().set_share_descriptions(true);
+  QVERIFY(make_picture(f.pics("a.jpg"), 16, 16));
+  QVERIFY(make_picture(f.pics("b.jpg"), 16, 16));
+  f.load(f.pics());
+  DeferredAction* start = f.deferred(QStringLiteral("read_shared_descriptions"));
+  QVERIFY(start);
+  // The first picture is on screen and nothing is read yet: no thread
+  // competes with its drawing.
+  QVERIFY(!f.control<QWidget>(QStringLiteral("Image_hole"))->grab().isNull());
+  QVERIFY(start->is_armed());
+  QVERIFY(!f.form().session().shared_reader().reading());
+  QVERIFY(library.asked().isEmpty());
+
+  start->fire();
+  QVERIFY(!start->is_armed());
+  f.form().session().finish_shared_descriptions();
+  QCOMPARE(library.asked().size(), 2);
+  QCOMPARE(f.form().session().catalogue().file_desc(1), QStringLiteral("Said"));
+
+  // Sharing off: no reading is armed.
+  f.form().session().set_share_descriptions(false);
+  f.load(f.pics());
+  QVERIFY(!start->is_armed());
+}
+
+void TestSharedDescriptionsInCatalogue::a_save_starts_the_reading_still_due() {
+  SharedDir d(true);
+  d.library.says.insert(QStringLiteral("B.JPG"), QStringLiteral("Bee"));
+  d.open();
+  QVERIFY(d.session().shared_reading_action()->is_armed());
+  QVERIFY(d.library.asked().isEmpty());
+  d.commands().save();
+  QCOMPARE(d.library.asked().size(), 3);
+  const QHash<QString, QString> saved =
+      description_file::parse_text(read_text(d.pic("DIR.GIL")).value_or(QString()));
+  QCOMPARE(saved.value("B.JPG"), QStringLiteral("Bee"));
+  // Done once: the action does not read again later.
+  QVERIFY(!d.session().shared_reading_action()->is_armed());
 }
 
 void TestSharedDescriptionsInCatalogue::a_text_typed_first_stays_in_the_box() {
@@ -312,6 +365,7 @@ void TestSharedDescriptionsInCatalogue::the_text_box_shows_what_arrives() {
   f.load(f.pics());
   auto* box = f.control<QPlainTextEdit>(QStringLiteral("desc_hole"));
   QCOMPARE(box->toPlainText(), Catalogue::kDefaultDescription);
+  f.deferred(QStringLiteral("read_shared_descriptions"))->fire();
   QTRY_COMPARE(box->toPlainText(), QStringLiteral("From the camera's owner"));
   QCOMPARE(f.form().session().typed_description(), QStringLiteral("From the camera's owner"));
 }
@@ -351,6 +405,7 @@ void TestSharedDescriptionsInCatalogue::a_directory_change_drops_what_was_read()
   d.library.says.insert(QStringLiteral("A.JPG"), QStringLiteral("Said"));
   // Every picture of the first directory says something, none of the second.
   d.open();
+  d.start_reading();
   d.library.says.clear();
   d.open(other);
   d.session().finish_shared_descriptions();

@@ -1,5 +1,6 @@
 #include "core/app/session.h"
 
+#include "core/common/deferred_action.h"
 #include "core/display/entry_order.h"
 
 namespace vandrel {
@@ -7,7 +8,12 @@ namespace vandrel {
 Session::Session(const QString& settings_dir, QObject* action_owner)
     : files_(settings_dir),
       settings_(load_settings(files_)),
-      actions_(MainActions::create(action_owner ? action_owner : this)) {
+      actions_(MainActions::create(action_owner ? action_owner : this)),
+      // The event loop sends posted events, the load's paint among them,
+      // before it runs a timer that is due; an interval of 0 never fires.
+      start_shared_reading_(new DeferredAction(QStringLiteral("read_shared_descriptions"), 1,
+                                               action_owner ? action_owner : this)) {
+  start_shared_reading_->set_work([this] { read_shared_descriptions(); });
   catalogue_.set_shares_descriptions(settings_.share_descriptions);
   connect(&shared_reader_, &SharedDescriptionReader::arrived, this,
           &Session::take_shared_description);
@@ -38,17 +44,31 @@ void Session::set_share_descriptions(bool on) {
   if (on && catalogue_.is_viewing())
     read_shared_descriptions();
   else
-    shared_reader_.stop();
+    stop_shared_descriptions();
 }
 
 void Session::read_shared_descriptions() {
+  start_shared_reading_->disarm();
   if (settings_.share_descriptions)
     shared_reader_.start(catalogue_);
   else
     shared_reader_.stop();
 }
 
-void Session::finish_shared_descriptions() { shared_reader_.finish(); }
+void Session::read_shared_descriptions_after_paint() {
+  shared_reader_.stop();
+  if (settings_.share_descriptions) start_shared_reading_->arm();
+}
+
+void Session::stop_shared_descriptions() {
+  start_shared_reading_->disarm();
+  shared_reader_.stop();
+}
+
+void Session::finish_shared_descriptions() {
+  if (start_shared_reading_->is_armed()) read_shared_descriptions();
+  shared_reader_.finish();
+}
 
 void Session::take_shared_description(int cell, const QString& name, const QString& text) {
   // The entry may have been deleted or typed into meanwhile: a text of the

@@ -13,6 +13,7 @@
 
 namespace vandrel {
 
+class DeferredAction;
 struct EntryOrder;
 
 // The state of one run of the program: the catalogue of the directory being
@@ -61,9 +62,16 @@ class Session : public QObject {
   // pictures DIR.GIL does not describe, when sharing is on; each text is
   // taken into the catalogue as it arrives.
   void read_shared_descriptions();
+  // Arms the deferred action `read_shared_descriptions` that starts the
+  // reading once the event loop has drawn what a load put on screen: its
+  // threads would otherwise compete with drawing the first picture.
+  void read_shared_descriptions_after_paint();
+  // Drops the reading under way and any still due.
+  void stop_shared_descriptions();
   // Waits until every such text is in the catalogue (a search, a Save or
-  // an export needs them all).
+  // an export needs them all), starting first a reading still due.
   void finish_shared_descriptions();
+  DeferredAction* shared_reading_action() const { return start_shared_reading_; }
   SharedDescriptionReader& shared_reader() { return shared_reader_; }
 
   // The click mode, remembered in setclick.dat (a failed write changes
@@ -108,6 +116,7 @@ class Session : public QObject {
   MainActions actions_;
   QSet<QString> kinds_hinted_;
   SharedDescriptionReader shared_reader_;
+  DeferredAction* start_shared_reading_;
 };
 
 }  // namespace vandrel

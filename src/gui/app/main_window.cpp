@@ -293,7 +293,7 @@ QString MainWindow::notice_text() const {
 
 void MainWindow::load_directory() {
   // What was being read for the directory left never arrives.
-  session_.shared_reader().stop();
+  session_.stop_shared_descriptions();
   display_->clear_for_load();
   restore_layout();
 
@@ -308,8 +308,8 @@ void MainWindow::load_directory() {
   show_arrow(this);
   display_->show_stretch_unless_actual_size();
   session_.actions().load_directory->disarm();
-  // Once the first picture is up: the reading never delays it.
-  session_.read_shared_descriptions();
+  // Once the first picture is drawn: the reading never delays it.
+  session_.read_shared_descriptions_after_paint();
 
   // What the load tells and offers waits for the splash window to close,
   // which is still open when the command line's directory loads at start
