@@ -29,7 +29,7 @@ constexpr int kReadAhead = 256;
 constexpr int kOpenPerLevel = 256;
 // Checking stamps waits on system calls more than on the processor, so a
 // few more threads than cores help.
-constexpr int kLeastThreads = 3;
+constexpr int kLeastThreads = 4;
 
 QByteArray parent_of(const QByteArray& path) {
   const qsizetype slash = path.lastIndexOf('/');
