@@ -105,6 +105,18 @@ FileStamp stamp_of(const QByteArray& path) {
   return stamp_from(st);
 }
 
+FileStamp stamp_at(int dir_fd, const char* name) {
+  struct stat st;
+  if (::fstatat(dir_fd, name, &st, 0) != 0) return {};
+  return stamp_from(st);
+}
+
+FileStamp stamp_of_fd(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return {};
+  return stamp_from(st);
+}
+
 DirectoryRead read_directory(const QByteArray& path) {
   DirectoryRead read;
   // Listed through one descriptor, whose stamp is taken before the listing:

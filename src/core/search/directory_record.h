@@ -27,5 +27,10 @@ DirectoryRead read_directory(const QByteArray& path);
 // The stamp of a file or directory as stat() sees it (links followed);
 // size -1 when there is none.
 FileStamp stamp_of(const QByteArray& path);
+// The same for `name` relative to the directory open as `dir_fd`
+// (AT_FDCWD: the working directory): the path is not looked up again.
+FileStamp stamp_at(int dir_fd, const char* name);
+// The same for what `fd` has open.
+FileStamp stamp_of_fd(int fd);
 
 }  // namespace vandrel

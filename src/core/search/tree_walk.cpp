@@ -6,10 +6,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vandrel {
 
@@ -20,6 +24,12 @@ constexpr int kParallelFrom = 16;
 // How far the helpers may read ahead of the records written: a bound on
 // the memory a large level takes.
 constexpr int kReadAhead = 256;
+// Directories of a level kept open for the next: two levels' worth stay
+// well under the usual limit of 1024 descriptors.
+constexpr int kOpenPerLevel = 256;
+// Checking stamps waits on system calls more than on the processor, so a
+// few more threads than cores help.
+constexpr int kLeastThreads = 4;
 
 QByteArray parent_of(const QByteArray& path) {
   const qsizetype slash = path.lastIndexOf('/');
@@ -29,25 +39,43 @@ QByteArray parent_of(const QByteArray& path) {
 
 using Inode = std::pair<qint64, qint64>;
 
+// A directory to look at, with the directory above it when that is open:
+// stat() relative to it does not look the whole path up again.
+struct Pending {
+  QByteArray path;
+  int parent_fd = -1;
+  qsizetype name_at = 0;  // where its name starts in `path`
+};
+
 // One directory of a level, looked at by whichever thread claims it.
 struct Visit {
   QByteArray path;
+  int parent_fd = -1;
+  qsizetype name_at = 0;
+  int fd = -1;                              // open when unchanged and it has subdirectories
   FileStamp dir;                            // size -1: gone
   bool passed = false;                      // the index's own directory, or one reached before
   const IndexedDirectory* known = nullptr;  // its record, when unchanged
   std::unique_ptr<DirectoryRead> read;      // otherwise
 };
 
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
 // What the threads of a level share; apart from the counters, it is only
 // read while the level is being done.
 struct Level {
   const QHash<QByteArray, const IndexedDirectory*>& by_path;
+  const QHash<QByteArray, QList<const IndexedDirectory*>>& children;
   const QSet<Inode>& seen;  // by the levels before
   FileStamp skip;
   const std::atomic<bool>* cancel;
 
   std::vector<Visit> visits;
   std::unique_ptr<std::atomic<int>[]> done;
+  std::atomic<int> fds_left{kOpenPerLevel};
   std::atomic<int> claimed{0};
   std::atomic<int> written{0};  // visits the calling thread has taken up
   // Who sleeps, so that a thread that lets them on wakes them only then:
@@ -68,23 +96,48 @@ struct Level {
 
   void look_at(int k) {
     Visit& v = visits[size_t(k)];
-    v.dir = stamp_of(v.path);
+    const int base = v.parent_fd >= 0 ? v.parent_fd : AT_FDCWD;
+    const char* name = v.parent_fd >= 0 ? v.path.constData() + v.name_at : v.path.constData();
+    const auto it = by_path.constFind(v.path);
+    const IndexedDirectory* known = it == by_path.constEnd() ? nullptr : *it;
+    // A directory whose subdirectories come next stays open for them.
+    if (known && children.contains(v.path) && fds_left.fetch_sub(1) > 0) {
+      v.fd = ::openat(base, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (v.fd >= 0) v.dir = stamp_of_fd(v.fd);
+      if (v.dir.size < 0) close_fd(v.fd);
+    }
+    if (v.fd < 0) v.dir = stamp_at(base, name);
     if (v.dir.size >= 0) {
       const Inode inode{v.dir.device, v.dir.inode};
       if ((v.dir.device == skip.device && v.dir.inode == skip.inode) || seen.contains(inode)) {
         v.passed = true;
+      } else if (known && known->dir == v.dir && gil_unchanged(v, base, name, *known)) {
+        v.known = known;
       } else {
-        const auto it = by_path.constFind(v.path);
-        const IndexedDirectory* known = it == by_path.constEnd() ? nullptr : *it;
-        if (known && known->dir == v.dir &&
-            (known->gil_name.isEmpty() || stamp_of(v.path + '/' + known->gil_name) == known->gil))
-          v.known = known;
-        else
-          v.read = std::make_unique<DirectoryRead>(read_directory(v.path));
+        close_fd(v.fd);
+        v.read = std::make_unique<DirectoryRead>(read_directory(v.path));
       }
     }
+    if (!v.known) close_fd(v.fd);
     done[size_t(k)].store(1);
     if (awaited.load() == k) done[size_t(k)].notify_all();
+  }
+
+  static bool gil_unchanged(const Visit& v, int base, const char* name,
+                            const IndexedDirectory& known) {
+    if (known.gil_name.isEmpty()) return true;
+    if (v.fd >= 0) return stamp_at(v.fd, known.gil_name.constData()) == known.gil;
+    // name/DIR.GIL, built without allocating
+    char path[512];
+    const size_t length = std::strlen(name);
+    const size_t gil = size_t(known.gil_name.size());
+    if (length + 1 + gil < sizeof path) {
+      std::memcpy(path, name, length);
+      path[length] = '/';
+      std::memcpy(path + length + 1, known.gil_name.constData(), gil + 1);
+      return stamp_at(base, path) == known.gil;
+    }
+    return stamp_of(v.path + '/' + known.gil_name) == known.gil;
   }
 
   // A helper thread: claims visits until none is left.
@@ -154,20 +207,32 @@ TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, con
     if (d.path != root) children[parent_of(d.path)].append(&d);
   }
 
-  const int threads = std::max(1, QThread::idealThreadCount());
+  const int threads = std::max(kLeastThreads, QThread::idealThreadCount());
   QSet<Inode> seen;  // device and inode: a link loop ends here
   QSet<qint64> reached_ids;
   // Directories read again whose subdirectories are in the level being
   // done or the next: if the walk stops there, the next search lists them
   // again, or it would take the subdirectories written so far for all.
   QList<qint64> read_before, read_here;
-  QList<QByteArray> paths{root};
+  QList<Pending> paths{{root}};
+  // Directories left open for the level being done, and for the next.
+  std::vector<int> parents, opened;
+  const auto close_all = [](std::vector<int>& fds) {
+    for (int& fd : fds) close_fd(fd);
+    fds.clear();
+  };
   int done = 0;
   while (!paths.isEmpty() && walk.status == IndexStatus::Ok && !walk.cancelled) {
-    std::sort(paths.begin(), paths.end());
-    Level level{by_path, seen, skip, cancel, {}, {}};
+    std::sort(paths.begin(), paths.end(),
+              [](const Pending& a, const Pending& b) { return a.path < b.path; });
+    Level level{by_path, children, seen, skip, cancel, {}, {}};
     level.visits.resize(size_t(paths.size()));
-    for (qsizetype i = 0; i < paths.size(); ++i) level.visits[size_t(i)].path = std::move(paths[i]);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+      Visit& v = level.visits[size_t(i)];
+      v.path = std::move(paths[i].path);
+      v.parent_fd = paths[i].parent_fd;
+      v.name_at = paths[i].name_at;
+    }
     paths.clear();
     level.done.reset(new std::atomic<int>[level.visits.size()]());
 
@@ -191,7 +256,10 @@ TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, con
           ++walk.reached;
           walk.unchanged.insert(v.known->id, v.path);
           reached_ids.insert(v.known->id);
-          for (const IndexedDirectory* child : children.value(v.path)) paths.append(child->path);
+          const qsizetype name_at = v.path.endsWith('/') ? v.path.size() : v.path.size() + 1;
+          for (const IndexedDirectory* child : children.value(v.path))
+            paths.append({child->path, v.fd, name_at});
+          if (v.fd >= 0) opened.push_back(std::exchange(v.fd, -1));
         } else if (!v.read->listed) {
           ++walk.unreadable;
         } else {
@@ -204,9 +272,10 @@ TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, con
           reached_ids.insert(record.id);
           read_here.append(record.id);
           if (read_again) read_again(record);
-          for (QByteArray& sub : v.read->subdirectories) paths.append(std::move(sub));
+          for (QByteArray& sub : v.read->subdirectories) paths.append({std::move(sub)});
         }
       }
+      close_fd(v.fd);
       v = Visit();
       level.taken_up(k);
       if (progress && (++done % 64) == 0) progress(done, expected);
@@ -215,10 +284,15 @@ TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, con
     level.claimed.store(int(level.visits.size()));
     level.taken_up(int(level.visits.size()));
     for (std::thread& helper : helpers) helper.join();
+    for (Visit& v : level.visits) close_fd(v.fd);
+    close_all(parents);
+    std::swap(parents, opened);
     seen.unite(seen_here);
     if (!walk.cancelled) read_before = std::exchange(read_here, {});
   }
 
+  close_all(parents);
+  close_all(opened);
   if (walk.cancelled && walk.status == IndexStatus::Ok)
     walk.status = index.mark_unlisted(read_before + read_here);
   if (walk.status == IndexStatus::Ok && !walk.cancelled) {
