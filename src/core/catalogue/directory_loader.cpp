@@ -24,8 +24,6 @@ bool is_catalogue_name(const QString& name, const PictureKinds& kinds) {
          !name.contains(u'\r');
 }
 
-namespace {
-
 // Names are nearly always ASCII, whose upper case needs no Unicode tables.
 QString upper_name(const QString& name) {
   QString upper = name;
@@ -36,6 +34,8 @@ QString upper_name(const QString& name) {
   }
   return upper;
 }
+
+namespace {
 
 // The endings of the kinds a person could choose that the listed names
 // carry, for a directory where nothing was taken.

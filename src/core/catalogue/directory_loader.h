@@ -21,6 +21,9 @@ bool is_catalogue_name(const QString& name, const PictureKinds& kinds);
 // GIF, JPG and BMP only, as when no kind is chosen.
 inline bool is_catalogue_name(const QString& name) { return is_catalogue_name(name, {}); }
 
+// A listed name as the catalogue and DIR.GIL hold it: upper case.
+QString upper_name(const QString& name);
+
 struct DirectoryLoad {
   QStringList names;      // the names taken, upper case, in listing order (for the name box)
   int passed_over = 0;    // pictures beyond the table's 1000 cells

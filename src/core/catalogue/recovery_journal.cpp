@@ -167,20 +167,6 @@ constexpr qint64 kHeadBytes = 64 * 1024;
 
 QString system_error(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 // The state root, made private when it is the user's own directory and
 // open to others; -1 with `error` set when it is missing (and not to be

@@ -81,17 +81,6 @@ bool append_entry(QByteArray& blob, QStringEncoder& utf8, const QString& text, b
   return ascii;
 }
 
-// Names are nearly always ASCII, whose upper case needs no Unicode tables.
-QString upper_name(const QString& name) {
-  QString upper = name;
-  for (QChar& ch : upper) {
-    const char16_t u = ch.unicode();
-    if (u >= 0x80) return name.toUpper();
-    if (u >= u'a' && u <= u'z') ch = QChar(char16_t(u - 32));
-  }
-  return upper;
-}
-
 bool is_described(const QString& desc) {
   // Empty and blank descriptions show the default text: no description.
   return shown_description(desc) == desc && !desc.isEmpty();
