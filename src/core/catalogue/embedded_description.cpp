@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace vandrel {
@@ -120,6 +121,11 @@ Texts exiv2_texts(const QString& path) {
   try {
     auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
     if (!image.get()) return texts;
+    // Only the kinds of picture the catalogue shows: exiv2 also takes video
+    // containers, whose readers can loop for seconds on a damaged file.
+    static const std::set<std::string> kPictureTypes = {"image/jpeg", "image/png",
+                                                        "image/tiff", "image/webp"};
+    if (!kPictureTypes.count(image->mimeType())) return texts;
     // readMetadata parses the picture's XMP before we could look at it;
     // the toolkit refuses any document type itself, so no entity is ever
     // expanded.
