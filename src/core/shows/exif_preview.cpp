@@ -1,9 +1,10 @@
 #include "core/shows/exif_preview.h"
 
+#include "core/platform/exif_orientation.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QTransform>
 
 #include <libexif/exif-data.h>
 
@@ -92,20 +93,6 @@ ExifPreview parse_exif_preview(const QByteArray& exif_block) {
   return preview;
 }
 
-QImage turned_upright(const QImage& image, int orientation) {
-  const auto rotated = [&](int degrees) { return image.transformed(QTransform().rotate(degrees)); };
-  switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.mirrored(true, true);
-    case 4: return image.mirrored(false, true);
-    case 5: return rotated(90).mirrored(true, false);  // transposed
-    case 6: return rotated(90);
-    case 7: return rotated(90).mirrored(false, true);  // transversed
-    case 8: return rotated(270);
-    default: return image;
-  }
-}
-
 bool proportions_match(QSize preview, QSize picture) {
   if (preview.isEmpty() || picture.isEmpty()) return false;
   const double preview_ratio = double(preview.width()) / preview.height();
@@ -128,7 +115,7 @@ QImage load_exif_preview(const QString& path, QSize picture) {
   if (!proportions_match(sideways ? stored.transposed() : stored, picture)) return {};
   QImage image;
   if (!reader.read(&image)) return {};
-  return turned_upright(image, preview.orientation);
+  return turned(image, transformation_of_orientation(preview.orientation));
 }
 
 }  // namespace vandrel

@@ -25,9 +25,6 @@ struct ExifPreview {
 // holds no preview.
 ExifPreview parse_exif_preview(const QByteArray& exif_block);
 
-// The image turned upright by an EXIF orientation (1 to 8; others leave it).
-QImage turned_upright(const QImage& image, int orientation);
-
 // Whether a preview of these proportions may stand for the picture: a
 // picture cropped after it was taken keeps a preview of the old shape.
 bool proportions_match(QSize preview, QSize picture);
