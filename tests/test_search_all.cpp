@@ -7,6 +7,7 @@
 #include "core/catalogue/directory_loader.h"
 #include "core/search/search_all.h"
 #include "core/search/search_job.h"
+#include "core/search/search_match.h"
 #include "support/test_files.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,43 @@ class TestSearchAll : public QObject {
     catalogue.set_dir_text(dir);
     fill_catalogue(catalogue);
     QCOMPARE(search_descriptions(catalogue, words) != 0, found);
+  }
+
+  // The byte search compares sixteen starts at a time: the words must be
+  // found at every place, near the ends of the text and of each block, and
+  // a place where only their first and last bytes stand is no hit.
+  void byte_search_finds_the_words_wherever_they_stand_data() {
+    QTest::addColumn<QByteArray>("words");  // upper-cased, as the search has them
+    QTest::addColumn<QByteArray>("as_written");
+    QTest::newRow("one letter") << QByteArray("K") << QByteArray("k");
+    QTest::newRow("two letters") << QByteArray("OK") << QByteArray("oK");
+    QTest::newRow("a block long") << QByteArray("SIXTEEN LETTERS!") << QByteArray("Sixteen letters!");
+    QTest::newRow("longer than a block") << QByteArray("THE OLD LIGHTHOUSE KEEPER") << QByteArray("the Old lighthouse keeper");
+    QTest::newRow("not letters at the ends") << QByteArray("[1999]") << QByteArray("[1999]");
+    QTest::newRow("upper-cased UTF-8") << QByteArray("CAF\xc3\x89") << QByteArray("CAF\xc3\x89");
+  }
+  void byte_search_finds_the_words_wherever_they_stand() {
+    QFETCH(QByteArray, words);
+    QFETCH(QByteArray, as_written);
+    // A near miss: the first and last bytes of the words with others between.
+    QByteArray decoy = as_written;
+    if (decoy.size() > 2) decoy[1] = '#';
+    for (int length = int(words.size()); length < words.size() + 40; ++length) {
+      for (int at = 0; at + words.size() <= length; ++at) {
+        QByteArray text(length, 'x');
+        text.replace(at, as_written.size(), as_written);
+        const char* found = find_without_case(text, words);
+        QVERIFY2(found && found - text.constData() == at, qPrintable(QStringLiteral("at %1 of %2").arg(at).arg(length)));
+        if (decoy != as_written) {
+          text.replace(at, decoy.size(), decoy);
+          QVERIFY2(!find_without_case(text, words), qPrintable(QStringLiteral("decoy at %1 of %2").arg(at).arg(length)));
+        }
+      }
+    }
+    // Bytes that differ only in the case bit but are not letters are no match.
+    QVERIFY(!find_without_case(QByteArray("{"), QByteArray("[")));
+    QVERIFY(!find_without_case(QByteArray("@"), QByteArray("`")));
+    QVERIFY(!find_without_case(QByteArray("short"), QByteArray("SHORTER")));
   }
 
   void changes_on_disk_are_found_by_the_next_search() {

@@ -201,7 +201,8 @@ DirectoryRead read_directory(const QByteArray& path) {
     ascii = append_entry(read.record.descriptions, utf8, *it, false) && ascii;
     described.append(&*it);
   }
-  // ASCII descriptions are upper-cased by the search as it reads them.
+  // ASCII descriptions are searched as they are, their letters compared
+  // without case.
   if (!ascii)
     for (const QString* description : std::as_const(described))
       append_entry(read.record.upper, utf8, *description, true);

@@ -44,11 +44,10 @@ IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& k
   for (const IndexedDirectory& d : known)
     if (is_under(d.path, root)) wanted.insert(d.id, &d);
   const QSet<qint64> ids(wanted.keyBegin(), wanted.keyEnd());
-  QByteArray scratch;
   const IndexStatus status = reader.scan_texts(ids, [&](const IndexedTexts& texts) {
     if (cancel && cancel->load(std::memory_order_relaxed)) return;
     const QList<int> entries =
-        entries_holding(upper_descriptions(texts.descriptions, texts.upper, scratch), words);
+        entries_holding(searched_text(texts.descriptions, texts.upper), words);
     if (!entries.isEmpty())
       add_hits(QFile::decodeName(wanted.value(texts.id)->path), texts.names, texts.descriptions,
                entries, words, &(*hits)[texts.id]);
@@ -118,12 +117,11 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
       indexed_status = search_indexed(reader, known, root, words, cancel, &indexed_hits);
     });
     outcome.hits.clear();
-    QByteArray scratch;
     // Directories read again are searched as they are read.
     const TreeWalk walk =
         walk_tree(index, known, root, skip, cancel, progress, [&](const IndexedDirectory& record) {
-          const QList<int> entries = entries_holding(
-              upper_descriptions(record.descriptions, record.upper, scratch), words);
+          const QList<int> entries =
+              entries_holding(searched_text(record.descriptions, record.upper), words);
           if (!entries.isEmpty())
             add_hits(QFile::decodeName(record.path), record.names, record.descriptions, entries,
                      words, &outcome.hits);

@@ -132,7 +132,7 @@ IndexStatus SearchIndex::open(const QString& path) {
 IndexStatus SearchIndex::open_for_reading(const QString& path) {
   close();
   path_ = path;
-  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW;
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
     return fail("cannot open the index");
   sqlite3_busy_timeout(db_, 5000);
@@ -149,8 +149,10 @@ IndexStatus SearchIndex::rebuild() {
 IndexStatus SearchIndex::make_ready() {
   close();
   // The cache directory may be written by others: a planted link is not
-  // followed.
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+  // followed. A connection is never used by two threads at once, so SQLite
+  // need not lock around each call.
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
     return fail("cannot open the index");
   sqlite3_busy_timeout(db_, 5000);

@@ -29,8 +29,8 @@ struct FileStamp {
 // names, the descriptions as read, and the descriptions upper-cased as the
 // search compares them (UTF-8, so a byte search finds what a letter search
 // would). Where every description is ASCII, the upper-cased text is left
-// empty: the search upper-cases those as it reads them, faster than it
-// would read them twice.
+// empty: the search compares their letters without case as it reads them,
+// faster than it would read them twice.
 struct IndexedDirectory {
   qint64 id = 0;
   QByteArray path;      // as the file system names it, as the walk reached it

@@ -9,32 +9,89 @@ namespace vandrel {
 SearchWords::SearchWords(const QString& words)
     : upper(upper_letter_by_letter(words)), utf8(upper.toUtf8()) {}
 
-QByteArrayView upper_descriptions(QByteArrayView descriptions, QByteArrayView upper,
-                                  QByteArray& scratch) {
-  if (!upper.isEmpty() || descriptions.isEmpty()) return upper;
-  scratch.resize(descriptions.size());
-  const char* in = descriptions.data();
-  char* out = scratch.data();
-  // Written without a branch, so that the compiler makes it a vector loop.
-  for (qsizetype i = 0, n = descriptions.size(); i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(in[i]);
-    out[i] = char(c - ((unsigned char)(c - 'a') < 26 ? 32 : 0));
-  }
-  return scratch;
+namespace {
+
+// Sixteen bytes at a time: GCC and Clang make these SIMD instructions
+// where the machine has them, and plain word operations where it has not.
+using Block = unsigned char __attribute__((vector_size(16)));
+constexpr qsizetype kBlock = sizeof(Block);
+
+Block load(const char* at) {
+  Block b;
+  std::memcpy(&b, at, sizeof b);
+  return b;
 }
 
-QList<int> entries_holding(QByteArrayView upper, const SearchWords& words) {
+Block splat(unsigned char c) {
+  Block b;
+  for (qsizetype i = 0; i < kBlock; ++i) b[i] = c;
+  return b;
+}
+
+bool is_ascii_letter(unsigned char c) { return unsigned((c | 0x20) - 'a') < 26; }
+
+unsigned char upper_ascii(unsigned char c) { return unsigned(c - 'a') < 26 ? c - 32 : c; }
+
+bool same_without_case(const char* at, QByteArrayView upper_words) {
+  for (qsizetype i = 0; i < upper_words.size(); ++i)
+    if (upper_ascii(static_cast<unsigned char>(at[i])) !=
+        static_cast<unsigned char>(upper_words[i]))
+      return false;
+  return true;
+}
+
+// One byte of the words as the block compare takes it: a letter matches
+// either case once the case bit is set on both sides.
+struct ByteProbe {
+  Block case_bit;
+  Block wanted;
+  explicit ByteProbe(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    const unsigned char bit = is_ascii_letter(u) ? 0x20 : 0;
+    case_bit = splat(bit);
+    wanted = splat(u | bit);
+  }
+  Block matches(const char* at) const { return Block((load(at) | case_bit) == wanted); }
+};
+
+bool any(Block b) {
+  quint64 halves[2];
+  std::memcpy(halves, &b, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+}  // namespace
+
+const char* find_without_case(QByteArrayView text, QByteArrayView upper_words) {
+  const qsizetype n = upper_words.size();
+  const char* at = text.data();
+  if (n == 0) return at;
+  if (n > text.size()) return nullptr;
+  // Where the words may start: up to `last_start`.
+  const char* const last_start = at + (text.size() - n);
+  // Candidates are where both the first and the last byte of the words
+  // stand, sixteen starts at a time; each is then compared whole.
+  const ByteProbe first(upper_words.front());
+  const ByteProbe last(upper_words.back());
+  for (; last_start - at >= kBlock - 1; at += kBlock) {
+    const Block both = first.matches(at) & last.matches(at + n - 1);
+    if (!any(both)) continue;
+    for (qsizetype i = 0; i < kBlock; ++i)
+      if (both[i] && same_without_case(at + i, upper_words)) return at + i;
+  }
+  for (; at <= last_start; ++at)
+    if (same_without_case(at, upper_words)) return at;
+  return nullptr;
+}
+
+QList<int> entries_holding(QByteArrayView text, const SearchWords& words) {
   QList<int> found;
-  const char* const begin = upper.data();
-  const char* const end = begin + upper.size();
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
   const char* at = begin;
   int entry = 0;
   while (at < end) {
-    const char* hit = words.utf8.isEmpty()
-                          ? at
-                          : static_cast<const char*>(::memmem(at, size_t(end - at),
-                                                              words.utf8.constData(),
-                                                              size_t(words.utf8.size())));
+    const char* hit = find_without_case(QByteArrayView(at, end - at), words.utf8);
     if (!hit) break;
     // Count the entries passed on the way; the words hold no NUL, so a
     // hit never spans two entries.

@@ -16,16 +16,24 @@ struct SearchWords {
   QByteArray utf8;    // the same in UTF-8, for the byte search
 };
 
-// A directory's descriptions upper-cased as the search compares them: its
-// stored upper-cased text, or, where that is empty because every
-// description is ASCII, the descriptions upper-cased into `scratch`.
-QByteArrayView upper_descriptions(QByteArrayView descriptions, QByteArrayView upper,
-                                  QByteArray& scratch);
+// The text a directory's entries are searched in: its stored upper-cased
+// text, or, where that is empty because every description is ASCII, the
+// descriptions as read, whose letters the search compares without case.
+inline QByteArrayView searched_text(QByteArrayView descriptions, QByteArrayView upper) {
+  return upper.isEmpty() ? descriptions : upper;
+}
 
-// The positions (0, 1, ...) of the entries of a directory's upper-cased
-// text (entries ended by NUL) that hold the words. A byte search of UTF-8
-// finds exactly what a letter search finds; empty words take every entry.
-QList<int> entries_holding(QByteArrayView upper, const SearchWords& words);
+// Where `upper_words` (upper-cased UTF-8) first stands in `text`, ASCII
+// letters compared without case and every other byte as it is: on an
+// upper-cased text, exactly the byte search of the upper-cased words; on
+// ASCII text, that search on the text upper-cased, without copying it.
+// Nothing when it is not there; empty words stand at the start.
+const char* find_without_case(QByteArrayView text, QByteArrayView upper_words);
+
+// The positions (0, 1, ...) of the entries of a searched text (entries
+// ended by NUL) that hold the words. A byte search of UTF-8 finds exactly
+// what a letter search finds; empty words take every entry.
+QList<int> entries_holding(QByteArrayView text, const SearchWords& words);
 
 // The entries of a text of entries ended by NUL at the given positions (in
 // rising order), as views into it; one missing at the end is left out.
