@@ -234,8 +234,14 @@ void TestCommandLine::search_prints_hits_and_exits_as_grep_does() {
   QTemporaryDir tmp;
   const QString root = tmp.filePath(QStringLiteral("tree"));
   QDir().mkpath(root + QStringLiteral("/trip"));
-  for (const char* name : {"beach.jpg", "b.jpg"})
+  for (const char* name : {"beach.jpg", "b.jpg", "c.jpg"})
     write_bytes(root + QStringLiteral("/trip/") + QLatin1String(name), QByteArray());
+  // Another program's description, read only while descriptions are shared.
+  write_bytes(root + QStringLiteral("/trip/c.jpg.xmp"),
+              "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+              "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:description>"
+              "<rdf:Alt><rdf:li xml:lang=\"x-default\">sunset by another program</rdf:li></rdf:Alt>"
+              "</dc:description></rdf:Description></rdf:RDF></x:xmpmeta>");
   write_bytes(root + QStringLiteral("/trip/DIR.GIL"),
               "@BEACH.JPG\r\nday one\r\nSunset\tand sea\r\n@B.JPG\r\nrain\r\n@END,0\r\n");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -243,6 +249,7 @@ void TestCommandLine::search_prints_hits_and_exits_as_grep_does() {
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("XDG_CACHE_HOME"), tmp.filePath(QStringLiteral("cache")));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
   const auto run = [&](const QStringList& arguments, QByteArray* out, QByteArray* err) {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -265,6 +272,14 @@ void TestCommandLine::search_prints_hits_and_exits_as_grep_does() {
   QCOMPARE(out, QByteArray());
   QVERIFY2(err.contains("does not exist"), err.constData());
   QCOMPARE(run({QStringLiteral("--root"), root}, &out, &err), 2);
+
+  const QString shared_settings = tmp.filePath(QStringLiteral("shared-settings"));
+  QDir().mkpath(shared_settings);
+  write_bytes(shared_settings + QStringLiteral("/share.dat"), "1\r\n");
+  QCOMPARE(run({QStringLiteral("--settings-dir"), shared_settings, QStringLiteral("--search"),
+                QStringLiteral("SUNSET")}, &out, &err), 0);
+  QCOMPARE(out, QFile::encodeName(root) + "/trip/beach.jpg\tSunset\tand sea\n" +
+                    QFile::encodeName(root) + "/trip/c.jpg\tsunset by another program\n");
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -53,6 +53,16 @@ void touch_later(const QString& path) {
   ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
 }
 
+// A sidecar as another program writes it: XMP with an x-default dc:description.
+void write_sidecar(const QString& path, const QByteArray& text) {
+  write_bytes(path, "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF"
+                    " xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                    "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+                    "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+                        text +
+                        "</rdf:li></rdf:Alt></dc:description></rdf:Description></rdf:RDF></x:xmpmeta>");
+}
+
 }  // namespace
 
 class TestSearchAll : public QObject {
@@ -161,6 +171,33 @@ class TestSearchAll : public QObject {
     QVERIFY(!find_without_case(QByteArray("{"), QByteArray("[")));
     QVERIFY(!find_without_case(QByteArray("@"), QByteArray("`")));
     QVERIFY(!find_without_case(QByteArray("short"), QByteArray("SHORTER")));
+  }
+
+  // With sharing on, a picture DIR.GIL does not describe takes its
+  // sidecar's description, as the open directory would; a change to a
+  // sidecar is found without the directory changing.
+  void sidecar_descriptions_count_when_shared() {
+    const QString dir = root_ + QStringLiteral("/shared");
+    make_directory(dir, {QStringLiteral("p.jpg"), QStringLiteral("q.jpg"), QStringLiteral("r.jpg")},
+                   "@Q.JPG\r\nour own words\r\n@R.JPG\r\nEnter Description Here\r\n@END,0\r\n");
+    write_sidecar(dir + QStringLiteral("/p.jpg.xmp"), "harbour at dawn\nsecond line");
+    write_sidecar(dir + QStringLiteral("/q.jpg.xmp"), "harbour, but DIR.GIL says otherwise");
+    write_sidecar(dir + QStringLiteral("/r.xmp"), "harbour at noon");
+    const auto search_shared = [this](bool shared) {
+      return search_all_directories({root_, QStringLiteral("HARBOUR"), index_, shared});
+    };
+    QCOMPARE(search_shared(false).status, SearchStatus::NothingFound);
+    const QStringList both{QStringLiteral("shared/p.jpg: harbour at dawn"),
+                           QStringLiteral("shared/r.jpg: harbour at noon")};
+    QCOMPARE(hits_of(search_shared(true), root_), both);
+    QCOMPARE(hits_of(search_shared(true), root_), both);  // from the index
+
+    // Rewritten in place: the directory's own stamp does not change.
+    write_sidecar(dir + QStringLiteral("/p.jpg.xmp"), "a lighthouse");
+    touch_later(dir + QStringLiteral("/p.jpg.xmp"));
+    QCOMPARE(hits_of(search_shared(true), root_), QStringList{both[1]});
+    // The index made the other way is not taken as it stands.
+    QCOMPARE(search_shared(false).status, SearchStatus::NothingFound);
   }
 
   void changes_on_disk_are_found_by_the_next_search() {

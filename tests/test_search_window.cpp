@@ -80,6 +80,24 @@ class TestSearchWindow : public QObject {
     QCOMPARE(again->findChild<QLineEdit*>(QStringLiteral("search_root"))->text(), f.pics());
   }
 
+  // The window searches as the menu's Share Descriptions choice stands.
+  void shared_descriptions_count_once_chosen() {
+    MainWindowFixture f;
+    QDir().mkpath(f.pics(QStringLiteral("trip")));
+    QVERIFY(make_picture(f.pics(QStringLiteral("trip/a.jpg")), 40, 30));
+    write_bytes(f.pics(QStringLiteral("trip/a.jpg.xmp")),
+                "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:description>"
+                "<rdf:Alt><rdf:li xml:lang=\"x-default\">a lighthouse</rdf:li></rdf:Alt>"
+                "</dc:description></rdf:Description></rdf:RDF></x:xmpmeta>");
+    SearchAllWindow* w = open_search_window(f);
+    search_from_controls(w, f.pics(), QStringLiteral("lighthouse"));
+    QCOMPARE(w->hits().size(), 0);
+    f.action(QStringLiteral("share_descriptions"))->trigger();
+    search_from_controls(w, f.pics(), QStringLiteral("lighthouse"));
+    QCOMPARE(w->hits().size(), 1);
+  }
+
   void cancel_ends_the_search_at_once() {
     MainWindowFixture f;
     for (int k = 0; k < 300; ++k) {

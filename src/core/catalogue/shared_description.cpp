@@ -138,6 +138,13 @@ QString place_sidecar(int dir_fd, const QByteArray& name, const QByteArray& pack
 
 bool is_boilerplate_description(const QString& text) { return is_camera_boilerplate(text); }
 
+QStringList sidecar_paths(const QString& picture) {
+  QStringList paths{name_ext_sidecar(picture)};
+  const QString by_name = name_sidecar(picture);
+  if (!by_name.isEmpty()) paths.append(by_name);
+  return paths;
+}
+
 SharedDescription read_sidecar_description(const QString& picture_path) {
   return sidecars_of(on_disk(picture_path));
 }

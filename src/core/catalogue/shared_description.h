@@ -29,6 +29,10 @@ struct SharedDescription {
 // describes nothing. Texts come with LF line breaks.
 SharedDescription read_sidecar_description(const QString& picture_path);
 
+// The sidecars of a picture (a path or a bare name) in the order they are
+// read: NAME.EXT.xmp, then NAME.xmp where the name has an extension.
+QStringList sidecar_paths(const QString& picture);
+
 // The whole order: the sidecars, then the picture's own XMP (the x-default
 // entry, else the first), IPTC and EXIF; HEIF and AVIF through libheif's
 // metadata items. Blank texts and what cameras write by themselves are no

@@ -1,8 +1,10 @@
 #include "core/search/directory_record.h"
 
+#include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
 #include "core/catalogue/description_search.h"
 #include "core/catalogue/directory_loader.h"
+#include "core/catalogue/shared_description.h"
 #include "core/platform/path_resolver.h"
 #include "core/platform/text_file.h"
 
@@ -11,6 +13,7 @@
 #include <QStringEncoder>
 
 #include <cstring>
+#include <list>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -81,6 +84,23 @@ bool append_entry(QByteArray& blob, QStringEncoder& utf8, const QString& text, b
   return ascii;
 }
 
+// The description another program keeps for `picture` in its sidecar, as
+// the open directory would take it; the stamps of the sidecars looked at
+// (those the listing holds) are added to `stamps`, each taken before it is
+// read, so that a change made meanwhile shows in the next search.
+QString sidecar_description(int dir_fd, const QByteArray& dir, const QString& picture,
+                            const QSet<QString>& on_disk, QList<SidecarStamp>* stamps) {
+  bool any = false;
+  for (const QString& sidecar : sidecar_paths(picture)) {
+    if (!on_disk.contains(sidecar)) continue;
+    const QByteArray name = sidecar.toUtf8();
+    stamps->append({name, stamp_at(dir_fd, name.constData())});
+    any = true;
+  }
+  if (!any) return {};
+  return read_sidecar_description(QFile::decodeName(dir) + u'/' + picture).text;
+}
+
 bool is_described(const QString& desc) {
   // Empty and blank descriptions show the default text: no description.
   return shown_description(desc) == desc && !desc.isEmpty();
@@ -106,7 +126,7 @@ FileStamp stamp_of_fd(int fd) {
   return stamp_from(st);
 }
 
-DirectoryRead read_directory(const QByteArray& path) {
+DirectoryRead read_directory(const QByteArray& path, bool shared) {
   DirectoryRead read;
   // Listed through one descriptor, whose stamp is taken before the listing:
   // a change made meanwhile shows in the next search's stamp.
@@ -181,14 +201,20 @@ DirectoryRead read_directory(const QByteArray& path) {
       if (::fstatat(fd, read.record.gil_name.constData(), &st, 0) == 0) read.record.gil = stamp_from(st);
     }
   }
-  ::close(fd);
-  if (descriptions.isEmpty()) return read;
+  read.record.shared = shared;
+  if (descriptions.isEmpty() && !shared) {
+    ::close(fd);
+    return read;
+  }
+  QSet<QString> on_disk;  // the sidecars are looked for among these
+  if (shared) on_disk = QSet<QString>(files.cbegin(), files.cend());
 
   // The pictures in listing order; names alike ignoring case are one
   // picture to DIR.GIL, the first listed.
   QSet<QString> taken;
   QStringEncoder utf8(QStringEncoder::Utf8);
   QList<const QString*> described;
+  std::list<QString> sidecar_texts;  // where `described` points for them
   bool ascii = true;
   for (const QString& name : files) {
     if (!is_catalogue_name(name, PictureKinds::all())) continue;  // any kind's description
@@ -196,11 +222,17 @@ DirectoryRead read_directory(const QByteArray& path) {
     if (taken.contains(upper)) continue;
     taken.insert(upper);
     const auto it = descriptions.constFind(upper);
-    if (it == descriptions.constEnd() || !is_described(*it)) continue;
+    const QString* description = it == descriptions.constEnd() ? nullptr : &*it;
+    if (shared && (!description || shown_description(*description) == Catalogue::kDefaultDescription)) {
+      QString text = sidecar_description(fd, path, name, on_disk, &read.record.sidecars);
+      if (!text.isEmpty()) description = &sidecar_texts.emplace_back(std::move(text));
+    }
+    if (!description || !is_described(*description)) continue;
     append_entry(read.record.names, utf8, name, false);
-    ascii = append_entry(read.record.descriptions, utf8, *it, false) && ascii;
-    described.append(&*it);
+    ascii = append_entry(read.record.descriptions, utf8, *description, false) && ascii;
+    described.append(description);
   }
+  ::close(fd);
   // ASCII descriptions are searched as they are, their letters compared
   // without case.
   if (!ascii)

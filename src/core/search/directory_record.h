@@ -20,9 +20,11 @@ struct DirectoryRead {
 // are not pictures). Names that are not valid UTF-8 are passed over, as the
 // program passes them over.
 //
-// Descriptions kept in sidecar files beside the pictures would be read here
-// too, their stamps joining the record's, once sharing them exists.
-DirectoryRead read_directory(const QByteArray& path);
+// With `shared` (descriptions shared with other programs), a picture that
+// DIR.GIL does not describe (no block, a blank one, or the default text)
+// takes the description of its sidecar NAME.EXT.xmp, else NAME.xmp, as the
+// open directory would; the stamps of the sidecars read join the record.
+DirectoryRead read_directory(const QByteArray& path, bool shared);
 
 // The stamp of a file or directory as stat() sees it (links followed);
 // size -1 when there is none.

@@ -119,7 +119,7 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
     outcome.hits.clear();
     // Directories read again are searched as they are read.
     const TreeWalk walk =
-        walk_tree(index, known, root, skip, cancel, progress, [&](const IndexedDirectory& record) {
+        walk_tree(index, known, root, skip, request.share_descriptions, cancel, progress, [&](const IndexedDirectory& record) {
           const QList<int> entries =
               entries_holding(searched_text(record.descriptions, record.upper), words);
           if (!entries.isEmpty())

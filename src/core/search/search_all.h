@@ -39,6 +39,9 @@ struct SearchRequest {
   QString root;        // absolute; see search_root()
   QString words;       // as typed: not trimmed, not a pattern
   QString index_path;  // see default_search_index_path()
+  // Descriptions shared with other programs (share.dat): those in the
+  // sidecars of pictures DIR.GIL does not describe count too.
+  bool share_descriptions = false;
 };
 
 // The index in the user's cache: $XDG_CACHE_HOME/vandrel/search-index.sqlite.

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace vandrel {
 
@@ -14,7 +15,7 @@ namespace {
 
 // The file says whose it is and which layout it has; any other is replaced.
 constexpr int kApplicationId = 0x56445331;  // "VDS1"
-constexpr int kFormatVersion = 4;
+constexpr int kFormatVersion = 5;
 
 // The stamps apart from the texts, so that checking them reads a few pages;
 // a directory's texts in one row, so that a search reads each once and
@@ -23,7 +24,8 @@ const char* const kSchema =
     "CREATE TABLE dirs("
     " id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE,"
     " dir_dev INTEGER, dir_ino INTEGER, dir_mtime INTEGER, dir_size INTEGER,"
-    " gil_name BLOB, gil_dev INTEGER, gil_ino INTEGER, gil_mtime INTEGER, gil_size INTEGER);"
+    " gil_name BLOB, gil_dev INTEGER, gil_ino INTEGER, gil_mtime INTEGER, gil_size INTEGER,"
+    " shared INTEGER, sidecars BLOB);"
     "CREATE TABLE texts(id INTEGER PRIMARY KEY, names BLOB NOT NULL, descriptions BLOB NOT NULL,"
     " upper BLOB NOT NULL);";
 
@@ -51,10 +53,11 @@ class Statement {
 
 const char* const kPreparedSql[] = {
     "INSERT INTO dirs(path, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
-    " gil_dev, gil_ino, gil_mtime, gil_size)"
-    " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)"
+    " gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars)"
+    " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)"
     " ON CONFLICT(path) DO UPDATE SET dir_dev=?2, dir_ino=?3, dir_mtime=?4,"
-    " dir_size=?5, gil_name=?6, gil_dev=?7, gil_ino=?8, gil_mtime=?9, gil_size=?10"
+    " dir_size=?5, gil_name=?6, gil_dev=?7, gil_ino=?8, gil_mtime=?9, gil_size=?10,"
+    " shared=?11, sidecars=?12"
     " RETURNING id",
     "INSERT OR REPLACE INTO texts(id, names, descriptions, upper) VALUES(?1, ?2, ?3, ?4)",
     "SELECT names, descriptions, upper FROM texts WHERE id=?1",
@@ -83,6 +86,46 @@ void remove_index_files(const QString& path) {
 
 FileStamp read_stamp(const Statement& s, int first) {
   return {s.integer(first), s.integer(first + 1), s.integer(first + 2), s.integer(first + 3)};
+}
+
+// Sidecar stamps as one blob: for each, the name's length (4 bytes), the
+// name, and the stamp's four numbers (8 bytes each), little-endian.
+QByteArray sidecar_blob(const QList<SidecarStamp>& sidecars) {
+  QByteArray blob;
+  const auto put = [&blob](quint64 v, int bytes) {
+    for (int i = 0; i < bytes; ++i) blob += char((v >> (8 * i)) & 0xFF);
+  };
+  for (const SidecarStamp& s : sidecars) {
+    put(quint64(s.name.size()), 4);
+    blob += s.name;
+    for (qint64 v : {s.stamp.device, s.stamp.inode, s.stamp.mtime_ns, s.stamp.size}) put(quint64(v), 8);
+  }
+  return blob;
+}
+
+// Nothing when the blob is not one sidecar_blob() made.
+std::optional<QList<SidecarStamp>> sidecars_of_blob(QByteArrayView blob) {
+  QList<SidecarStamp> sidecars;
+  qsizetype at = 0;
+  const auto take = [&](int bytes, quint64* v) {
+    if (blob.size() - at < bytes) return false;
+    *v = 0;
+    for (int i = 0; i < bytes; ++i) *v |= quint64(quint8(blob[at + i])) << (8 * i);
+    at += bytes;
+    return true;
+  };
+  while (at < blob.size()) {
+    quint64 length = 0;
+    if (!take(4, &length) || quint64(blob.size() - at) < length) return std::nullopt;
+    SidecarStamp& s = sidecars.emplace_back();
+    s.name = blob.sliced(at, qsizetype(length)).toByteArray();
+    at += qsizetype(length);
+    quint64 v[4];
+    for (quint64& n : v)
+      if (!take(8, &n)) return std::nullopt;
+    s.stamp = {qint64(v[0]), qint64(v[1]), qint64(v[2]), qint64(v[3])};
+  }
+  return sidecars;
 }
 
 }  // namespace
@@ -213,7 +256,7 @@ void SearchIndex::rollback() {
 IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
   Statement s(db_,
               "SELECT id, path, dir_dev, dir_ino, dir_mtime, dir_size,"
-              " gil_name, gil_dev, gil_ino, gil_mtime, gil_size FROM dirs");
+              " gil_name, gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars FROM dirs");
   if (!s.ok()) return fail("cannot read the index");
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
@@ -223,6 +266,12 @@ IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
     d.dir = read_stamp(s, 2);
     d.gil_name = s.blob(6);
     d.gil = read_stamp(s, 7);
+    d.shared = s.integer(11) != 0;
+    if (sqlite3_column_bytes(s.get(), 12) > 0) {
+      std::optional<QList<SidecarStamp>> sidecars = sidecars_of_blob(column_view(s.get(), 12));
+      if (!sidecars) return fail("the index holds a damaged record");
+      d.sidecars = std::move(*sidecars);
+    }
   }
   known_rows_ = out->size();
   return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
@@ -250,6 +299,9 @@ IndexStatus SearchIndex::put(IndexedDirectory* d) {
   bind_blob(dir, 6, d->gil_name);
   const qint64 gil[] = {d->gil.device, d->gil.inode, d->gil.mtime_ns, d->gil.size};
   for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 7 + i, gil[i]);
+  sqlite3_bind_int64(dir, 11, d->shared ? 1 : 0);
+  const QByteArray sidecars = sidecar_blob(d->sidecars);
+  bind_blob(dir, 12, sidecars);
   if (sqlite3_step(dir) != SQLITE_ROW) return fail("cannot write the index");
   d->id = sqlite3_column_int64(dir, 0);
   if (sqlite3_step(dir) != SQLITE_DONE) return fail("cannot write the index");

@@ -31,12 +31,23 @@ struct FileStamp {
 // would). Where every description is ASCII, the upper-cased text is left
 // empty: the search compares their letters without case as it reads them,
 // faster than it would read them twice.
+// A sidecar whose description a record holds, or that was read for one.
+struct SidecarStamp {
+  QByteArray name;  // beside the pictures
+  FileStamp stamp;
+  bool operator==(const SidecarStamp&) const = default;
+};
+
 struct IndexedDirectory {
   qint64 id = 0;
   QByteArray path;      // as the file system names it, as the walk reached it
   FileStamp dir;
   QByteArray gil_name;  // DIR.GIL's name on disk (its case may differ); empty when none
   FileStamp gil;
+  // Read with descriptions shared with other programs: the sidecars of
+  // the pictures DIR.GIL does not describe were read too.
+  bool shared = false;
+  QList<SidecarStamp> sidecars;
   QByteArray names;
   QByteArray descriptions;
   QByteArray upper;

@@ -16,12 +16,12 @@ SearchJob::~SearchJob() {
   pool_.waitForDone();
 }
 
-void SearchJob::start(const QString& root, const QString& words) {
+void SearchJob::start(const QString& root, const QString& words, bool shared) {
   if (cancel_) cancel_->store(true);
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   const quint64 generation = ++generation_;
   running_ = true;
-  const SearchRequest request{root, words, index_path_};
+  const SearchRequest request{root, words, index_path_, shared};
   std::shared_ptr<std::atomic<bool>> cancel = cancel_;
   pool_.start([this, request, cancel, generation] {
     if (cancel->load()) return;

@@ -21,8 +21,9 @@ class SearchJob : public QObject {
   explicit SearchJob(QString index_path, QObject* parent = nullptr);
   ~SearchJob() override;
 
-  // `root` as search_root() gives it.
-  void start(const QString& root, const QString& words);
+  // `root` as search_root() gives it; `shared`: descriptions shared with
+  // other programs count (share.dat).
+  void start(const QString& root, const QString& words, bool shared = false);
   // Reports `finished` with SearchStatus::Cancelled now; the search itself
   // stops before its next directory.
   void cancel();

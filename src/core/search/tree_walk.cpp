@@ -71,6 +71,7 @@ struct Level {
   const QHash<QByteArray, QList<const IndexedDirectory*>>& children;
   const QSet<Inode>& seen;  // by the levels before
   FileStamp skip;
+  bool shared;
   const std::atomic<bool>* cancel;
 
   std::vector<Visit> visits;
@@ -111,11 +112,11 @@ struct Level {
       const Inode inode{v.dir.device, v.dir.inode};
       if ((v.dir.device == skip.device && v.dir.inode == skip.inode) || seen.contains(inode)) {
         v.passed = true;
-      } else if (known && known->dir == v.dir && gil_unchanged(v, base, name, *known)) {
+      } else if (known && known->dir == v.dir && known->shared == shared && unchanged(v, base, name, *known)) {
         v.known = known;
       } else {
         close_fd(v.fd);
-        v.read = std::make_unique<DirectoryRead>(read_directory(v.path));
+        v.read = std::make_unique<DirectoryRead>(read_directory(v.path, shared));
       }
     }
     if (!v.known) close_fd(v.fd);
@@ -123,21 +124,29 @@ struct Level {
     if (awaited.load() == k) done[size_t(k)].notify_all();
   }
 
-  static bool gil_unchanged(const Visit& v, int base, const char* name,
-                            const IndexedDirectory& known) {
-    if (known.gil_name.isEmpty()) return true;
-    if (v.fd >= 0) return stamp_at(v.fd, known.gil_name.constData()) == known.gil;
-    // name/DIR.GIL, built without allocating
+  // Whether the files of a directory whose own stamp is unchanged are
+  // too: its DIR.GIL and the sidecars its record holds descriptions of.
+  static bool unchanged(const Visit& v, int base, const char* name, const IndexedDirectory& known) {
+    if (!known.gil_name.isEmpty() && file_stamp(v, base, name, known.gil_name) != known.gil)
+      return false;
+    for (const SidecarStamp& sidecar : known.sidecars)
+      if (file_stamp(v, base, name, sidecar.name) != sidecar.stamp) return false;
+    return true;
+  }
+
+  static FileStamp file_stamp(const Visit& v, int base, const char* name, const QByteArray& file) {
+    if (v.fd >= 0) return stamp_at(v.fd, file.constData());
+    // name/file, built without allocating
     char path[512];
     const size_t length = std::strlen(name);
-    const size_t gil = size_t(known.gil_name.size());
-    if (length + 1 + gil < sizeof path) {
+    const size_t tail = size_t(file.size());
+    if (length + 1 + tail < sizeof path) {
       std::memcpy(path, name, length);
       path[length] = '/';
-      std::memcpy(path + length + 1, known.gil_name.constData(), gil + 1);
-      return stamp_at(base, path) == known.gil;
+      std::memcpy(path + length + 1, file.constData(), tail + 1);
+      return stamp_at(base, path);
     }
-    return stamp_of(v.path + '/' + known.gil_name) == known.gil;
+    return stamp_of(v.path + '/' + file);
   }
 
   // A helper thread: claims visits until none is left.
@@ -193,7 +202,7 @@ bool is_under(const QByteArray& path, const QByteArray& root) {
 }
 
 TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, const QByteArray& root,
-                   const FileStamp& skip, const std::atomic<bool>* cancel,
+                   const FileStamp& skip, bool shared, const std::atomic<bool>* cancel,
                    const SearchProgress& progress, const ReadAgain& read_again) {
   TreeWalk walk;
   QHash<QByteArray, const IndexedDirectory*> by_path;
@@ -225,7 +234,7 @@ TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, con
   while (!paths.isEmpty() && walk.status == IndexStatus::Ok && !walk.cancelled) {
     std::sort(paths.begin(), paths.end(),
               [](const Pending& a, const Pending& b) { return a.path < b.path; });
-    Level level{by_path, children, seen, skip, cancel, {}, {}};
+    Level level{by_path, children, seen, skip, shared, cancel, {}, {}};
     level.visits.resize(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
       Visit& v = level.visits[size_t(i)];

@@ -34,7 +34,9 @@ bool is_under(const QByteArray& path, const QByteArray& root);
 // changes in the index's open transaction for the caller to commit.
 // Each directory is checked by its own stamp and its DIR.GIL's: only what
 // changed is read again, and a directory whose stamp is unchanged is not
-// listed (its subdirectories are those the index knows). Hidden
+// listed (its subdirectories are those the index knows). With `shared`,
+// descriptions in sidecars count too (see read_directory()), and a record
+// made the other way is read again. Hidden
 // directories and `skip` (the index's own directory) are left out;
 // directories reached through links are gone through once. Records of
 // directories under the root that are gone are removed, unless the walk
@@ -45,7 +47,7 @@ bool is_under(const QByteArray& path, const QByteArray& root);
 // paths, so that a directory reached by two paths is always taken by the
 // same one; the directories of a level are looked at by several threads.
 TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, const QByteArray& root,
-                   const FileStamp& skip, const std::atomic<bool>* cancel,
+                   const FileStamp& skip, bool shared, const std::atomic<bool>* cancel,
                    const SearchProgress& progress, const ReadAgain& read_again);
 
 }  // namespace vandrel

@@ -119,7 +119,7 @@ void SearchAllWindow::search() {
   (void)replace_file_lines(settings_.path_to_write(kLastRootFile), {root});
   model_->removeRows(0, model_->rowCount());
   hits_.clear();
-  job_->start(root, words_);
+  job_->start(root, words_, settings_.read_sharing());
   show_running(true);
 }
 

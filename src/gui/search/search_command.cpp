@@ -1,6 +1,7 @@
 #include "gui/search/search_command.h"
 
 #include "core/app/command_line.h"
+#include "core/options/settings.h"
 #include "core/search/search_all.h"
 #include "gui/search/search_texts.h"
 
@@ -10,8 +11,9 @@
 namespace vandrel {
 
 int run_search_command(const CommandLine& line, std::FILE* out, std::FILE* err) {
+  const bool shared = SettingsFiles(settings_directory(line.settings_dir)).read_sharing();
   const SearchOutcome outcome = search_all_directories(
-      {search_root(line.search_root), line.search_words, default_search_index_path()});
+      {search_root(line.search_root), line.search_words, default_search_index_path(), shared});
   for (const SearchHit& hit : outcome.hits) {
     // The path as its bytes on disk, so a script can open it.
     const QByteArray path = QFile::encodeName(QDir(hit.directory).filePath(hit.picture));
