@@ -24,6 +24,8 @@ constexpr int kParallelFrom = 16;
 // How far the helpers may read ahead of the records written: a bound on
 // the memory a large level takes.
 constexpr int kReadAhead = 256;
+// The most directories one thread takes at a time.
+constexpr int kLongestRun = 32;
 // Directories of a level kept open for the next: two levels' worth stay
 // well under the usual limit of 1024 descriptors.
 constexpr int kOpenPerLevel = 256;
@@ -86,13 +88,36 @@ struct Level {
 
   bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
-  // The next visit to do, or -1 when there is none to do now.
-  int claim() {
+  // The next visits to do, `*count` of them from the one returned, or -1
+  // when there is none to do now. Directories with one parent are taken
+  // together: two threads looking up names in one directory at once slow
+  // each other down.
+  int claim(int* count) {
     int k = claimed.load();
     while (k < int(visits.size()) && k < written.load() + kReadAhead) {
-      if (claimed.compare_exchange_weak(k, k + 1)) return k;
+      const int end = end_of_run(k, std::min<int>(int(visits.size()), written.load() + kReadAhead));
+      if (claimed.compare_exchange_weak(k, end)) {
+        *count = end - k;
+        return k;
+      }
     }
     return -1;
+  }
+
+  int end_of_run(int k, int limit) const {
+    const Visit& first = visits[size_t(k)];
+    const QByteArrayView parent = parent_part(first);
+    int end = k + 1;
+    limit = std::min(limit, k + kLongestRun);
+    while (end < limit && visits[size_t(end)].parent_fd == first.parent_fd &&
+           parent_part(visits[size_t(end)]) == parent)
+      ++end;
+    return end;
+  }
+
+  static QByteArrayView parent_part(const Visit& v) {
+    const qsizetype slash = v.path.lastIndexOf('/');
+    return QByteArrayView(v.path.constData(), slash < 0 ? 0 : slash);
   }
 
   void look_at(int k) {
@@ -152,9 +177,10 @@ struct Level {
   // A helper thread: claims visits until none is left.
   void help() {
     while (!cancelled()) {
-      const int k = claim();
+      int count = 0;
+      const int k = claim(&count);
       if (k >= 0) {
-        look_at(k);
+        for (int i = 0; i < count; ++i) look_at(k + i);
         continue;
       }
       const int w = written.load();
@@ -177,9 +203,10 @@ struct Level {
   // Waits until visit k is done, doing others meanwhile.
   void wait_for(int k) {
     while (!done[size_t(k)].load()) {
-      const int other = claim();
+      int count = 0;
+      const int other = claim(&count);
       if (other >= 0) {
-        look_at(other);
+        for (int i = 0; i < count; ++i) look_at(other + i);
         continue;
       }
       awaited.store(k);
