@@ -18,15 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/seccomp_trap.h"
+
 #include <fcntl.h>
-#include <linux/audit.h>
 #include <linux/capability.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <signal.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -203,16 +201,7 @@ inline bool trap_at(KillPoint point) {
       calls = {SYS_rename, SYS_renameat, SYS_renameat2};
       break;
   }
-  std::vector<sock_filter> f;
-  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
-  f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-  // One test per call: a match jumps to the check at the end.
-  const int n = int(calls.size());
-  for (int i = 0; i < n; ++i)
-    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(calls[i]), __u8(n - i), 0));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  std::vector<sock_filter> f = seccomp::trapping(calls);
   if (point == KillPoint::Writing) {
     // Writes to standard output and error go on: only files count.
     f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])));
@@ -220,13 +209,9 @@ inline bool trap_at(KillPoint point) {
     f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
   }
   f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP));
-
   struct sigaction sa {};
   sa.sa_handler = kill_self;
-  if (::sigaction(SIGSYS, &sa, nullptr) != 0) return false;
-  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-  sock_fprog prog{static_cast<unsigned short>(f.size()), f.data()};
-  return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+  return seccomp::install(f, sa);
 #else
   (void)point;
   return false;
@@ -302,33 +287,16 @@ inline bool limit_file_writes(qint64 budget) {
 #if defined(__x86_64__)
   g_write_budget = budget;
   g_write_refused = false;
-  const int calls[] = {SYS_write, SYS_pwrite64, SYS_writev, SYS_pwritev, SYS_pwritev2};
-  const int n = int(std::size(calls));
-  std::vector<sock_filter> f;
-  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
-  f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-  for (int i = 0; i < n; ++i)
-    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(calls[i]), __u8(n - i), 0));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  std::vector<sock_filter> f =
+      seccomp::trapping({SYS_write, SYS_pwrite64, SYS_writev, SYS_pwritev, SYS_pwritev2});
   // Standard output and error go on; marked calls are the handler's own.
   f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])));
   f.push_back(BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 3, 0, 5));
-  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[5])));
-  f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(kPassMark & 0xffffffffu), 0, 2));
-  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[5]) + 4));
-  f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(kPassMark >> 32), 1, 0));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-
+  seccomp::trap_unless_marked(f, kPassMark);
   struct sigaction sa {};
   sa.sa_sigaction = write_within_budget;
   sa.sa_flags = SA_SIGINFO;
-  if (::sigaction(SIGSYS, &sa, nullptr) != 0) return false;
-  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-  sock_fprog prog{static_cast<unsigned short>(f.size()), f.data()};
-  return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+  return seccomp::install(f, sa);
 #else
   (void)budget;
   return false;

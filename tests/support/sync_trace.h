@@ -17,12 +17,10 @@
 #include <functional>
 #include <vector>
 
+#include "support/seccomp_trap.h"
+
 #include <fcntl.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <ucontext.h>
@@ -134,33 +132,15 @@ inline void trapped(int, siginfo_t* info, void* context) {
 
 inline bool trace_calls() {
 #if defined(__x86_64__)
-  const int calls[] = {SYS_write,     SYS_pwrite64,  SYS_writev,          SYS_pwritev, SYS_pwritev2,
-                       SYS_fsync,     SYS_fdatasync, SYS_sync_file_range, SYS_syncfs,  SYS_rename,
-                       SYS_renameat,  SYS_renameat2};
-  const int n = int(std::size(calls));
-  std::vector<sock_filter> f;
-  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
-  f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-  for (int i = 0; i < n; ++i)
-    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(calls[i]), __u8(n - i), 0));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  std::vector<sock_filter> f = seccomp::trapping(
+      {SYS_write, SYS_pwrite64, SYS_writev, SYS_pwritev, SYS_pwritev2, SYS_fsync, SYS_fdatasync,
+       SYS_sync_file_range, SYS_syncfs, SYS_rename, SYS_renameat, SYS_renameat2});
   // The handler's own calls carry the mark.
-  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[5])));
-  f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(kMark & 0xffffffffu), 0, 2));
-  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[5]) + 4));
-  f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(kMark >> 32), 1, 0));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP));
-  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-
+  seccomp::trap_unless_marked(f, kMark);
   struct sigaction sa {};
   sa.sa_sigaction = trapped;
   sa.sa_flags = SA_SIGINFO;
-  if (::sigaction(SIGSYS, &sa, nullptr) != 0) return false;
-  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-  sock_fprog prog{static_cast<unsigned short>(f.size()), f.data()};
-  return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+  return seccomp::install(f, sa);
 #else
   return false;
 #endif
