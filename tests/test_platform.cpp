@@ -209,13 +209,6 @@ void TestPlatform::copy_and_delete_report_failure() {
   QCOMPARE(read_bytes(source), QByteArray("picture"));
   QVERIFY(!copy_file_over(root.filePath(QStringLiteral("none.gif")), root.filePath(QStringLiteral("out/x.gif"))));
 
-  QVERIFY(write_bytes(root.filePath(QStringLiteral("*.gif")), "literal"));
-  QVERIFY(remove_file(root.filePath(QStringLiteral("*.gif"))));
-  QVERIFY(QFile::exists(source));
-  QVERIFY(!remove_file(root.filePath(QStringLiteral("*.gif"))));
-  QVERIFY(remove_file(root.filePath(QStringLiteral("A.GIF"))));
-  QVERIFY(!QFile::exists(source));
-
   QVERIFY(make_directory(root.filePath(QStringLiteral("new/deeper"))));
   QVERIFY(make_directory(root.filePath(QStringLiteral("NEW"))));
 }

@@ -144,6 +144,7 @@ void TestTrash::deleted_picture_comes_back_by_its_path_data() {
       {"escaped-looking name", "pics", "a%20b.jpg"},
       {"blanks and letters outside ASCII", "été à la mer", "Ærø og Å.jpg"},
       {"line break in the directory", "two\nlines", "x.jpg"},
+      {"a name like a pattern", "pics", "*.jpg"},
   };
   for (const char* place : {"home", "volume"})
     for (const auto& n : names)

@@ -18,17 +18,6 @@
 
 namespace vandrel {
 
-bool remove_file(const QString& path, QString* error) {
-  QFile file(resolve_path(path));
-  if (!QFileInfo(file.fileName()).isFile()) {
-    if (error) *error = QStringLiteral("No such file");
-    return false;
-  }
-  if (file.remove()) return true;
-  if (error) *error = file.errorString();
-  return false;
-}
-
 TrashOutcome trash_file(const QString& path, QString* reason) {
   const QString real = resolve_path(path);
   if (!QFileInfo(real).isFile()) {

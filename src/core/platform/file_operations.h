@@ -4,10 +4,6 @@
 
 namespace vandrel {
 
-// Deletes exactly the named file (no wildcards). False when it could not be
-// deleted, also when it does not exist.
-bool remove_file(const QString& path, QString* error = nullptr);
-
 enum class TrashOutcome {
   Trashed,  // it is in the desktop's trash, where the file manager can restore it
   Missing,  // there is no such file
