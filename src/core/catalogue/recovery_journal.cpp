@@ -167,7 +167,6 @@ constexpr qint64 kHeadBytes = 64 * 1024;
 
 QString system_error(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-
 // The state root, made private when it is the user's own directory and
 // open to others; -1 with `error` set when it is missing (and not to be
 // made), a link, not a directory or another user's.

@@ -44,7 +44,6 @@ QString name_sidecar(const QString& picture) {
   return picture.left(dot) + QStringLiteral(".xmp");
 }
 
-
 // What a sidecar on disk holds.
 struct SidecarFile {
   enum State { Missing, Read, Unreadable } state = Missing;

@@ -13,7 +13,6 @@
 #include <QStringEncoder>
 
 #include <cstring>
-#include <list>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -213,8 +212,7 @@ DirectoryRead read_directory(const QByteArray& path, bool shared) {
   // picture to DIR.GIL, the first listed.
   QSet<QString> taken;
   QStringEncoder utf8(QStringEncoder::Utf8);
-  QList<const QString*> described;
-  std::list<QString> sidecar_texts;  // where `described` points for them
+  QStringList described;
   bool ascii = true;
   for (const QString& name : files) {
     if (!is_catalogue_name(name, PictureKinds::all())) continue;  // any kind's description
@@ -222,22 +220,22 @@ DirectoryRead read_directory(const QByteArray& path, bool shared) {
     if (taken.contains(upper)) continue;
     taken.insert(upper);
     const auto it = descriptions.constFind(upper);
-    const QString* description = it == descriptions.constEnd() ? nullptr : &*it;
-    if (shared && (!description || shown_description(*description) == Catalogue::kDefaultDescription)) {
-      QString text = sidecar_description(fd, path, name, on_disk, &read.record.sidecars);
-      if (!text.isEmpty()) description = &sidecar_texts.emplace_back(std::move(text));
+    QString description = it == descriptions.constEnd() ? QString() : *it;
+    if (shared && shown_description(description) == Catalogue::kDefaultDescription) {
+      const QString text = sidecar_description(fd, path, name, on_disk, &read.record.sidecars);
+      if (!text.isEmpty()) description = text;
     }
-    if (!description || !is_described(*description)) continue;
+    if (!is_described(description)) continue;
     append_entry(read.record.names, utf8, name, false);
-    ascii = append_entry(read.record.descriptions, utf8, *description, false) && ascii;
+    ascii = append_entry(read.record.descriptions, utf8, description, false) && ascii;
     described.append(description);
   }
   ::close(fd);
   // ASCII descriptions are searched as they are, their letters compared
   // without case.
   if (!ascii)
-    for (const QString* description : std::as_const(described))
-      append_entry(read.record.upper, utf8, *description, true);
+    for (const QString& description : std::as_const(described))
+      append_entry(read.record.upper, utf8, description, true);
   return read;
 }
 

@@ -118,14 +118,15 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
     });
     outcome.hits.clear();
     // Directories read again are searched as they are read.
-    const TreeWalk walk =
-        walk_tree(index, known, root, skip, request.share_descriptions, cancel, progress, [&](const IndexedDirectory& record) {
-          const QList<int> entries =
-              entries_holding(searched_text(record.descriptions, record.upper), words);
-          if (!entries.isEmpty())
-            add_hits(QFile::decodeName(record.path), record.names, record.descriptions, entries,
-                     words, &outcome.hits);
-        });
+    const auto search_read = [&](const IndexedDirectory& record) {
+      const QList<int> entries =
+          entries_holding(searched_text(record.descriptions, record.upper), words);
+      if (!entries.isEmpty())
+        add_hits(QFile::decodeName(record.path), record.names, record.descriptions, entries, words,
+                 &outcome.hits);
+    };
+    const TreeWalk walk = walk_tree(index, known, root, skip, request.share_descriptions, cancel,
+                                    progress, search_read);
     searching_index.join();
     if (walk.status != IndexStatus::Ok) continue;
     if (index.in_transaction() && index.commit() != IndexStatus::Ok) {

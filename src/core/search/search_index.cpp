@@ -98,7 +98,8 @@ QByteArray sidecar_blob(const QList<SidecarStamp>& sidecars) {
   for (const SidecarStamp& s : sidecars) {
     put(quint64(s.name.size()), 4);
     blob += s.name;
-    for (qint64 v : {s.stamp.device, s.stamp.inode, s.stamp.mtime_ns, s.stamp.size}) put(quint64(v), 8);
+    for (qint64 v : {s.stamp.device, s.stamp.inode, s.stamp.mtime_ns, s.stamp.size})
+      put(quint64(v), 8);
   }
   return blob;
 }

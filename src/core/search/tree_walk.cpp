@@ -50,10 +50,7 @@ struct Pending {
 };
 
 // One directory of a level, looked at by whichever thread claims it.
-struct Visit {
-  QByteArray path;
-  int parent_fd = -1;
-  qsizetype name_at = 0;
+struct Visit : Pending {
   int fd = -1;                              // open when unchanged and it has subdirectories
   FileStamp dir;                            // size -1: gone
   bool passed = false;                      // the index's own directory, or one reached before
@@ -109,9 +106,7 @@ struct Level {
     const QByteArrayView parent = parent_part(first);
     int end = k + 1;
     limit = std::min(limit, k + kLongestRun);
-    while (end < limit && visits[size_t(end)].parent_fd == first.parent_fd &&
-           parent_part(visits[size_t(end)]) == parent)
-      ++end;
+    while (end < limit && parent_part(visits[size_t(end)]) == parent) ++end;
     return end;
   }
 
@@ -137,7 +132,8 @@ struct Level {
       const Inode inode{v.dir.device, v.dir.inode};
       if ((v.dir.device == skip.device && v.dir.inode == skip.inode) || seen.contains(inode)) {
         v.passed = true;
-      } else if (known && known->dir == v.dir && known->shared == shared && unchanged(v, base, name, *known)) {
+      } else if (known && known->dir == v.dir && known->shared == shared &&
+                 unchanged(v, base, name, *known)) {
         v.known = known;
       } else {
         close_fd(v.fd);
@@ -263,12 +259,8 @@ TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, con
               [](const Pending& a, const Pending& b) { return a.path < b.path; });
     Level level{by_path, children, seen, skip, shared, cancel, {}, {}};
     level.visits.resize(size_t(paths.size()));
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-      Visit& v = level.visits[size_t(i)];
-      v.path = std::move(paths[i].path);
-      v.parent_fd = paths[i].parent_fd;
-      v.name_at = paths[i].name_at;
-    }
+    for (qsizetype i = 0; i < paths.size(); ++i)
+      static_cast<Pending&>(level.visits[size_t(i)]) = std::move(paths[i]);
     paths.clear();
     level.done.reset(new std::atomic<int>[level.visits.size()]());
 
