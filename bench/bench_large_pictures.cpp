@@ -7,7 +7,7 @@
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
 #include "core/app/session.h"
-#include "core/shows/shared_thumbnail_cache.h"
+#include "core/thumbnails/shared_thumbnail_cache.h"
 #include "bench_fixtures.h"
 #include "support/large_jpeg.h"
 

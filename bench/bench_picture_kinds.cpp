@@ -8,8 +8,8 @@
 // No shared thumbnail cache is used, so every page reads its pictures.
 
 #include "bench_fixtures.h"
-#include "core/platform/picture_loader.h"
-#include "core/shows/thumbnail_loader.h"
+#include "core/pictures/picture_loader.h"
+#include "core/thumbnails/thumbnail_loader.h"
 #include "support/picture_fixtures.h"
 #include "support/picture_kind_fixtures.h"
 

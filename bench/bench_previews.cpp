@@ -10,7 +10,7 @@
 #include "gui/app/main_window.h"
 #include "bench_fixtures.h"
 #include "gui/display/image_display.h"
-#include "core/shows/thumbnail_loader.h"
+#include "core/thumbnails/thumbnail_loader.h"
 #include "support/exif_fixtures.h"
 #include "support/picture_fixtures.h"
 

@@ -4,7 +4,7 @@
 
 #include "camera_jpegs.h"
 
-#include "core/catalogue/shared_description.h"
+#include "core/sharing/shared_description.h"
 
 #include <QDir>
 #include <QProcess>

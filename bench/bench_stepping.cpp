@@ -6,7 +6,7 @@
 #include "gui/app/main_window.h"
 #include "bench_fixtures.h"
 #include "gui/display/image_display.h"
-#include "core/platform/picture_loader.h"
+#include "core/pictures/picture_loader.h"
 
 #include <QDir>
 #include <QTemporaryDir>

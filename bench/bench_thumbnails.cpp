@@ -12,8 +12,8 @@
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
 #include "bench_fixtures.h"
-#include "core/platform/picture_loader.h"
-#include "core/shows/thumbnail_loader.h"
+#include "core/pictures/picture_loader.h"
+#include "core/thumbnails/thumbnail_loader.h"
 
 #include <QAction>
 #include <QCoreApplication>

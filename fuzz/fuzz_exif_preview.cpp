@@ -4,7 +4,7 @@
 // crash, stall or allocate without bound.
 
 #include "fuzz_support.h"
-#include "core/shows/exif_preview.h"
+#include "core/thumbnails/exif_preview.h"
 
 using namespace vandrel;
 using namespace vandrel::fuzzing;

@@ -4,8 +4,8 @@
 // without bound.
 
 #include "fuzz_support.h"
-#include "core/platform/heif_picture.h"
-#include "core/platform/picture_loader.h"
+#include "core/pictures/heif_picture.h"
+#include "core/pictures/picture_loader.h"
 
 using namespace vandrel;
 using namespace vandrel::fuzzing;

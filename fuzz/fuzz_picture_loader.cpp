@@ -3,7 +3,7 @@
 // for a picture small enough, the whole decode. Nothing may crash, stall or allocate without bound.
 
 #include "fuzz_support.h"
-#include "core/platform/picture_loader.h"
+#include "core/pictures/picture_loader.h"
 
 #include <QImageReader>
 

@@ -7,7 +7,7 @@
 // more kept by the next process: every record whole before the cut and
 // every record kept after it comes back, and nothing else.
 
-#include "core/catalogue/recovery_journal.h"
+#include "core/recovery/recovery_journal.h"
 #include "fuzz_support.h"
 
 #include <QSet>

@@ -5,7 +5,7 @@
 // the sidecar or leaves the sidecar as it was, and never touches the
 // picture.
 
-#include "core/catalogue/shared_description.h"
+#include "core/sharing/shared_description.h"
 #include "fuzz_support.h"
 
 using namespace vandrel;

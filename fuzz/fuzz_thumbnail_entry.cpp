@@ -6,7 +6,7 @@
 // carries the keys, is small, and reads back the same once written again.
 
 #include "fuzz_support.h"
-#include "core/shows/thumbnail_entry.h"
+#include "core/thumbnails/thumbnail_entry.h"
 
 using namespace vandrel;
 using namespace vandrel::fuzzing;

@@ -4,8 +4,8 @@
 // bound.
 
 #include "fuzz_support.h"
-#include "core/platform/picture_loader.h"
-#include "core/platform/webp_picture.h"
+#include "core/pictures/picture_loader.h"
+#include "core/pictures/webp_picture.h"
 
 using namespace vandrel;
 using namespace vandrel::fuzzing;

@@ -7,7 +7,7 @@
 #include "core/lists/list_file.h"
 #include "gui/lists/list_commands.h"
 #include "gui/shows/show_commands.h"
-#include "gui/shows/thumbnail_window.h"
+#include "gui/thumbnails/thumbnail_window.h"
 #include "support/fake_screen.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "core/display/zoom_view.h"
 #include "gui/shows/show_commands.h"
 #include "gui/shows/slide_window.h"
-#include "gui/shows/thumbnail_window.h"
+#include "gui/thumbnails/thumbnail_window.h"
 #include "support/main_window_fixture.h"
 
 #include <QPixmap>

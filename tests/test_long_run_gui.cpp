@@ -12,7 +12,7 @@
 #include "core/platform/text_file.h"
 #include "gui/shows/show_commands.h"
 #include "gui/shows/slide_window.h"
-#include "gui/shows/thumbnail_window.h"
+#include "gui/thumbnails/thumbnail_window.h"
 #include "support/description_check.h"
 #include "support/main_window_fixture.h"
 #include "support/picture_fixtures.h"

@@ -4,10 +4,10 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
-#include "core/catalogue/description_recovery.h"
+#include "core/recovery/description_recovery.h"
 #include "core/catalogue/directory_loader.h"
 #include "core/catalogue/image_copy.h"
-#include "core/catalogue/recovery_journal.h"
+#include "core/recovery/recovery_journal.h"
 #include "core/catalogue/save_and_delete.h"
 #include "support/catalogue_steps.h"
 #include "support/fault_injection.h"

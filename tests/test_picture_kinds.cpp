@@ -11,7 +11,7 @@
 #include "core/options/picture_kinds.h"
 #include "core/options/settings.h"
 #include "core/shows/slide_steps.h"
-#include "core/shows/thumbnail_loader.h"
+#include "core/thumbnails/thumbnail_loader.h"
 #include "gui/app/app_texts.h"
 #include "gui/catalogue/catalogue_texts.h"
 #include "gui/common/notice_window.h"

@@ -4,8 +4,8 @@
 // and oversized files are refused with the reason, and a HEIF thumbnail
 // comes from the one the file embeds.
 
-#include "core/platform/picture_loader.h"
-#include "core/shows/thumbnail_loader.h"
+#include "core/pictures/picture_loader.h"
+#include "core/thumbnails/thumbnail_loader.h"
 #include "support/picture_fixtures.h"
 #include "support/picture_kind_fixtures.h"
 

@@ -1,7 +1,7 @@
 // Reading pictures: sizes from headers, EXIF orientation, the memory limits,
 // hostile files, scaled decoding, and the GIF encoder of the fixtures.
 
-#include "core/platform/picture_loader.h"
+#include "core/pictures/picture_loader.h"
 #include "support/picture_fixtures.h"
 
 #include <QDir>

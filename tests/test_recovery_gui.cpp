@@ -4,9 +4,9 @@
 
 #include "core/catalogue/description_file.h"
 #include "gui/app/termination_signals.h"
-#include "gui/catalogue/recovery_window.h"
+#include "gui/recovery/recovery_window.h"
 #include "gui/app/splash_window.h"
-#include "gui/catalogue/unsaved_descriptions.h"
+#include "gui/recovery/unsaved_descriptions.h"
 #include "gui/common/notice_window.h"
 #include "support/main_window_fixture.h"
 

@@ -2,7 +2,7 @@
 // pictures' own metadata. exiftool is the independent reader and writer:
 // it writes the fixtures and reads what we write.
 
-#include "core/catalogue/shared_description.h"
+#include "core/sharing/shared_description.h"
 #include "support/test_files.h"
 
 #include <QCryptographicHash>

@@ -13,7 +13,7 @@
 #include "gui/shows/slide_dialog.h"
 #include "core/shows/slide_interval.h"
 #include "gui/shows/slide_window.h"
-#include "gui/shows/thumbnail_window.h"
+#include "gui/thumbnails/thumbnail_window.h"
 #include "support/main_window_fixture.h"
 
 #include <QCheckBox>

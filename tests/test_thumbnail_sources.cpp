@@ -6,10 +6,10 @@
 // Anyone who writes to the cache can plant entries, links and FIFOs there:
 // those are refused, and an entry is replaced whole or not at all.
 
-#include "core/shows/exif_preview.h"
-#include "core/shows/shared_thumbnail_cache.h"
-#include "core/shows/thumbnail_entry.h"
-#include "core/shows/thumbnail_loader.h"
+#include "core/thumbnails/exif_preview.h"
+#include "core/thumbnails/shared_thumbnail_cache.h"
+#include "core/thumbnails/thumbnail_entry.h"
+#include "core/thumbnails/thumbnail_loader.h"
 #include "support/exif_fixtures.h"
 #include "support/fault_injection.h"
 #include "support/picture_fixtures.h"

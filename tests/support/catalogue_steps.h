@@ -5,7 +5,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/directory_loader.h"
-#include "core/catalogue/recovery_journal.h"
+#include "core/recovery/recovery_journal.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "core/app/main_actions.h"
 #include "core/options/settings.h"
 #include "core/catalogue/catalogue.h"
-#include "core/catalogue/shared_description_reader.h"
+#include "core/sharing/shared_description_reader.h"
 #include "core/display/fit_modes.h"
 #include "core/lists/image_list.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
-#include "core/catalogue/recovery_journal.h"
-#include "core/catalogue/shared_description.h"
+#include "core/recovery/recovery_journal.h"
+#include "core/sharing/shared_description.h"
 #include "core/platform/file_operations.h"
 #include "core/platform/path_resolver.h"
 

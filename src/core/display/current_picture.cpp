@@ -1,7 +1,7 @@
 #include "core/display/current_picture.h"
 
 #include "core/platform/path_resolver.h"
-#include "core/platform/picture_loader.h"
+#include "core/pictures/picture_loader.h"
 
 #include <QFileInfo>
 #include <QPainter>

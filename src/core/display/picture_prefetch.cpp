@@ -1,7 +1,7 @@
 #include "core/display/picture_prefetch.h"
 
 #include "core/platform/path_resolver.h"
-#include "core/platform/picture_loader.h"
+#include "core/pictures/picture_loader.h"
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>

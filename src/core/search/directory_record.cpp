@@ -4,7 +4,7 @@
 #include "core/catalogue/description_file.h"
 #include "core/catalogue/description_search.h"
 #include "core/catalogue/directory_loader.h"
-#include "core/catalogue/shared_description.h"
+#include "core/sharing/shared_description.h"
 #include "core/platform/path_resolver.h"
 #include "core/platform/text_file.h"
 

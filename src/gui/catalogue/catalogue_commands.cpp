@@ -8,7 +8,7 @@
 #include "core/catalogue/description_search.h"
 #include "core/catalogue/image_copy.h"
 #include "core/catalogue/save_and_delete.h"
-#include "core/catalogue/sidecar_save.h"
+#include "core/sharing/sidecar_save.h"
 #include "core/display/entry_order.h"
 
 namespace vandrel {

@@ -2,7 +2,7 @@
 
 #include "core/catalogue/image_copy.h"
 #include "core/catalogue/save_and_delete.h"
-#include "core/catalogue/sidecar_save.h"
+#include "core/sharing/sidecar_save.h"
 
 #include <QString>
 

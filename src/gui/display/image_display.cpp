@@ -9,7 +9,7 @@
 #include "core/display/fit_picture.h"
 #include "gui/display/name_box.h"
 #include "gui/display/picture_controls.h"
-#include "core/platform/picture_loader.h"
+#include "core/pictures/picture_loader.h"
 #include "core/shows/slide_steps.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "gui/shows/slide_dialog.h"
 #include "core/shows/slide_interval.h"
 #include "gui/shows/slide_window.h"
-#include "gui/shows/thumbnail_window.h"
+#include "gui/thumbnails/thumbnail_window.h"
 #include "core/shows/viewer_launcher.h"
 
 #include <QPixmap>

@@ -2,8 +2,8 @@
 
 #include "core/shows/show_pause.h"
 #include "core/shows/slide_steps.h"
-#include "core/shows/thumb_paging.h"
-#include "core/shows/thumbnail_loader.h"
+#include "core/thumbnails/thumb_paging.h"
+#include "core/thumbnails/thumbnail_loader.h"
 
 #include <QObject>
 #include <QPointer>

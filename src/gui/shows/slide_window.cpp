@@ -8,7 +8,7 @@
 #include "gui/display/picture_controls.h"
 #include "gui/common/busy_pointer.h"
 #include "gui/shows/zoomed_picture.h"
-#include "core/platform/picture_loader.h"
+#include "core/pictures/picture_loader.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

@@ -1,0 +1,134 @@
+#include "core/pictures/heif_picture.h"
+
+#include "core/pictures/picture_loader.h"
+
+#include <QFile>
+
+#include <libheif/heif.h>
+
+#include <cmath>
+#include <vector>
+
+namespace vandrel {
+
+namespace {
+
+const QString kDamaged = QStringLiteral("The picture is damaged or of an unknown kind");
+
+std::shared_ptr<heif_image_handle> handle_ptr(heif_image_handle* handle) {
+  return std::shared_ptr<heif_image_handle>(handle, heif_image_handle_release);
+}
+
+QSize size_of(const heif_image_handle* handle) {
+  return QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+}
+
+// Decodes a handle to 8-bit RGBA, upright; the QImage shares libheif's
+// buffer and releases it with the last copy.
+QImage decode_handle(const heif_image_handle* handle, QString* error) {
+  std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)> options(
+      heif_decoding_options_alloc(), heif_decoding_options_free);
+  options->convert_hdr_to_8bit = 1;
+  heif_image* image = nullptr;
+  const heif_error result = heif_decode_image(handle, &image, heif_colorspace_RGB,
+                                              heif_chroma_interleaved_RGBA, options.get());
+  if (result.code != heif_error_Ok || !image) {
+    if (error) *error = kDamaged;
+    if (image) heif_image_release(image);
+    return {};
+  }
+  int stride = 0;
+  const uint8_t* data = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  const int width = heif_image_get_width(image, heif_channel_interleaved);
+  const int height = heif_image_get_height(image, heif_channel_interleaved);
+  // The coded stream may give another size than the boxes that every
+  // check was made on: such a file is damaged.
+  if (!data || QSize(width, height) != size_of(handle) || stride < width * 4) {
+    heif_image_release(image);
+    if (error) *error = kDamaged;
+    return {};
+  }
+  return QImage(
+      data, width, height, stride,
+      heif_image_handle_has_alpha_channel(handle) ? QImage::Format_RGBA8888
+                                                  : QImage::Format_RGBX8888,
+      [](void* info) { heif_image_release(static_cast<heif_image*>(info)); }, image);
+}
+
+bool same_proportions(QSize a, QSize b) {
+  const double ra = double(a.width()) / a.height();
+  const double rb = double(b.width()) / b.height();
+  return std::abs(ra - rb) <= 0.01 * rb;
+}
+
+}  // namespace
+
+bool HeifPicture::open(const QString& path, QString* error) {
+  context_ = std::shared_ptr<heif_context>(heif_context_alloc(), heif_context_free);
+  if (!context_) {
+    if (error) *error = kDamaged;
+    return false;
+  }
+  // libheif's own guard, besides the checks of every decode: no image wider
+  // and taller than our largest side.
+  heif_context_set_maximum_image_size_limit(context_.get(), kMaxDecodedSide);
+  const QByteArray name = QFile::encodeName(path);
+  heif_image_handle* handle = nullptr;
+  heif_error result = heif_context_read_from_file(context_.get(), name.constData(), nullptr);
+  if (result.code == heif_error_Ok)
+    result = heif_context_get_primary_image_handle(context_.get(), &handle);
+  if (result.code != heif_error_Ok || !handle) {
+    if (error)
+      *error = result.subcode == heif_suberror_Security_limit_exceeded
+                   ? QStringLiteral("The picture is too large")
+                   : kDamaged;
+    return false;
+  }
+  handle_ = handle_ptr(handle);
+  shown_ = size_of(handle);
+  bits_ = std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle));
+  alpha_ = heif_image_handle_has_alpha_channel(handle);
+  if (shown_.width() <= 0 || shown_.height() <= 0) {
+    if (error) *error = kDamaged;
+    return false;
+  }
+  return true;
+}
+
+qint64 HeifPicture::decoder_bytes() const {
+  const qint64 pixels = qint64(shown_.width()) * shown_.height();
+  const int sample = bits_ > 8 ? 2 : 1;
+  return pixels * sample * (alpha_ ? 4 : 3);
+}
+
+QImage HeifPicture::decode(QString* error) const { return decode_handle(handle_.get(), error); }
+
+QImage HeifPicture::thumbnail(QSize at_least) const {
+  const int count = heif_image_handle_get_number_of_thumbnails(handle_.get());
+  if (count <= 0) return {};
+  std::vector<heif_item_id> ids(size_t(std::min(count, 16)));
+  const int listed = heif_image_handle_get_list_of_thumbnail_IDs(handle_.get(), ids.data(),
+                                                                 int(ids.size()));
+  std::shared_ptr<heif_image_handle> best;
+  for (int i = 0; i < listed; ++i) {
+    heif_image_handle* raw = nullptr;
+    if (heif_image_handle_get_thumbnail(handle_.get(), ids[size_t(i)], &raw).code !=
+            heif_error_Ok ||
+        !raw)
+      continue;
+    auto thumb = handle_ptr(raw);
+    const QSize size = size_of(raw);
+    // A thumbnail is the image made small: one larger than what an embedded
+    // one is for, or of another shape, is not taken.
+    if (size.width() < at_least.width() || size.height() < at_least.height() ||
+        size.width() > kMaxEmbeddedThumbnailSide || size.height() > kMaxEmbeddedThumbnailSide ||
+        !same_proportions(size, shown_))
+      continue;
+    if (!best || qint64(size.width()) * size.height() <
+                     qint64(size_of(best.get()).width()) * size_of(best.get()).height())
+      best = thumb;
+  }
+  return best ? decode_handle(best.get(), nullptr) : QImage();
+}
+
+}  // namespace vandrel

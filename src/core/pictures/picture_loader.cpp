@@ -1,0 +1,300 @@
+#include "core/pictures/picture_loader.h"
+
+#include "core/pictures/decode_budget.h"
+#include "core/pictures/exif_orientation.h"
+#include "core/pictures/heif_picture.h"
+#include "core/pictures/jpeg_frame.h"
+#include "core/platform/path_resolver.h"
+#include "core/pictures/picture_kind.h"
+#include "core/pictures/webp_picture.h"
+
+#include <QFileInfo>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace vandrel {
+
+namespace {
+
+// Qt's default limit turns away a 48-megapixel photo. The limit is one value
+// for the whole process, read by every decoding thread, so it is set once.
+void raise_allocation_limit() {
+  static const bool raised = [] {
+    QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
+    return true;
+  }();
+  (void)raised;
+}
+
+void set_error(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+QString size_text(QSize size) {
+  return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+}
+
+// Bytes of a decoded buffer: Qt's readers, libwebp and libheif (asked for
+// 8 bits a channel) give 32 bits a pixel, fewer for grey or indexed
+// pictures. A PNG or TIFF of 16 bits a channel comes as 64; Qt's own
+// allocation limit, set to the same figure, still bounds it.
+qint64 buffer_bytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
+
+int ceil_div(qint64 a, qint64 b) { return int((a + b - 1) / b); }
+
+// A picture opened for decoding: its reader with the header read and what
+// the header says about the decode. HEIF and still WebP pictures are read
+// through their libraries, everything else through Qt's readers.
+struct Opened {
+  QImageReader reader;
+  PictureKind kind = PictureKind::Unknown;
+  std::optional<HeifPicture> heif;
+  std::optional<WebpPicture> webp;
+  QSize stored;                     // as stored, before the EXIF turn
+  std::optional<JpegFrame> jpeg;    // set for a JPEG whose decoder can scale and clip
+  // The EXIF turn applied here after decoding, for the kinds whose Qt reader
+  // does not apply it (PNG) and for WebP; Qt's own turn is the reader's.
+  QImageIOHandler::Transformations own_turn = QImageIOHandler::TransformationNone;
+  bool sideways = false;
+
+  QSize shown() const { return sideways ? stored.transposed() : stored; }
+  qint64 decoder_bytes() const {
+    if (heif) return heif->decoder_bytes();
+    if (webp) return webp->decoder_bytes();
+    return jpeg ? jpeg->coefficient_bytes : 0;
+  }
+  QImageIOHandler::Transformations turn() const {
+    return own_turn | (heif || webp ? QImageIOHandler::TransformationNone
+                                    : reader.transformation());
+  }
+
+  // The size Qt's JPEG reader decodes at for a scaled size: the smallest
+  // eighth of the picture that still covers it, never below 1/8.
+  QSize jpeg_decode_size(QSize stored_box) const {
+    const double f = std::min(double(stored.width()) / stored_box.width(),
+                              double(stored.height()) / stored_box.height());
+    const int eighths = std::clamp(int(std::ceil(8 / f)), 1, 8);
+    return QSize(ceil_div(qint64(stored.width()) * eighths, 8),
+                 ceil_div(qint64(stored.height()) * eighths, 8));
+  }
+  // The smallest buffer the picture can be decoded into at all.
+  QSize smallest_decode() const {
+    if (webp) return QSize(1, 1);
+    return jpeg ? QSize(ceil_div(stored.width(), 8), ceil_div(stored.height(), 8)) : stored;
+  }
+};
+
+// Whether the decoder may hold a buffer of `decoded` pixels plus `extra`
+// bytes of its own.
+bool within_limit(QSize decoded, qint64 extra) {
+  return decoded.width() > 0 && decoded.height() > 0 && decoded.width() <= kMaxDecodedSide &&
+         decoded.height() <= kMaxDecodedSide && buffer_bytes(decoded) + extra <= kDecodeLimitBytes;
+}
+
+QString too_large(const Opened& o) {
+  if (o.jpeg && o.jpeg->whole_coefficients)
+    return QStringLiteral("The picture is too large (%1): a progressive JPEG of that size needs "
+                          "%2 MB to decode")
+        .arg(size_text(o.stored))
+        .arg((o.jpeg->coefficient_bytes + buffer_bytes(o.smallest_decode())) >> 20);
+  return QStringLiteral("The picture is too large (%1)").arg(size_text(o.stored));
+}
+
+// The size the header gives. Qt's BMP reader reports a picture stored top
+// down (a negative height in its header) with a negative height, though it
+// reads the picture itself as any other.
+QSize stored_size(QImageReader& reader) {
+  QSize size = reader.size();
+  if (size.width() > 0 && size.height() < 0 && reader.format() == "bmp")
+    size.setHeight(-size.height());
+  return size;
+}
+
+// Reads the header with Qt's reader for the kind the content shows (or
+// Qt's guess for an unknown one).
+bool open_with_qt(Opened& o, const QString& real, QString* error) {
+  o.reader.setFileName(real);
+  if (const QByteArray format = qt_format_of(o.kind); !format.isEmpty()) o.reader.setFormat(format);
+  o.reader.setAutoTransform(true);
+  if (o.kind == PictureKind::Png) {
+    // Qt's PNG reader leaves the eXIf chunk unread.
+    o.reader.setAutoTransform(false);
+    o.own_turn = transformation_of_orientation(exif_orientation(read_png_exif(real)));
+  }
+  o.stored = stored_size(o.reader);
+  if (!o.stored.isValid()) {
+    set_error(error, o.reader.error() == QImageReader::UnknownError
+                         ? QStringLiteral("The picture is damaged or of an unknown kind")
+                         : o.reader.errorString());
+    return false;
+  }
+  if (o.reader.format() == "jpeg" && o.reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    o.jpeg = read_jpeg_frame(real);
+    // Qt and the marker scan must agree on the picture, or the plan below
+    // would be for another one.
+    if (o.jpeg && o.jpeg->stored != o.stored) o.jpeg.reset();
+  }
+  return true;
+}
+
+// Reads the header; false (with the reason) when there is nothing to
+// decode, or when even the smallest decode of the picture is over the limit.
+bool open_checked(Opened& o, const QString& path, QString* error) {
+  raise_allocation_limit();
+  const QString real = resolve_path(path);
+  // A pipe named like a picture would stop the program until someone
+  // writes to it.
+  const QFileInfo info(real);
+  if (info.exists() && !info.isFile()) {
+    set_error(error, QStringLiteral("The picture is not a plain file"));
+    return false;
+  }
+  o.kind = read_picture_kind(real);
+  if (o.kind == PictureKind::Heif) {
+    o.heif.emplace();
+    if (!o.heif->open(real, error)) return false;
+    o.stored = o.heif->shown();  // libheif turns it upright itself
+  } else if (o.kind == PictureKind::Webp) {
+    o.webp.emplace();
+    bool animated = false;
+    if (!o.webp->open(real, &animated, error)) {
+      if (!animated) return false;
+      o.webp.reset();  // Qt's reader takes an animation's first frame
+    } else {
+      o.stored = o.webp->stored();
+      o.own_turn = o.webp->turn();
+    }
+  }
+  if (!o.heif && !o.webp && !open_with_qt(o, real, error)) return false;
+  o.sideways = o.turn() & QImageIOHandler::TransformationRotate90;
+  if (!within_limit(o.smallest_decode(), o.decoder_bytes())) {
+    set_error(error, too_large(o));
+    return false;
+  }
+  return true;
+}
+
+QImage read_image(QImageReader& reader, QString* error) {
+  QImage image;
+  if (!reader.read(&image)) {
+    set_error(error, reader.errorString());
+    return {};
+  }
+  return image;
+}
+
+// Decodes the part `stored_part` of the picture as stored (null for all),
+// at `size` (empty for its own) where the decoder scales, and turns it
+// upright. The caller has checked the decode against the limit.
+QImage decode(Opened& o, QRect stored_part, QSize size, QString* error) {
+  QImage image;
+  if (o.heif) {
+    image = o.heif->decode(error);  // whole; libheif neither scales nor clips
+    if (!image.isNull() && !stored_part.isNull()) image = image.copy(stored_part);
+    return image;
+  }
+  if (o.webp) {
+    image = o.webp->decode(stored_part, size, error);
+  } else {
+    if (!stored_part.isNull()) o.reader.setClipRect(stored_part);
+    if (!size.isEmpty()) o.reader.setScaledSize(size);
+    image = read_image(o.reader, error);
+  }
+  return image.isNull() ? image : turned(image, o.own_turn);
+}
+
+// Maps a rectangle of the upright picture back to the picture as stored,
+// undoing the EXIF turn that Qt applies after decoding (mirror, flip, then a
+// quarter turn clockwise, as QImageIOHandler::Transformations are applied).
+QRect stored_rect(QRect shown, QSize stored, QImageIOHandler::Transformations t) {
+  QTransform forward;
+  if (t & QImageIOHandler::TransformationMirror)
+    forward *= QTransform(-1, 0, 0, 1, stored.width(), 0);
+  if (t & QImageIOHandler::TransformationFlip)
+    forward *= QTransform(1, 0, 0, -1, 0, stored.height());
+  if (t & QImageIOHandler::TransformationRotate90)
+    forward *= QTransform(0, 1, -1, 0, stored.height(), 0);
+  return forward.inverted().mapRect(QRectF(shown)).toAlignedRect();
+}
+
+}  // namespace
+
+QSize read_picture_size(const QString& path, QString* error) {
+  Opened o;
+  if (!open_checked(o, path, error)) return {};
+  return o.shown();
+}
+
+QImage load_picture(const QString& path, QString* error) {
+  Opened o;
+  if (!open_checked(o, path, error)) return {};
+  if (!within_limit(o.stored, o.decoder_bytes())) {
+    set_error(error, QStringLiteral("The picture is too large to show at its own size (%1)")
+                         .arg(size_text(o.stored)));
+    return {};
+  }
+  DecodeBudgetShare share(buffer_bytes(o.stored) + o.decoder_bytes());
+  return decode(o, QRect(), QSize(), error);
+}
+
+QImage load_picture_scaled(const QString& path, QSize box, QString* error) {
+  if (box.isEmpty()) {
+    set_error(error, QStringLiteral("No room to show the picture"));
+    return {};
+  }
+  Opened o;
+  if (!open_checked(o, path, error)) return {};
+  // The decoder scales the picture as stored, before it is turned upright.
+  const QSize stored_box = o.sideways ? box.transposed() : box;
+  const QSize decoded = o.jpeg ? o.jpeg_decode_size(stored_box) : o.webp ? stored_box : o.stored;
+  if (!within_limit(decoded, o.decoder_bytes() + buffer_bytes(box))) {
+    set_error(error, too_large(o));
+    return {};
+  }
+  DecodeBudgetShare share(buffer_bytes(decoded) + o.decoder_bytes());
+  QImage image =
+      decode(o, QRect(), o.jpeg || o.webp ? stored_box : QSize(), error);
+  if (!image.isNull() && image.size() != box)
+    image = image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return image;
+}
+
+QImage load_picture_part(const QString& path, QRect shown, QString* error) {
+  Opened o;
+  if (!open_checked(o, path, error)) return {};
+  const QRect part = shown & QRect(QPoint(0, 0), o.shown());
+  if (part.isEmpty()) {
+    set_error(error, QStringLiteral("No room to show the picture"));
+    return {};
+  }
+  const QSize decoded = o.jpeg || o.webp ? part.size() : o.stored;
+  if (!within_limit(decoded, o.decoder_bytes() + buffer_bytes(part.size()))) {
+    set_error(error, QStringLiteral("The picture is too large to show at its own size (%1)")
+                         .arg(size_text(o.stored)));
+    return {};
+  }
+  DecodeBudgetShare share(buffer_bytes(decoded) + o.decoder_bytes());
+  return decode(o, stored_rect(part, o.stored, o.turn()), QSize(), error);
+}
+
+bool picture_decodes_parts(const QString& path) {
+  Opened o;
+  return open_checked(o, path, nullptr) && (o.jpeg || o.webp);
+}
+
+QImage load_embedded_thumbnail(const QString& path, QSize at_least) {
+  // Only HEIF files carry one: every other picture costs a glance at its
+  // first bytes, not a second reading of its header.
+  if (read_picture_kind(resolve_path(path)) != PictureKind::Heif) return {};
+  Opened o;
+  if (!open_checked(o, path, nullptr)) return {};
+  if (o.heif) return o.heif->thumbnail(at_least);
+  return {};
+}
+
+}  // namespace vandrel

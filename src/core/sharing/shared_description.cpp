@@ -1,0 +1,230 @@
+#include "core/sharing/shared_description.h"
+
+#include "core/sharing/camera_boilerplate.h"
+#include "core/catalogue/catalogue.h"
+#include "core/sharing/embedded_description.h"
+#include "core/sharing/xmp_packet.h"
+#include "core/platform/descriptor_io.h"
+#include "core/platform/path_resolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <exiv2/exiv2.hpp>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vandrel {
+
+namespace {
+
+QString system_error(int code = errno) { return qt_error_string(code); }
+
+// The picture as named on disk: callers may hold the name in another case.
+QString on_disk(const QString& picture_path) {
+  return QFileInfo::exists(picture_path) ? picture_path : resolve_path(picture_path);
+}
+
+QString name_ext_sidecar(const QString& picture) { return picture + QStringLiteral(".xmp"); }
+
+// NAME.xmp beside NAME.EXT; empty where the picture has no extension (its
+// only sidecar is then NAME.xmp, the same as NAME.EXT.xmp).
+QString name_sidecar(const QString& picture) {
+  const qsizetype slash = picture.lastIndexOf(u'/');
+  const qsizetype dot = picture.lastIndexOf(u'.');
+  if (dot <= slash + 1) return {};
+  return picture.left(dot) + QStringLiteral(".xmp");
+}
+
+// What a sidecar on disk holds.
+struct SidecarFile {
+  enum State { Missing, Read, Unreadable } state = Missing;
+  QByteArray bytes;
+  mode_t mode = 0;
+  int error = 0;  // errno, or EFBIG / EBADMSG for what cannot be taken
+};
+
+// Reads a sidecar relative to a directory descriptor (AT_FDCWD for a
+// path). A link is followed for reading; only regular files of a sane size
+// are read, and a pipe or device is never waited on.
+SidecarFile read_sidecar_file(int dir_fd, const QByteArray& name) {
+  SidecarFile out;
+  const Descriptor fd(::openat(dir_fd, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    // A dangling link is no sidecar either.
+    if (errno != ENOENT) out = {SidecarFile::Unreadable, {}, 0, errno};
+    return out;
+  }
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return {SidecarFile::Unreadable, {}, 0, errno};
+  if (!S_ISREG(st.st_mode)) return {SidecarFile::Unreadable, {}, 0, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+  if (st.st_size > xmp::kMaxPacketBytes) return {SidecarFile::Unreadable, {}, 0, EFBIG};
+  out.state = SidecarFile::Read;
+  out.mode = st.st_mode & 07777;
+  out.bytes.resize(qsizetype(st.st_size));
+  qsizetype got = 0;
+  while (got < out.bytes.size()) {
+    const ssize_t n = ::read(fd.get(), out.bytes.data() + got, size_t(out.bytes.size() - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {SidecarFile::Unreadable, {}, 0, errno};
+    if (n == 0) break;
+    got += n;
+  }
+  out.bytes.truncate(got);
+  return out;
+}
+
+QString sidecar_text(const QString& path) {
+  const SidecarFile file = read_sidecar_file(AT_FDCWD, QFile::encodeName(path));
+  if (file.state != SidecarFile::Read) return {};
+  const auto data = xmp::parse_packet(file.bytes);
+  return data ? xmp::description_of(*data) : QString();
+}
+
+SharedDescription sidecars_of(const QString& picture) {
+  const QString own = sidecar_text(name_ext_sidecar(picture));
+  if (!is_camera_boilerplate(own)) return {own, SharedSource::Sidecar};
+  const QString by_name = name_sidecar(picture);
+  if (!by_name.isEmpty()) {
+    const QString text = sidecar_text(by_name);
+    if (!is_camera_boilerplate(text)) return {text, SharedSource::NameSidecar};
+  }
+  return {};
+}
+
+QString with_lf(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  return text;
+}
+
+// Writes the packet as the sidecar `name` in the directory: a new file under
+// a hidden name beside it (never opened through a link), synced, renamed
+// over the old entry (a link itself is replaced, never its target), and
+// the directory synced. Empty when done, else what the system said.
+QString place_sidecar(int dir_fd, const QByteArray& name, const QByteArray& packet, mode_t mode) {
+  QByteArray temp;
+  Descriptor fd;
+  for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
+    temp = '.' + name.left(200) + '.' +
+           QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
+    fd.reset(::openat(dir_fd, temp.constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd.get() < 0 && errno != EEXIST) break;
+  }
+  if (fd.get() < 0) return system_error();
+  auto fail = [&](int code) {
+    ::unlinkat(dir_fd, temp.constData(), 0);
+    return system_error(code);
+  };
+  // A sidecar that was there keeps who may read it.
+  if (mode != 0 && ::fchmod(fd.get(), mode) != 0) return fail(errno);
+  if (!write_all(fd.get(), packet) || ::fdatasync(fd.get()) != 0) return fail(errno);
+  if (::close(fd.release()) != 0) return fail(errno);
+  if (::renameat(dir_fd, temp.constData(), dir_fd, name.constData()) != 0) return fail(errno);
+  ::fsync(dir_fd);
+  return {};
+}
+
+}  // namespace
+
+bool is_boilerplate_description(const QString& text) { return is_camera_boilerplate(text); }
+
+QStringList sidecar_paths(const QString& picture) {
+  QStringList paths{name_ext_sidecar(picture)};
+  const QString by_name = name_sidecar(picture);
+  if (!by_name.isEmpty()) paths.append(by_name);
+  return paths;
+}
+
+SharedDescription read_sidecar_description(const QString& picture_path) {
+  return sidecars_of(on_disk(picture_path));
+}
+
+SharedDescription read_shared_description(const QString& picture_path) {
+  const QString picture = on_disk(picture_path);
+  const SharedDescription sidecar = sidecars_of(picture);
+  return sidecar.source != SharedSource::None ? sidecar : read_embedded_description(picture);
+}
+
+Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
+                                                    const QString& text) {
+  if (text.trimmed().isEmpty() || text.trimmed() == Catalogue::kDefaultDescription)
+    return {SidecarWriteKind::Unchanged};
+  const QString picture = on_disk(picture_path);
+  const QString sidecar = name_ext_sidecar(picture);
+  // No sidecar is left behind for a picture that is gone.
+  if (!QFileInfo(picture).isFile()) return {SidecarWriteKind::Failed, sidecar, 0, system_error(ENOENT)};
+  const QFileInfo where(sidecar);
+  const QByteArray name = QFile::encodeName(where.fileName());
+  const Descriptor dir(::open(QFile::encodeName(where.absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return {SidecarWriteKind::Failed, sidecar, 0, system_error()};
+
+  const SidecarFile old = read_sidecar_file(dir.get(), name);
+  if (old.state == SidecarFile::Unreadable)
+    return {SidecarWriteKind::Failed, sidecar, 0, system_error(old.error)};
+  std::optional<Exiv2::XmpData> data;
+  if (old.state == SidecarFile::Read) {
+    // A sidecar we cannot parse is kept as it is rather than replaced by
+    // one that would lose what another program put there.
+    data = xmp::parse_packet(old.bytes);
+    if (!data) return {SidecarWriteKind::Failed, sidecar, 0, system_error(EBADMSG)};
+  } else {
+    data.emplace();
+  }
+
+  // What other programs read for the picture now.
+  const QString own = xmp::description_of(*data);
+  const QString now = !is_camera_boilerplate(own) ? own : read_shared_description(picture).text;
+  if (with_lf(now) == with_lf(text)) return {SidecarWriteKind::Unchanged, sidecar};
+
+  const auto packet = xmp::packet_with_description(std::move(*data), with_lf(text));
+  if (!packet) return {SidecarWriteKind::Failed, sidecar, 0, system_error(EBADMSG)};
+  // Nor is a sidecar written that no reader here would take.
+  if (packet->size() > xmp::kMaxPacketBytes)
+    return {SidecarWriteKind::Failed, sidecar, 0, system_error(EFBIG)};
+  // A link's own mode says nothing: the new file gets the usual one.
+  struct stat st;
+  const bool was_file = ::fstatat(dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        S_ISREG(st.st_mode);
+  const QString error = place_sidecar(dir.get(), name, *packet, was_file ? old.mode : 0);
+  if (!error.isEmpty()) return {SidecarWriteKind::Failed, sidecar, 0, error};
+  return {SidecarWriteKind::Written, sidecar};
+}
+
+QStringList existing_sidecars(const QString& picture_path) {
+  const QString picture = on_disk(picture_path);
+  QStringList out;
+  auto there = [](const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+  };
+  if (there(name_ext_sidecar(picture))) out << name_ext_sidecar(picture);
+  // NAME.xmp belongs to this picture only while no other NAME.* is beside it
+  // (IMG_1.JPG and IMG_1.CR2 would share it).
+  const QString by_name = name_sidecar(picture);
+  if (by_name.isEmpty() || !there(by_name)) return out;
+  const QFileInfo info(picture);
+  const QString stem = info.fileName().left(info.fileName().lastIndexOf(u'.'));
+  const QDir dir = info.absoluteDir();
+  const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot);
+  const QString by_name_file = QFileInfo(by_name).fileName();
+  for (const QString& entry : entries) {
+    if (entry == info.fileName() || entry == by_name_file || entry.endsWith(QStringLiteral(".xmp")))
+      continue;
+    if (entry.startsWith(stem + u'.')) return out;
+  }
+  out << by_name;
+  return out;
+}
+
+}  // namespace vandrel

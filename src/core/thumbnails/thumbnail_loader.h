@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/thumbnails/shared_thumbnail_cache.h"
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QStringList>
+#include <QThreadPool>
+
+namespace vandrel {
+
+// Where a thumbnail may come from before its picture is decoded.
+struct ThumbnailSources {
+  // The preview a camera embeds in a JPEG's EXIF block.
+  bool exif_previews = true;
+  // The desktop's shared thumbnail cache ("thumbnails" directory); empty for
+  // none. Entries are read before decoding and written after.
+  QString cache_root = SharedThumbnailCache::default_root();
+};
+
+// Fills the pictures of a thumbnail page side by side, on a pool of as many
+// threads as the machine has cores. Each slot comes, fastest first, from
+// the shared thumbnail cache, from the JPEG's embedded preview or the
+// thumbnail a HEIF file carries, or from decoding the picture at about the
+// size it is shown (JPEG and WebP scale while decoding); a decode is then
+// left in the cache for the next visit. Workers
+// make QImages only; the caller turns them into pixmaps on the GUI thread.
+class ThumbnailLoader {
+ public:
+  explicit ThumbnailLoader(ThumbnailSources sources = {});
+
+  // One image per path, in the order given, each stretched to `box`; a null
+  // image where a picture cannot be loaded. Returns when all are done.
+  QList<QImage> load(const QStringList& paths, QSize box);
+
+  // One picture's slot, on the calling thread.
+  QImage load_one(const QString& path, QSize box) const;
+
+  int thread_count() const { return pool_.maxThreadCount(); }
+
+ private:
+  bool exif_previews_;
+  SharedThumbnailCache cache_;
+  QThreadPool pool_;
+};
+
+}  // namespace vandrel
