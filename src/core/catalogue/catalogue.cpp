@@ -1,6 +1,5 @@
 #include "core/catalogue/catalogue.h"
 
-#include "core/recovery/recovery_journal.h"
 #include "core/platform/path_resolver.h"
 
 #include <string_view>

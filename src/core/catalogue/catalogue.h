@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/catalogue/typed_text_keeper.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
 
 namespace vandrel {
-
-class RecoveryJournal;
 
 // The in-memory table of the directory being viewed: two parallel tables of
 // names and descriptions (cells 1 to 1000, cell 0 unused), the current index
@@ -67,8 +67,8 @@ class Catalogue {
   // Copies the description box's text into the current entry; a text that
   // changes it is kept in the recovery journal, when there is one.
   void store_current_description(const QString& box_text);
-  void set_journal(RecoveryJournal* journal) { journal_ = journal; }
-  RecoveryJournal* journal() const { return journal_; }
+  void set_journal(TypedTextKeeper* journal) { journal_ = journal; }
+  TypedTextKeeper* journal() const { return journal_; }
 
   // The description an entry had when DIR.GIL was last read or written: an
   // entry whose text differs was edited here since (edited_since_read()).
@@ -118,7 +118,7 @@ class Catalogue {
   bool descriptions_unread_ = false;
   bool shares_descriptions_ = false;
   QStringList deleted_names_;
-  RecoveryJournal* journal_ = nullptr;
+  TypedTextKeeper* journal_ = nullptr;
 };
 
 // The image type of a name: its last three characters in upper case.

@@ -2,7 +2,6 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
-#include "core/recovery/recovery_journal.h"
 #include "core/sharing/shared_description.h"
 #include "core/platform/file_operations.h"
 #include "core/platform/path_resolver.h"
@@ -16,13 +15,13 @@ SaveOutcome save_directory(Catalogue& catalogue, const QString& box_text) {
   if (!written) return {SaveKind::Failed, {}, 0, written.reason()};
   // Everything typed here is in DIR.GIL now; what another window kept and
   // never saved stays in the journal, unless DIR.GIL holds it too.
-  if (RecoveryJournal* journal = catalogue.journal()) {
+  if (TypedTextKeeper* journal = catalogue.journal()) {
     QHash<QString, QString> held;
     for (int k = 1, n = catalogue.count(); k <= n; ++k)
       held.insert(catalogue.file_name(k), description_file::as_stored(catalogue.file_desc(k)));
-    journal->saved(catalogue.journal_dir(), [&held](const JournalRecord& r) {
-      const auto found = held.constFind(r.name);
-      return found != held.constEnd() && *found == description_file::as_stored(r.text);
+    journal->forget_saved(catalogue.journal_dir(), [&held](const QString& name, const QString& text) {
+      const auto found = held.constFind(name);
+      return found != held.constEnd() && *found == description_file::as_stored(text);
     });
   }
   return {SaveKind::Saved, {}, changed_in_both};

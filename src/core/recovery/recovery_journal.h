@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/catalogue/typed_text_keeper.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -73,7 +75,7 @@ QString default_state_root();
 // used. Journals are opened without following links or waiting on special
 // files, and only regular files are read. Several processes share the
 // files: appends and rewrites hold a lock on the state root.
-class RecoveryJournal {
+class RecoveryJournal : public TypedTextKeeper {
  public:
   // A journal larger than this is read from its end: its newest records.
   static constexpr qint64 kReadLimit = 16 * 1024 * 1024;
@@ -88,7 +90,7 @@ class RecoveryJournal {
   // (what the catalogue holds). False only when writing failed; then
   // error() says why and the failure listener hears it.
   bool keep(const QString& dir, const QString& name, const QString& text,
-            const QString& stored_text);
+            const QString& stored_text) override;
   const QString& error() const { return error_; }
   void set_failure_listener(std::function<void(const QString& error)> listener) {
     on_failure_ = std::move(listener);
@@ -114,6 +116,9 @@ class RecoveryJournal {
   // saved too (`is_saved`) with the earlier ones they replaced. Another
   // process's unsaved text stays.
   void saved(const QString& dir, const std::function<bool(const JournalRecord&)>& is_saved);
+  void forget_saved(const QString& dir, const SavedCheck& is_saved) override {
+    saved(dir, [&is_saved](const JournalRecord& r) { return is_saved(r.name, r.text); });
+  }
 
  private:
   bool keep_own(const QString& dir, const QString& name, const QString& text);
