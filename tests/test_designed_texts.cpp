@@ -3,6 +3,7 @@
 
 #include "gui/app/app_texts.h"
 #include "gui/catalogue/catalogue_texts.h"
+#include "gui/recovery/recovery_texts.h"
 #include "gui/display/display_texts.h"
 #include "gui/export/export_texts.h"
 #include "gui/lists/list_texts.h"

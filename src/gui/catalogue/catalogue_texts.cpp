@@ -80,18 +80,6 @@ QString notice_text(const CopyOutcome& outcome) {
   return QString();
 }
 
-QString journal_cut_text(const QString& dir_text) {
-  return QStringLiteral("The recovery journal of %1 is too large to be read whole: only its newest "
-                        "descriptions are offered.")
-      .arg(dir_text);
-}
-
-QString journal_failed_text(const QString& system_error) {
-  return QStringLiteral("Descriptions you type cannot be kept for recovery (%1). Save often: what is "
-                        "not saved is lost if the program ends unexpectedly.")
-      .arg(system_error);
-}
-
 QString search_not_found_text() { return QStringLiteral("The search criteria was not found."); }
 
 QString load_notice_text(const DirectoryLoad& load, const QString& dir_text) {

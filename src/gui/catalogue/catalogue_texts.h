@@ -22,11 +22,6 @@ QString notice_text(const CopyOutcome& outcome);
 // A search that walked every entry without a match.
 QString search_not_found_text();
 
-// The recovery journal of a directory was read from its end only.
-QString journal_cut_text(const QString& dir_text);
-// Typed descriptions cannot be kept in the recovery journal; told once a run.
-QString journal_failed_text(const QString& system_error);
-
 // What a directory load has to tell; empty when it went as it should.
 QString load_notice_text(const DirectoryLoad& load, const QString& dir_text);
 // A loaded directory holds pictures of these kinds only, none of them chosen.

@@ -1,33 +1,16 @@
 #include "gui/recovery/recovery_window.h"
 
+#include "gui/recovery/recovery_texts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace vandrel {
 
 QString RecoveryWindow::message_for(const QString& dir_text, const QList<JournalRecord>& records) {
-  if (records.isEmpty()) return {};
-  const auto [first, last] = std::minmax_element(
-      records.begin(), records.end(),
-      [](const JournalRecord& a, const JournalRecord& b) { return a.time < b.time; });
-  const QLocale locale;
-  const QDateTime from = first->time.toLocalTime();
-  const QDateTime to = last->time.toLocalTime();
-  QString when = locale.toString(from, QLocale::ShortFormat);
-  if (to != from)
-    when += QStringLiteral(" to ") + (to.date() == from.date()
-                                          ? locale.toString(to.time(), QLocale::ShortFormat)
-                                          : locale.toString(to, QLocale::ShortFormat));
-  if (records.size() == 1)
-    return QStringLiteral("1 picture in %1 has a description that was typed and not saved (from %2).")
-        .arg(dir_text, when);
-  return QStringLiteral("%1 pictures in %2 have descriptions that were typed and not saved (from %3).")
-      .arg(QString::number(records.size()), dir_text, when);
+  return recovery_offer_text(dir_text, records);
 }
 
 RecoveryWindow::RecoveryWindow(const QString& dir_text, const QList<JournalRecord>& records,

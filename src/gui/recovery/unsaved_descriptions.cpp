@@ -1,6 +1,6 @@
 #include "gui/recovery/unsaved_descriptions.h"
 
-#include "gui/catalogue/catalogue_texts.h"
+#include "gui/recovery/recovery_texts.h"
 #include "core/common/deferred_action.h"
 #include "gui/common/main_screen.h"
 #include "core/app/session.h"
