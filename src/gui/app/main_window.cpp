@@ -53,28 +53,6 @@
 
 namespace vandrel {
 
-namespace {
-
-template <typename W>
-W* place(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  for (const ControlPlace& p : control_places(Layout::Designed))
-    if (qstrcmp(p.name, name) == 0) widget->setGeometry(p.left, p.top, p.width, p.height);
-  return widget;
-}
-
-QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
-  return place(new QCheckBox(caption, parent), name);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = place(new QPushButton(caption, parent), name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
-
 MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
     : QMainWindow(parent), session_(settings_dir, this) {
   setObjectName(QStringLiteral("p_form"));
@@ -130,81 +108,6 @@ MainWindow::~MainWindow() {
   delete unsaved_;
   delete display_;
   delete screen_;
-}
-
-void MainWindow::build_controls() {
-  screen_ = new QWidget(this);
-  screen_->setObjectName(QStringLiteral("client_area"));
-  setCentralWidget(screen_);
-
-  picture_box_ = place(new PictureBox(screen_), "image_spot");
-  stretch_image_ = place(new StretchImage(screen_), "Image_hole");
-
-  dir_caption_ = place(new QLabel(screen_), "Label14");
-  dir_caption_->setWordWrap(true);
-  dir_caption_->setTextFormat(Qt::PlainText);
-  dir_caption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  dir_text_ = place(new QLineEdit(screen_), "dir_list");
-  dir_text_->hide();
-
-  fit_to_screen_box_ = check_box(screen_, "Check1", QStringLiteral("Fit to Image Screen"));
-  actual_size_box_ = check_box(screen_, "Check2", QStringLiteral("Actual Size"));
-  maintain_ratio_box_ = check_box(screen_, "Check4", QStringLiteral("Maintain Ratio"));
-  fold_box_ = check_box(screen_, "Check3", QStringLiteral("Fold"));
-  maintain_ratio_box_->setChecked(true);
-
-  back_button_ = button(screen_, "Command1", QStringLiteral("Back"));
-  refresh_button_ = button(screen_, "Command3", QStringLiteral("Refresh"));
-  forward_button_ = button(screen_, "Command2", QStringLiteral("Forward"));
-  forward_button_->setDefault(true);
-
-  place(new QLabel(QStringLiteral("File Name"), screen_), "Label1");
-  name_box_ = place(new QComboBox(screen_), "combo1");
-  name_box_->setEditable(true);
-  name_box_->setInsertPolicy(QComboBox::NoInsert);
-  // The list is set whole at each load: one model reset, not a thousand inserts.
-  name_box_->setModel(new QStringListModel(name_box_));
-  jump_only_on_choice(*name_box_);
-  current_name_ = place(new QLineEdit(screen_), "file_hole");
-  current_name_->setEnabled(false);
-  current_name_->hide();
-
-  place(new QLabel(QStringLiteral("Description"), screen_), "Label2");
-  description_box_ = place(new QPlainTextEdit(screen_), "desc_hole");
-  // As the designed text box: Tab moves on; a tab character would be saved.
-  description_box_->setTabChangesFocus(true);
-  QFont desc_font = description_box_->font();
-  desc_font.setPointSize(12);
-  desc_font.setBold(true);
-  description_box_->setFont(desc_font);
-
-  search_text_ = place(new QLineEdit(screen_), "search_txt");
-  search_button_ = button(screen_, "search_button", QStringLiteral("Search"));
-
-  const auto texts = hidden_texts(session_.handoff());
-  for (int k = 0; k < kHiddenTextCount; ++k) {
-    hidden_texts_[k] = new QLabel(screen_);
-    hidden_texts_[k]->setObjectName(QString::fromLatin1(texts[k].name));
-    hidden_texts_[k]->setTextFormat(Qt::PlainText);
-    hidden_texts_[k]->hide();
-  }
-
-  ImageScreenControls controls;
-  controls.window = this;
-  controls.picture_box = picture_box_;
-  controls.stretch_image = stretch_image_;
-  controls.name_box = name_box_;
-  controls.current_name = current_name_;
-  controls.description_box = description_box_;
-  controls.fit_to_screen_box = fit_to_screen_box_;
-  controls.actual_size_box = actual_size_box_;
-  controls.fold_box = fold_box_;
-  controls.maintain_ratio_box = maintain_ratio_box_;
-  display_ = new ImageDisplay(controls, session_, [this](const QString& m) { show_notice(m); }, this);
-
-  // Enter clicks Forward and the menu shortcuts win over the text boxes'
-  // own keys, wherever the focus is in the window.
-  for (QWidget* w : screen_->findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 void MainWindow::build_commands() {
@@ -322,58 +225,6 @@ void MainWindow::load_directory() {
   unsaved_->offer();
   if (unsaved_->window()) hold_until_splash_closes(unsaved_->window());
   emit directory_loaded();
-}
-
-void MainWindow::apply_places(Layout layout) {
-  for (const ControlPlace& p : control_places(layout)) {
-    QWidget* w = screen_->findChild<QWidget*>(QString::fromLatin1(p.name));
-    if (!w) continue;
-    const QRect g = w->geometry();
-    w->setGeometry(p.left >= 0 ? p.left : g.left(), p.top >= 0 ? p.top : g.top(),
-                   p.width >= 0 ? p.width : g.width(), p.height >= 0 ? p.height : g.height());
-  }
-  // The layout gives the whole window's size; the frame is the window
-  // manager's, so take off what it adds where it is known.
-  const QSize frame = frameGeometry().size() - geometry().size();
-  setFixedSize(window_size(layout) - frame);
-}
-
-void MainWindow::show_layout_ticks(Layout layout) {
-  const bool large = layout == Layout::L800;
-  menu_.sixfour->setChecked(!large);
-  menu_.eightsix->setChecked(large);
-}
-
-void MainWindow::choose_layout(Layout layout) {
-  const QString size = layout == Layout::L800 ? kScreen800 : kScreen640;
-  const WriteResult written = session_.settings_files().write_layout(size);
-  if (!written) {
-    // The menu's trigger has toggled the chosen item's tick: toggle it back,
-    // so that the ticks keep showing the layout the window still has.
-    QAction* chosen = layout == Layout::L800 ? menu_.eightsix : menu_.sixfour;
-    chosen->setChecked(!chosen->isChecked());
-    show_notice(layout_not_saved_text(written));
-    return;
-  }
-  show_layout_ticks(layout);
-  apply_places(layout);
-  session_.settings().screen_size = size;
-  session_.actions().refresh->arm();
-}
-
-void MainWindow::restore_layout() {
-  Settings& settings = session_.settings();
-  settings.screen_size = session_.settings_files().append_and_read_layout();
-  if (restored_layout(settings.screen_size) == RestoredLayout::L800) {
-    show_layout_ticks(Layout::L800);
-    apply_places(Layout::L800);
-    settings.screen_size = kScreen800;
-  } else {
-    // Any text but an 800 layout counts as 640x480.
-    show_layout_ticks(Layout::L640);
-    stretch_image_->resize(369, 425);
-    settings.screen_size = kScreen640;
-  }
 }
 
 bool MainWindow::save_options_reporting() {
