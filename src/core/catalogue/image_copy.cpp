@@ -1,7 +1,7 @@
 #include "core/catalogue/image_copy.h"
 
 #include "core/catalogue/catalogue.h"
-#include "core/sharing/shared_description.h"
+#include "core/catalogue/sidecar_files.h"
 #include "core/platform/file_operations.h"
 #include "core/platform/path_resolver.h"
 

@@ -1,8 +1,8 @@
 #include "core/catalogue/save_and_delete.h"
 
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/sidecar_files.h"
 #include "core/catalogue/description_file.h"
-#include "core/sharing/shared_description.h"
 #include "core/platform/file_operations.h"
 #include "core/platform/path_resolver.h"
 

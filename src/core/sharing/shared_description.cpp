@@ -7,7 +7,6 @@
 #include "core/platform/descriptor_io.h"
 #include "core/platform/path_resolver.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -31,17 +30,6 @@ QString system_error(int code = errno) { return qt_error_string(code); }
 // The picture as named on disk: callers may hold the name in another case.
 QString on_disk(const QString& picture_path) {
   return QFileInfo::exists(picture_path) ? picture_path : resolve_path(picture_path);
-}
-
-QString name_ext_sidecar(const QString& picture) { return picture + QStringLiteral(".xmp"); }
-
-// NAME.xmp beside NAME.EXT; empty where the picture has no extension (its
-// only sidecar is then NAME.xmp, the same as NAME.EXT.xmp).
-QString name_sidecar(const QString& picture) {
-  const qsizetype slash = picture.lastIndexOf(u'/');
-  const qsizetype dot = picture.lastIndexOf(u'.');
-  if (dot <= slash + 1) return {};
-  return picture.left(dot) + QStringLiteral(".xmp");
 }
 
 // What a sidecar on disk holds.
@@ -90,11 +78,11 @@ QString sidecar_text(const QString& path) {
 }
 
 SharedDescription sidecars_of(const QString& picture) {
-  const QString own = sidecar_text(name_ext_sidecar(picture));
+  const QStringList paths = sidecar_paths(picture);
+  const QString own = sidecar_text(paths.first());
   if (!is_camera_boilerplate(own)) return {own, SharedSource::Sidecar};
-  const QString by_name = name_sidecar(picture);
-  if (!by_name.isEmpty()) {
-    const QString text = sidecar_text(by_name);
+  if (paths.size() > 1) {
+    const QString text = sidecar_text(paths[1]);
     if (!is_camera_boilerplate(text)) return {text, SharedSource::NameSidecar};
   }
   return {};
@@ -137,13 +125,6 @@ QString place_sidecar(int dir_fd, const QByteArray& name, const QByteArray& pack
 
 bool is_boilerplate_description(const QString& text) { return is_camera_boilerplate(text); }
 
-QStringList sidecar_paths(const QString& picture) {
-  QStringList paths{name_ext_sidecar(picture)};
-  const QString by_name = name_sidecar(picture);
-  if (!by_name.isEmpty()) paths.append(by_name);
-  return paths;
-}
-
 SharedDescription read_sidecar_description(const QString& picture_path) {
   return sidecars_of(on_disk(picture_path));
 }
@@ -159,7 +140,7 @@ Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
   if (text.trimmed().isEmpty() || text.trimmed() == Catalogue::kDefaultDescription)
     return {SidecarWriteKind::Unchanged};
   const QString picture = on_disk(picture_path);
-  const QString sidecar = name_ext_sidecar(picture);
+  const QString sidecar = sidecar_paths(picture).first();
   // No sidecar is left behind for a picture that is gone.
   if (!QFileInfo(picture).isFile()) return {SidecarWriteKind::Failed, sidecar, 0, system_error(ENOENT)};
   const QFileInfo where(sidecar);
@@ -198,33 +179,6 @@ Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
   const QString error = place_sidecar(dir.get(), name, *packet, was_file ? old.mode : 0);
   if (!error.isEmpty()) return {SidecarWriteKind::Failed, sidecar, 0, error};
   return {SidecarWriteKind::Written, sidecar};
-}
-
-QStringList existing_sidecars(const QString& picture_path) {
-  const QString picture = on_disk(picture_path);
-  QStringList out;
-  auto there = [](const QString& path) {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
-  };
-  if (there(name_ext_sidecar(picture))) out << name_ext_sidecar(picture);
-  // NAME.xmp belongs to this picture only while no other NAME.* is beside it
-  // (IMG_1.JPG and IMG_1.CR2 would share it).
-  const QString by_name = name_sidecar(picture);
-  if (by_name.isEmpty() || !there(by_name)) return out;
-  const QFileInfo info(picture);
-  const QString stem = info.fileName().left(info.fileName().lastIndexOf(u'.'));
-  const QDir dir = info.absoluteDir();
-  const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                            QDir::NoDotAndDotDot);
-  const QString by_name_file = QFileInfo(by_name).fileName();
-  for (const QString& entry : entries) {
-    if (entry == info.fileName() || entry == by_name_file || entry.endsWith(QStringLiteral(".xmp")))
-      continue;
-    if (entry.startsWith(stem + u'.')) return out;
-  }
-  out << by_name;
-  return out;
 }
 
 }  // namespace vandrel

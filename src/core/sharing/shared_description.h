@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/sidecar_files.h"
 #include "core/common/outcome.h"
 
 #include <QString>
@@ -29,10 +30,6 @@ struct SharedDescription {
 // describes nothing. Texts come with LF line breaks.
 SharedDescription read_sidecar_description(const QString& picture_path);
 
-// The sidecars of a picture (a path or a bare name) in the order they are
-// read: NAME.EXT.xmp, then NAME.xmp where the name has an extension.
-QStringList sidecar_paths(const QString& picture);
-
 // The whole order: the sidecars, then the picture's own XMP (the x-default
 // entry, else the first), IPTC and EXIF; HEIF and AVIF through libheif's
 // metadata items. Blank texts and what cameras write by themselves are no
@@ -60,10 +57,5 @@ enum class SidecarWriteKind { Written, Unchanged, Failed };
 // The picture itself is only ever read.
 Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
                                                     const QString& text);
-
-// The sidecars of a picture that exist on disk (NAME.EXT.xmp, NAME.xmp; a
-// link counts), for delete and copy to take along. NAME.xmp only while no
-// other NAME.* file is beside the picture: IMG_1.JPG and IMG_1.CR2 share it.
-QStringList existing_sidecars(const QString& picture_path);
 
 }  // namespace vandrel
