@@ -1,10 +1,37 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when the layers blur: a file of the core tree that names a window (a
 # header of the gui tree, any path starting with gui/ or climbing out with
-# ../, or a Qt Widgets header), a window subsystem that includes the
-# composition root gui/app/, or any file under src/ whose own include does
-# not name its layer (core/... or gui/...). Run by CTest with
-# -DSOURCE_DIR=<checkout>.
+# ../, or a Qt Widgets header), a folder that includes a folder it may not
+# (the table below), or any file under src/ whose own include does not name
+# its layer (core/... or gui/...). Run by CTest with -DSOURCE_DIR=<checkout>.
+
+# Which folders each folder may include besides itself, lowest first. The
+# operating system and decoding are at the bottom; the table and its file
+# above them; sharing and recovery beside the table's other users, each
+# knowing the table and never the other; core/app over all of the core.
+# Every window folder may include any core folder and gui/common; gui/app,
+# the composition root, includes every window folder, and none includes it.
+set(may_include_core_platform "")
+set(may_include_core_common "")
+set(may_include_core_pictures platform)
+set(may_include_core_options platform common)
+set(may_include_core_catalogue platform common options)
+set(may_include_core_sharing platform common options catalogue)
+set(may_include_core_recovery platform common options catalogue)
+set(may_include_core_lists platform common options)
+set(may_include_core_display platform common options pictures catalogue)
+set(may_include_core_thumbnails platform common options pictures catalogue)
+set(may_include_core_shows platform common options pictures catalogue lists display thumbnails)
+set(may_include_core_export platform common options pictures catalogue lists)
+set(may_include_core_search platform common options pictures catalogue sharing)
+set(may_include_core_app platform common options pictures catalogue sharing recovery lists display
+    thumbnails shows export search)
+set(may_include_gui_common "")
+set(may_include_gui_shows common display thumbnails)
+foreach(folder catalogue recovery display thumbnails lists export options search)
+  set(may_include_gui_${folder} common)
+endforeach()
+
 set(include_regex "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*")
 file(GLOB_RECURSE core_files "${SOURCE_DIR}/src/core/*.h" "${SOURCE_DIR}/src/core/*.cpp")
 file(GLOB_RECURSE all_files "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
@@ -20,16 +47,37 @@ foreach(file IN LISTS core_files)
     endif()
   endforeach()
 endforeach()
-# gui/app/ is the composition root: it looks down on the subsystems, and no
-# subsystem looks back up at it.
-file(GLOB_RECURSE gui_files "${SOURCE_DIR}/src/gui/*.h" "${SOURCE_DIR}/src/gui/*.cpp")
-foreach(file IN LISTS gui_files)
-  if(file MATCHES "/src/gui/app/")
+# Each folder includes only the folders the table above gives it.
+foreach(file IN LISTS all_files)
+  file(RELATIVE_PATH relative "${SOURCE_DIR}/src" "${file}")
+  string(REGEX MATCH "^(core|gui)/([a-z_]+)/" place "${relative}")
+  if(NOT place)
     continue()
   endif()
-  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"gui/app/")
+  set(layer "${CMAKE_MATCH_1}")
+  set(folder "${CMAKE_MATCH_2}")
+  if(layer STREQUAL "gui" AND folder STREQUAL "app")
+    continue()
+  endif()
+  if(NOT DEFINED may_include_${layer}_${folder})
+    string(APPEND faults "  ${file}: the folder ${layer}/${folder}/ is not in the layers table\n")
+    continue()
+  endif()
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(core|gui)/")
   foreach(line IN LISTS includes)
-    string(APPEND faults "  ${file}: ${line} (only the composition root includes gui/app/)\n")
+    string(REGEX REPLACE "${include_regex}" "\\2" name "${line}")
+    string(REGEX MATCH "^(core|gui)/([a-z_]+)/" target "${name}")
+    set(target_layer "${CMAKE_MATCH_1}")
+    set(target_folder "${CMAKE_MATCH_2}")
+    if(NOT target OR target_folder STREQUAL folder AND target_layer STREQUAL layer)
+      continue()
+    endif()
+    if(layer STREQUAL "gui" AND target_layer STREQUAL "core")
+      continue()
+    endif()
+    if(NOT target_folder IN_LIST may_include_${layer}_${folder})
+      string(APPEND faults "  ${file}: ${line} (${layer}/${folder}/ may not include ${target_layer}/${target_folder}/)\n")
+    endif()
   endforeach()
 endforeach()
 foreach(file IN LISTS all_files)
@@ -44,4 +92,4 @@ endforeach()
 if(faults)
   message(FATAL_ERROR "The layers blur:\n${faults}")
 endif()
-message(STATUS "The core names no window code and every include names its layer")
+message(STATUS "The core names no window code, each folder includes only those below it and every include names its layer")
