@@ -111,6 +111,7 @@ class TestShows : public QObject {
   void thumbnail_pages_data();
   void thumbnail_pages();
   void thumbnail_slots_and_late_fills();
+  void thumbnail_next_page_made_ahead();
 
   void picture_click_modes_data();
   void picture_click_modes();
@@ -573,6 +574,35 @@ void TestShows::thumbnail_slots_and_late_fills() {
   QVERIFY(f.thumbs()->forward_button()->isEnabled());
   QVERIFY(!f.thumbs()->backward_button()->isEnabled());
   QVERIFY(f.commands().thumbnail_threads() >= 1);
+}
+
+// While a page is seen the next one is made; Forward shows it as made, and
+// a picture replaced meanwhile is loaded anew.
+void TestShows::thumbnail_next_page_made_ahead() {
+  ShowsFixture f;
+  f.load_pictures(25);
+  ThumbnailPagePrefetch& ahead = f.commands().thumbnail_prefetch();
+  f.action(QStringLiteral("thumbnail"))->trigger();
+  f.deferred(QStringLiteral("Timer4"))->fire();
+  ahead.wait();
+  f.thumbs()->forward_button()->click();
+  f.deferred(QStringLiteral("Timer4"))->fire();
+  QCOMPARE(f.commands().paging().thumb_base(), 11);
+  QCOMPARE(ahead.pages_taken(), 1);
+  for (int k = 1; k <= 10; ++k) {
+    QCOMPARE(f.thumbs()->label(k)->text(), f.catalogue().file_name(10 + k));
+    QVERIFY(!f.thumbs()->image(k)->pixmap().isNull());
+  }
+
+  ahead.wait();
+  QVERIFY(write_bytes(f.pics("p22.jpg"), "no longer a picture"));
+  f.thumbs()->forward_button()->click();
+  f.deferred(QStringLiteral("Timer4"))->fire();
+  QCOMPARE(f.commands().paging().thumb_base(), 21);
+  QCOMPARE(ahead.pages_taken(), 1);
+  QCOMPARE(f.thumbs()->label(2)->text(), QStringLiteral("P22.JPG"));
+  QVERIFY(f.thumbs()->image(2)->pixmap().isNull());
+  QVERIFY(!f.thumbs()->image(1)->pixmap().isNull());
 }
 
 // --- Picture clicks and picks -----------------------------------------------

@@ -7,6 +7,7 @@
 // those are refused, and an entry is replaced whole or not at all.
 
 #include "core/thumbnails/exif_preview.h"
+#include "core/thumbnails/page_prefetch.h"
 #include "core/thumbnails/shared_thumbnail_cache.h"
 #include "core/thumbnails/thumbnail_entry.h"
 #include "core/thumbnails/thumbnail_loader.h"
@@ -183,6 +184,8 @@ class TestThumbnailSources : public QObject {
   void foreign_cache_directories_left_alone_data();
   void foreign_cache_directories_left_alone();
   void entry_replaced_whole_or_not_at_all();
+  void page_made_ahead_data();
+  void page_made_ahead();
 
  private:
   QTemporaryDir dir_;
@@ -477,6 +480,51 @@ void TestThumbnailSources::entry_replaced_whole_or_not_at_all() {
   cache.store(QFileInfo(file), fresh);
   QVERIFY(solid(cache.find(QFileInfo(file), kSlot), Qt::green));
   QCOMPARE(glib_says_valid(root, file), QStringLiteral("TRUE"));
+}
+
+void TestThumbnailSources::page_made_ahead_data() {
+  QTest::addColumn<QString>("asked");
+  QTest::addColumn<bool>("given");
+  QTest::newRow("the page made") << "same" << true;
+  QTest::newRow("another page") << "other page" << false;
+  QTest::newRow("another slot size") << "other box" << false;
+  // Its thumbnail would be of the picture that was there.
+  QTest::newRow("a file replaced since") << "file replaced" << false;
+  QTest::newRow("stopped") << "stopped" << false;
+}
+
+// The next page is made ahead and given whole, equal to what loading it
+// would give; any other page, or one whose files changed, is not.
+void TestThumbnailSources::page_made_ahead() {
+  QFETCH(QString, asked);
+  QFETCH(bool, given);
+  QTemporaryDir cache;
+  QStringList paths;
+  for (int k = 0; k < 3; ++k) {
+    paths.append(path(QStringLiteral("ahead%1.jpg").arg(k)));
+    QVERIFY(write_photo_jpeg(paths.last(), QSize(600 + 10 * k, 400)));
+  }
+  ThumbnailLoader loader({false, cache.path()});
+  ThumbnailPagePrefetch prefetch(loader);
+  prefetch.prepare(paths, kSlot);
+  QSize box = kSlot;
+  QStringList page = paths;
+  if (asked == u"other page") page.removeLast();
+  if (asked == u"other box") box = QSize(60, 60);
+  if (asked == u"stopped") prefetch.stop();
+  if (asked == u"file replaced") {
+    prefetch.wait();
+    QVERIFY(write_photo_jpeg(paths[1], QSize(300, 500)));
+    QVERIFY(set_mtime(paths[1], QDateTime::currentDateTime().addSecs(5)));
+  }
+  const std::optional<QList<QImage>> made = prefetch.take(page, box);
+  QCOMPARE(made.has_value(), given);
+  QCOMPARE(prefetch.pages_taken(), given ? 1 : 0);
+  // A loader of its own, as the first one's cache now holds the page.
+  QTemporaryDir fresh_cache;
+  if (made) QCOMPARE(*made, ThumbnailLoader({false, fresh_cache.path()}).load(page, box));
+  // Whatever was made is given once.
+  QVERIFY(!prefetch.take(page, box));
 }
 
 QTEST_GUILESS_MAIN(TestThumbnailSources)

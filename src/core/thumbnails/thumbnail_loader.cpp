@@ -33,9 +33,12 @@ ThumbnailLoader::ThumbnailLoader(ThumbnailSources sources)
   pool_.setMaxThreadCount(QThread::idealThreadCount());
 }
 
-QList<QImage> ThumbnailLoader::load(const QStringList& paths, QSize box) {
+QList<QImage> ThumbnailLoader::load(const QStringList& paths, QSize box,
+                                    const std::atomic_bool* stop) {
   return QtConcurrent::blockingMapped<QList<QImage>>(
-      &pool_, paths, [this, box](const QString& path) { return load_one(path, box); });
+      &pool_, paths, [this, box, stop](const QString& path) {
+        return stop && stop->load() ? QImage() : load_one(path, box);
+      });
 }
 
 QImage ThumbnailLoader::load_one(const QString& path, QSize box) const {

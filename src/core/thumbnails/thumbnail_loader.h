@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <atomic>
+
 namespace vandrel {
 
 // Where a thumbnail may come from before its picture is decoded.
@@ -31,8 +33,9 @@ class ThumbnailLoader {
   explicit ThumbnailLoader(ThumbnailSources sources = {});
 
   // One image per path, in the order given, each stretched to `box`; a null
-  // image where a picture cannot be loaded. Returns when all are done.
-  QList<QImage> load(const QStringList& paths, QSize box);
+  // image where a picture cannot be loaded. Returns when all are done. Once
+  // `stop` is set, the pictures not begun yet are left null.
+  QList<QImage> load(const QStringList& paths, QSize box, const std::atomic_bool* stop = nullptr);
 
   // One picture's slot, on the calling thread.
   QImage load_one(const QString& path, QSize box) const;

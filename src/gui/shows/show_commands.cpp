@@ -274,6 +274,8 @@ void ShowCommands::thumbnail_command() {
     paging_.reset_buttons();
     connect(tnail_, &ThumbnailWindow::forward_clicked, this, [this] { session_.actions().next_thumbnails->arm(); });
     connect(tnail_, &ThumbnailWindow::backward_clicked, this, [this] { session_.actions().previous_thumbnails->arm(); });
+    // A page being made for a window that is gone is not finished.
+    connect(tnail_, &QObject::destroyed, this, [this] { prefetch_.stop(); });
     connect(tnail_, &ThumbnailWindow::picked, this, [this](const QString& name) {
       session_.set_thumbnail_pick(name);
       session_.actions().act_on_pick->arm();
@@ -297,16 +299,33 @@ void ShowCommands::thumb_page(bool forward) {
   show_arrow(tnail_);
   timer->disarm();
   tnail_->set_buttons(paging_.forward_enabled(), paging_.backward_enabled());
+  prepare_next_thumb_page();
 }
 
-void ShowCommands::fill_thumb_page(const ThumbPaging::Page& page) {
-  // The names unchanged, every type, whatever the viewing flags say.
+QStringList ShowCommands::thumb_page_paths(const ThumbPaging& paging,
+                                           const ThumbPaging::Page& page) const {
   // The pictures as the listing found them, so no name needs looking up.
   QStringList paths;
   for (int k = 1; k <= ThumbPaging::kSlots; ++k)
     if (!page[k - 1].isEmpty())
-      paths.append(session_.catalogue().disk_path_of(paging_.thumb_base() + k - 1));
-  const QList<QImage> pictures = loader_.load(paths, tnail_->picture_size());
+      paths.append(session_.catalogue().disk_path_of(paging.thumb_base() + k - 1));
+  return paths;
+}
+
+void ShowCommands::prepare_next_thumb_page() {
+  if (!paging_.forward_enabled()) return;
+  ThumbPaging ahead = paging_;
+  const ThumbPaging::Page next = ahead.next_page(session_.catalogue());
+  prefetch_.prepare(thumb_page_paths(ahead, next), tnail_->picture_size());
+}
+
+void ShowCommands::fill_thumb_page(const ThumbPaging::Page& page) {
+  // The names unchanged, every type, whatever the viewing flags say.
+  const QStringList paths = thumb_page_paths(paging_, page);
+  const QSize box = tnail_->picture_size();
+  // The page made ahead when it is this one; else stopped, and loaded now.
+  const std::optional<QList<QImage>> prepared = prefetch_.take(paths, box);
+  const QList<QImage> pictures = prepared ? *prepared : loader_.load(paths, box);
   qsizetype loaded = 0;
   for (int k = 1; k <= ThumbPaging::kSlots; ++k) {
     const QString& name = page[k - 1];

@@ -2,6 +2,7 @@
 
 #include "core/shows/show_pause.h"
 #include "core/shows/slide_steps.h"
+#include "core/thumbnails/page_prefetch.h"
 #include "core/thumbnails/thumb_paging.h"
 #include "core/thumbnails/thumbnail_loader.h"
 
@@ -47,6 +48,7 @@ class ShowCommands : public QObject {
   int list_slide_pos() const { return list_pos_.list_slide_pos(); }
   const ShowPause& pause() const { return pause_; }
   int thumbnail_threads() const { return loader_.thread_count(); }
+  ThumbnailPagePrefetch& thumbnail_prefetch() { return prefetch_; }
 
   // Shows the current picture in the slide window (creating and filling it
   // when it is not open) and fills it once more a second later.
@@ -78,6 +80,9 @@ class ShowCommands : public QObject {
   bool thumbnails_open() const;
   void thumb_page(bool forward);
   void fill_thumb_page(const ThumbPaging::Page& page);
+  QStringList thumb_page_paths(const ThumbPaging& paging, const ThumbPaging::Page& page) const;
+  // Starts making the page Forward would show next, while this one is seen.
+  void prepare_next_thumb_page();
 
   void pick_action();
   void view_pick();
@@ -92,6 +97,8 @@ class ShowCommands : public QObject {
   ListSlidePosition list_pos_;
   ShowPause pause_;
   ThumbnailLoader loader_;
+  // After the loader: it stops and goes first.
+  ThumbnailPagePrefetch prefetch_{loader_};
 };
 
 }  // namespace vandrel

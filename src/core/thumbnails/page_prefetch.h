@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/thumbnails/thumbnail_loader.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace vandrel {
+
+// The next thumbnail page, made off the window's thread while a page is
+// shown, so that paging forward draws at once. One page is prepared at a
+// time, through the loader's own pool, and a page the window asks for
+// otherwise first stops what is being prepared: paging never decodes two
+// pages at once, so its peak memory stays that of one page. What is kept
+// is ten slot-sized images.
+class ThumbnailPagePrefetch {
+ public:
+  explicit ThumbnailPagePrefetch(ThumbnailLoader& loader);
+  ~ThumbnailPagePrefetch();
+  ThumbnailPagePrefetch(const ThumbnailPagePrefetch&) = delete;
+  ThumbnailPagePrefetch& operator=(const ThumbnailPagePrefetch&) = delete;
+
+  // Starts making the page of `paths` at `box`, in place of any other.
+  void prepare(const QStringList& paths, QSize box);
+
+  // The page of `paths` at `box` if it is the one prepared (waiting for the
+  // rest of it when it is still being made) and none of its files has
+  // changed since; otherwise what was being prepared is stopped and nothing
+  // is given, for the caller to load the page itself.
+  std::optional<QList<QImage>> take(const QStringList& paths, QSize box);
+
+  // Stops what is being prepared and forgets the page.
+  void forget();
+  // Stops what is being prepared without waiting for the pictures being
+  // decoded; the next prepare() or take() waits for them.
+  void stop();
+
+  // Waits until the page being prepared is made (tests and benchmarks).
+  void wait();
+
+  // How many pages were given from what was prepared.
+  int pages_taken() const { return taken_; }
+
+ private:
+  // What a file was when its page was prepared: a change since means its
+  // thumbnail may be another picture's.
+  struct Stamp {
+    QDateTime modified;
+    qint64 size = -1;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  static QList<Stamp> stamps_of(const QStringList& paths);
+
+  ThumbnailLoader& loader_;
+  QThreadPool driver_;  // one thread that hands the page to the loader's pool
+  QStringList paths_;
+  QSize box_;
+  QList<Stamp> stamps_;
+  QFuture<QList<QImage>> page_;
+  std::shared_ptr<std::atomic_bool> stop_;
+  int taken_ = 0;
+};
+
+}  // namespace vandrel
