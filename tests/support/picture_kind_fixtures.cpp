@@ -235,4 +235,102 @@ QByteArray heif_claiming(QSize claimed) {
   return heif;
 }
 
+namespace {
+
+QByteArray be16(quint16 v) {
+  QByteArray b(2, '\0');
+  qToBigEndian(v, b.data());
+  return b;
+}
+
+QByteArray box(const QByteArray& type, const QByteArray& body) {
+  return be32(quint32(8 + body.size())) + type + body;
+}
+
+QByteArray full_box(const QByteArray& type, quint8 version, quint32 flags,
+                    const QByteArray& body) {
+  return box(type, QByteArray(1, char(version)) + be32(flags).mid(1) + body);
+}
+
+// The box of `type` in a file libheif wrote, whole, or its body.
+QByteArray box_in(const QByteArray& file, const QByteArray& type, bool body_only) {
+  const qsizetype at = file.indexOf(type) - 4;
+  if (at < 0) return {};
+  const quint32 size = qFromBigEndian<quint32>(file.constData() + at);
+  return body_only ? file.mid(at + 8, size - 8) : file.mid(at, size);
+}
+
+}  // namespace
+
+QByteArray heif_built(const HeifLayout& layout) {
+  QImage tile(layout.coded, QImage::Format_RGB32);
+  tile.fill(Qt::darkCyan);
+  const QByteArray encoded = heif_bytes(tile, layout.avif);
+  const QByteArray config = box_in(encoded, layout.avif ? "av1C" : "hvcC", false);
+  const QByteArray data = box_in(encoded, "mdat", true);
+  if (config.isEmpty() || data.isEmpty()) return {};
+  const QByteArray coded_type = layout.avif ? "av01" : "hvc1";
+
+  // Items: 1 is the primary (the grid, or the coded image), then the tiles,
+  // then the extra items.
+  const bool grid = !layout.grid.isEmpty();
+  const int tiles = grid ? layout.grid.width() * layout.grid.height() : 0;
+  const int items = 1 + tiles + layout.extra_items;
+  QByteArray infes;
+  for (int id = 1; id <= items; ++id) {
+    const QByteArray type = id == 1 ? (grid ? QByteArray("grid") : coded_type)
+                            : id <= 1 + tiles ? coded_type
+                                              : QByteArray("Exif");
+    infes += full_box("infe", 2, 0, be16(quint16(id)) + be16(0) + type + QByteArray(1, '\0'));
+  }
+  const auto ispe = [](QSize s) {
+    return full_box("ispe", 0, 0, be32(quint32(s.width())) + be32(quint32(s.height())));
+  };
+  // ipco: 1 the configuration, 2 the tiles' ispe, 3 the primary's.
+  const QByteArray ipco = box("ipco", config + ispe(layout.tile_ispe) + ispe(layout.ispe));
+  QByteArray ipma = be32(quint32(grid ? 1 + tiles : 1));
+  ipma += be16(1) + (grid ? QByteArray(1, 1) + char(3) : QByteArray(1, 2) + char(0x81) + char(3));
+  for (int id = 2; id <= 1 + tiles; ++id) ipma += be16(quint16(id)) + char(2) + char(0x81) + char(2);
+
+  QByteArray grid_data;
+  if (grid) {
+    const bool wide = layout.output.width() > 65535 || layout.output.height() > 65535;
+    grid_data = QByteArray(1, 0) + char(wide ? 1 : 0) + char(layout.grid.height() - 1) +
+                char(layout.grid.width() - 1);
+    grid_data += wide ? be32(quint32(layout.output.width())) + be32(quint32(layout.output.height()))
+                      : be16(quint16(layout.output.width())) + be16(quint16(layout.output.height()));
+  }
+  QByteArray iref_body;
+  if (grid) {
+    QByteArray dimg = be16(1) + be16(quint16(tiles));
+    for (int id = 2; id <= 1 + tiles; ++id) dimg += be16(quint16(id));
+    iref_body = box("dimg", dimg);
+  }
+
+  // iloc (version 1: 4-byte offsets and lengths, no base). The coded data
+  // follows the meta box in mdat; its offset is known once the meta box's
+  // size is, which the offsets do not change.
+  const auto meta_of = [&](quint32 data_at) {
+    QByteArray iloc = be16(0x4400) + be16(quint16(items));
+    for (int id = 1; id <= items; ++id) {
+      const bool in_idat = grid && id == 1;
+      iloc += be16(quint16(id)) + be16(in_idat ? 1 : 0) + be16(0) + be16(1);
+      iloc += in_idat ? be32(0) + be32(quint32(grid_data.size()))
+                      : be32(data_at) + be32(quint32(data.size()));
+    }
+    QByteArray meta_body =
+        full_box("hdlr", 0, 0, be32(0) + "pict" + QByteArray(12, '\0') + QByteArray(1, '\0')) +
+        full_box("pitm", 0, 0, be16(1)) +
+        full_box("iinf", 0, 0, be16(quint16(items)) + infes) +
+        (grid ? full_box("iref", 0, 0, iref_body) : QByteArray()) +
+        box("iprp", ipco + full_box("ipma", 0, 0, ipma)) + full_box("iloc", 1, 0, iloc) +
+        (grid ? box("idat", grid_data) : QByteArray());
+    return full_box("meta", 0, 0, meta_body);
+  };
+  const QByteArray ftyp = box("ftyp", layout.avif ? QByteArray("avif") + be32(0) + "avifmif1miaf"
+                                                  : QByteArray("heic") + be32(0) + "mif1heic");
+  const quint32 data_at = quint32(ftyp.size() + meta_of(0).size() + 8);
+  return ftyp + meta_of(data_at) + box("mdat", data);
+}
+
 }  // namespace vandrel::fixtures

@@ -35,4 +35,22 @@ QByteArray webp_claiming(QSize claimed);
 QByteArray tiff_claiming(QSize claimed);
 QByteArray heif_claiming(QSize claimed);
 
+// A HEIF file put together box by box around one coded tile, encoded by
+// libheif at `coded` pixels (HEVC, or AV1 for AVIF), for headers that lie.
+// With a grid, the primary image is a grid of that many rows and columns
+// whose header says it builds `output`, each tile pointing at the same
+// coded data and said by its ispe to be `tile_ispe`; without one, the
+// coded image is the primary. `ispe` is what the primary's own ispe says.
+// `extra_items` adds that many EXIF items holding nothing.
+struct HeifLayout {
+  bool avif = false;
+  QSize coded{64, 64};
+  QSize ispe{64, 64};
+  QSize grid;  // rows x columns (width: columns); empty for no grid
+  QSize output;
+  QSize tile_ispe{64, 64};
+  int extra_items = 0;
+};
+QByteArray heif_built(const HeifLayout& layout);
+
 }  // namespace vandrel::fixtures

@@ -1,5 +1,6 @@
 #include "core/sharing/embedded_description.h"
 
+#include "core/pictures/heif_boxes.h"
 #include "core/sharing/camera_boilerplate.h"
 #include "core/sharing/xmp_packet.h"
 
@@ -59,6 +60,9 @@ Texts heif_texts(const QString& path) {
   std::call_once(started, [] { heif_init(nullptr); });
   xmp::ensure_toolkit();
   Texts texts;
+  // The header is checked as the picture loader checks it, before libheif
+  // reads it.
+  if (check_heif_boxes(path).verdict != HeifBoxes::Verdict::Sound) return texts;
   std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(),
                                                                  &heif_context_free);
   if (!ctx ||
