@@ -183,7 +183,7 @@ class PictureKindsReading : public QObject {
     QTest::addColumn<QSize>("claimed");
     QTest::newRow("png past the widest side") << png_claiming({40000, 200}) << QSize(40000, 200);
     QTest::newRow("png over the bytes") << png_claiming({20000, 20000}) << QSize(20000, 20000);
-    QTest::newRow("tiff over the bytes") << tiff_claiming({20000, 20000}) << QSize(20000, 20000);
+    QTest::newRow("tiff over the bytes") << tiff_claiming({30000, 30000}) << QSize(30000, 30000);
     // A lossless WebP is held whole by its decoder at any output size.
     QTest::newRow("webp lossless") << webp_claiming({16384, 16384}) << QSize(16384, 16384);
   }
@@ -203,6 +203,53 @@ class PictureKindsReading : public QObject {
     error.clear();
     QVERIFY(load_picture_scaled(path, QSize(89, 89), &error).isNull());
     QCOMPARE(error, too_large);
+  }
+
+  // A decode is planned by what the decoder and the copies after it hold,
+  // not by 4 bytes a pixel: a grey or 16-bit buffer is converted whole
+  // before it is scaled, and Qt's reader of an animation holds its canvas
+  // besides the frame. Each header claims a size only.
+  void decodes_are_planned_by_what_they_hold_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("claimed");
+    QTest::addColumn<bool>("size_read");  // within the limit whole, unscaled
+    // 100 MB, then 400 MB more as 32-bit RGB to be scaled.
+    QTest::newRow("grey PNG") << png_claiming({10000, 10000}, 8, 0) << QSize(10000, 10000) << true;
+    // 415 MB, then as much again premultiplied to be scaled.
+    QTest::newRow("16-bit RGBA PNG")
+        << png_claiming({7200, 7200}, 16, 6) << QSize(7200, 7200) << true;
+    // 200 MB, then 800 MB as 64-bit RGBA to be scaled.
+    QTest::newRow("16-bit grey TIFF")
+        << tiff_claiming({10000, 10000}, 16) << QSize(10000, 10000) << true;
+    // The canvas and the frame, 324 MB each, and the copy to be scaled.
+    QTest::newRow("animated WebP") << animated_webp_claiming({9000, 9000}) << QSize(9000, 9000)
+                                   << false;
+  }
+  void decodes_are_planned_by_what_they_hold() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, claimed);
+    QFETCH(bool, size_read);
+    const QString path = written(bytes);
+    const QString too_large = QStringLiteral("The picture is too large (%1 x %2 pixels)")
+                                  .arg(claimed.width())
+                                  .arg(claimed.height());
+    QString error;
+    QCOMPARE(read_picture_size(path, &error), size_read ? claimed : QSize());
+    if (!size_read) QCOMPARE(error, too_large);
+    error.clear();
+    QVERIFY(load_picture_scaled(path, QSize(89, 89), &error).isNull());
+    QCOMPARE(error, too_large);
+  }
+
+  // An animation's size comes from its header; its first frame is shown.
+  void animated_webp_shows_its_first_frame() {
+    const QString path = written(animated_webp_claiming({64, 48}));
+    QCOMPARE(read_picture_size(path), QSize(64, 48));
+    QString error;
+    const QImage image = load_picture_scaled(path, QSize(32, 24), &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    QCOMPARE(image.size(), QSize(32, 24));
+    QVERIFY(near(image.pixel(0, 0), QColor(Qt::darkCyan).rgb()));
   }
 
   // HEIF files put together around a real coded tile: the size every

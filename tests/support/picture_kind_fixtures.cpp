@@ -172,9 +172,9 @@ QByteArray tiff_bytes(const QImage& stored, int orientation) {
   return ok ? file.readAll() : QByteArray();
 }
 
-QByteArray png_claiming(QSize claimed) {
+QByteArray png_claiming(QSize claimed, int bit_depth, int colour_type) {
   QByteArray ihdr = be32(quint32(claimed.width())) + be32(quint32(claimed.height()));
-  ihdr += QByteArray("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+  ihdr += QByteArray(1, char(bit_depth)) + char(colour_type) + QByteArray(3, '\0');
   return QByteArray("\x89PNG\r\n\x1A\n", 8) + png_chunk("IHDR", ihdr) +
          png_chunk("IDAT", QByteArray::fromHex("789c030000000001")) + png_chunk("IEND", {});
 }
@@ -190,12 +190,12 @@ QByteArray webp_claiming(QSize claimed) {
   return webp;
 }
 
-QByteArray tiff_claiming(QSize claimed) {
+QByteArray tiff_claiming(QSize claimed, int bits) {
   // One IFD of eight entries: a grey picture whose single strip is 16 bytes.
   struct Entry { quint16 tag, type; quint32 count, value; };
   const Entry entries[] = {{256, 4, 1, quint32(claimed.width())},
                            {257, 4, 1, quint32(claimed.height())},
-                           {258, 3, 1, 8},
+                           {258, 3, 1, quint32(bits)},
                            {259, 3, 1, 1},
                            {262, 3, 1, 1},
                            {273, 4, 1, 8 + 2 + 8 * 12 + 4},
@@ -220,6 +220,23 @@ QByteArray tiff_claiming(QSize claimed) {
   t += le32(0);
   t += QByteArray(16, '\x7f');
   return t;
+}
+
+QByteArray animated_webp_claiming(QSize claimed) {
+  QImage tiny(4, 4, QImage::Format_RGB32);
+  tiny.fill(Qt::darkCyan);
+  const QByteArray still = webp_bytes(tiny, true);  // RIFF, size, WEBP, then the VP8L chunk
+  const auto u24 = [](quint32 v) { return le32(v).left(3); };
+  QByteArray vp8x(4, '\0');
+  vp8x[0] = 0x02;  // animation
+  vp8x += u24(quint32(claimed.width() - 1)) + u24(quint32(claimed.height() - 1));
+  const QByteArray anim = le32(0) + QByteArray(2, '\0');  // background, loop for ever
+  // The frame at the top-left corner, 4 x 4, for 100 ms.
+  const QByteArray frame = u24(0) + u24(0) + u24(3) + u24(3) + u24(100) + QByteArray(1, '\0') +
+                           still.mid(12);
+  const QByteArray body = QByteArray("WEBP") + riff_chunk("VP8X", vp8x) +
+                          riff_chunk("ANIM", anim) + riff_chunk("ANMF", frame);
+  return QByteArray("RIFF") + le32(quint32(body.size())) + body;
 }
 
 QByteArray heif_claiming(QSize claimed) {

@@ -28,11 +28,14 @@ QByteArray png_bytes(const QImage& stored, int orientation = 0);
 QByteArray tiff_bytes(const QImage& stored, int orientation = 1);
 
 // Headers claiming a picture of `claimed` pixels, followed by too little
-// data: a PNG (IHDR, CRC right), a lossless WebP (at most 16384 a side), a
-// grey TIFF, and a HEIC whose ispe boxes were changed.
-QByteArray png_claiming(QSize claimed);
+// data: a PNG (IHDR, CRC right; RGB of 8 bits unless told), a lossless WebP
+// (at most 16384 a side), a grey TIFF (8 bits unless told), an animated
+// WebP whose canvas is `claimed` with one small frame, and a HEIC whose
+// ispe boxes were changed.
+QByteArray png_claiming(QSize claimed, int bit_depth = 8, int colour_type = 2);
 QByteArray webp_claiming(QSize claimed);
-QByteArray tiff_claiming(QSize claimed);
+QByteArray tiff_claiming(QSize claimed, int bits = 8);
+QByteArray animated_webp_claiming(QSize claimed);
 QByteArray heif_claiming(QSize claimed);
 
 // A HEIF file put together box by box around one coded tile, encoded by
