@@ -150,7 +150,28 @@ QByteArray png_bytes(const QImage& stored, int orientation) {
          png.mid(after_ihdr);
 }
 
-QByteArray tiff_bytes(const QImage& stored, int orientation) {
+QByteArray png_with_chunk(const QImage& stored, const QByteArray& type, const QByteArray& data) {
+  const QByteArray png = png_bytes(stored);
+  const qsizetype after_ihdr = 8 + 8 + 13 + 4;
+  return png.left(after_ihdr) + png_chunk(type, data) + png.mid(after_ihdr);
+}
+
+QByteArray webp_with_chunk(const QImage& stored, const QByteArray& fourcc,
+                           const QByteArray& data) {
+  const QByteArray simple = webp_bytes(stored);
+  QByteArray vp8x(10, '\0');
+  vp8x[0] = char(fourcc == "EXIF" ? 0x08 : fourcc == "XMP " ? 0x04 : 0);
+  const quint32 w = quint32(stored.width() - 1), h = quint32(stored.height() - 1);
+  for (int i = 0; i < 3; ++i) {
+    vp8x[4 + i] = char((w >> (8 * i)) & 0xff);
+    vp8x[7 + i] = char((h >> (8 * i)) & 0xff);
+  }
+  const QByteArray body =
+      QByteArray("WEBP") + riff_chunk("VP8X", vp8x) + simple.mid(12) + riff_chunk(fourcc, data);
+  return QByteArray("RIFF") + le32(quint32(body.size())) + body;
+}
+
+QByteArray tiff_bytes(const QImage& stored, int orientation, const QByteArray& description) {
   const QImage rgb = stored.convertToFormat(QImage::Format_RGB888);
   QTemporaryFile file;
   if (!file.open()) return {};
@@ -164,6 +185,7 @@ QByteArray tiff_bytes(const QImage& stored, int orientation) {
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
   TIFFSetField(tiff, TIFFTAG_ORIENTATION, orientation);
+  if (!description.isEmpty()) TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, description.constData());
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rgb.height());
   bool ok = true;
   for (int y = 0; y < rgb.height() && ok; ++y)

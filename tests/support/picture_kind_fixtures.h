@@ -24,8 +24,17 @@ QByteArray webp_bytes(const QImage& stored, bool lossless = false, int orientati
 // PNG; an orientation from 1 to 8 adds an eXIf chunk carrying it.
 QByteArray png_bytes(const QImage& stored, int orientation = 0);
 
-// Uncompressed RGB TIFF with the Orientation tag (1 to 8).
-QByteArray tiff_bytes(const QImage& stored, int orientation = 1);
+// Uncompressed RGB TIFF with the Orientation tag (1 to 8) and, when not
+// empty, an ImageDescription.
+QByteArray tiff_bytes(const QImage& stored, int orientation = 1,
+                      const QByteArray& description = {});
+
+// A PNG with a chunk of `type` after IHDR (its CRC right), and a lossy WebP
+// in the extended container with a chunk of `fourcc` after the picture
+// (named in VP8X where it is EXIF or XMP).
+QByteArray png_with_chunk(const QImage& stored, const QByteArray& type, const QByteArray& data);
+QByteArray webp_with_chunk(const QImage& stored, const QByteArray& fourcc,
+                           const QByteArray& data);
 
 // Headers claiming a picture of `claimed` pixels, followed by too little
 // data: a PNG (IHDR, CRC right; RGB of 8 bits unless told), a lossless WebP
