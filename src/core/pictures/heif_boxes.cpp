@@ -220,8 +220,12 @@ class ItemData {
   ItemData(QFile& file, const QByteArray& idat, const Item& item) : file_(file), idat_(idat) {
     const quint64 source = item.construction == 0 ? quint64(file.size()) : quint64(idat.size());
     for (const Extent& e : item.extents) {
+      if (item.base > source || e.offset > source - item.base) {
+        ok_ = false;
+        return;
+      }
       const quint64 from = item.base + e.offset;
-      if (from > source || (e.length != 0 && e.length > source - from)) {
+      if (e.length != 0 && e.length > source - from) {
         ok_ = false;
         return;
       }
