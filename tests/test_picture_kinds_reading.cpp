@@ -4,6 +4,7 @@
 // and oversized files are refused with the reason, and a HEIF thumbnail
 // comes from the one the file embeds.
 
+#include "core/pictures/heif_boxes.h"
 #include "core/pictures/picture_loader.h"
 #include "core/thumbnails/thumbnail_loader.h"
 #include "support/picture_fixtures.h"
@@ -41,6 +42,29 @@ QImage filled(QSize size, QColor colour) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(colour);
   return image;
+}
+
+// A HEIF file whose primary image is a grid of `grid` tiles (columns x
+// rows) of 64 x 64 pixels, with what its headers say.
+QByteArray heif_grid(QSize grid, QSize output, QSize ispe, QSize tile_ispe = {64, 64},
+                     bool avif = false) {
+  HeifLayout layout;
+  layout.avif = avif;
+  layout.grid = grid;
+  layout.output = output;
+  layout.ispe = ispe;
+  layout.tile_ispe = tile_ispe;
+  return heif_built(layout);
+}
+
+// A HEIF file of one coded image, and items of no picture besides.
+QByteArray heif_coded(QSize coded, QSize ispe, bool avif = false, int extra_items = 0) {
+  HeifLayout layout;
+  layout.avif = avif;
+  layout.coded = coded;
+  layout.ispe = ispe;
+  layout.extra_items = extra_items;
+  return heif_built(layout);
 }
 
 }  // namespace
@@ -159,10 +183,9 @@ class PictureKindsReading : public QObject {
     QTest::addColumn<QSize>("claimed");
     QTest::newRow("png past the widest side") << png_claiming({40000, 200}) << QSize(40000, 200);
     QTest::newRow("png over the bytes") << png_claiming({20000, 20000}) << QSize(20000, 20000);
-    QTest::newRow("tiff over the bytes") << tiff_claiming({20000, 20000}) << QSize(20000, 20000);
+    QTest::newRow("tiff over the bytes") << tiff_claiming({30000, 30000}) << QSize(30000, 30000);
     // A lossless WebP is held whole by its decoder at any output size.
     QTest::newRow("webp lossless") << webp_claiming({16384, 16384}) << QSize(16384, 16384);
-    QTest::newRow("heic ispe") << heif_claiming({30000, 30000}) << QSize(30000, 30000);
   }
   void oversized_headers_are_refused_before_decoding() {
     QFETCH(QByteArray, bytes);
@@ -182,14 +205,133 @@ class PictureKindsReading : public QObject {
     QCOMPARE(error, too_large);
   }
 
-  // Every check is made on the size the boxes give; a coded stream of
-  // another size must not come back as the picture.
-  void heif_stream_of_another_size_is_damaged() {
-    const QString path = written(heif_claiming({64, 48}));  // the stream is 64 x 64
+  // A decode is planned by what the decoder and the copies after it hold,
+  // not by 4 bytes a pixel: a grey or 16-bit buffer is converted whole
+  // before it is scaled, and Qt's reader of an animation holds its canvas
+  // besides the frame. Each header claims a size only.
+  void decodes_are_planned_by_what_they_hold_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("claimed");
+    QTest::addColumn<bool>("size_read");  // within the limit whole, unscaled
+    // 100 MB, then 400 MB more as 32-bit RGB to be scaled.
+    QTest::newRow("grey PNG") << png_claiming({10000, 10000}, 8, 0) << QSize(10000, 10000) << true;
+    // 415 MB, then as much again premultiplied to be scaled.
+    QTest::newRow("16-bit RGBA PNG")
+        << png_claiming({7200, 7200}, 16, 6) << QSize(7200, 7200) << true;
+    // 200 MB, then 800 MB as 64-bit RGBA to be scaled.
+    QTest::newRow("16-bit grey TIFF")
+        << tiff_claiming({10000, 10000}, 16) << QSize(10000, 10000) << true;
+    // The canvas and the frame, 324 MB each, and the copy to be scaled.
+    QTest::newRow("animated WebP") << animated_webp_claiming({9000, 9000}) << QSize(9000, 9000)
+                                   << false;
+  }
+  void decodes_are_planned_by_what_they_hold() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, claimed);
+    QFETCH(bool, size_read);
+    const QString path = written(bytes);
+    const QString too_large = QStringLiteral("The picture is too large (%1 x %2 pixels)")
+                                  .arg(claimed.width())
+                                  .arg(claimed.height());
+    QString error;
+    QCOMPARE(read_picture_size(path, &error), size_read ? claimed : QSize());
+    if (!size_read) QCOMPARE(error, too_large);
+    error.clear();
+    QVERIFY(load_picture_scaled(path, QSize(89, 89), &error).isNull());
+    QCOMPARE(error, too_large);
+  }
+
+  // An animation's size comes from its header; its first frame is shown.
+  void animated_webp_shows_its_first_frame() {
+    const QString path = written(animated_webp_claiming({64, 48}));
     QCOMPARE(read_picture_size(path), QSize(64, 48));
     QString error;
-    QVERIFY(load_picture(path, &error).isNull());
+    const QImage image = load_picture_scaled(path, QSize(32, 24), &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    QCOMPARE(image.size(), QSize(32, 24));
+    QVERIFY(near(image.pixel(0, 0), QColor(Qt::darkCyan).rgb()));
+  }
+
+  // HEIF files put together around a real coded tile: the size every
+  // check is made on must be the size the decoder builds.
+  void heif_sizes_that_agree_decode_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("heic, one coded image") << heif_coded({64, 64}, {64, 64}) << QSize(64, 64);
+    QTest::newRow("heic, grid of 2 x 2")
+        << heif_grid({2, 2}, {128, 128}, {128, 128})
+        << QSize(128, 128);
+    QTest::newRow("heic, grid cut at the right and bottom")
+        << heif_grid({2, 2}, {120, 100}, {120, 100})
+        << QSize(120, 100);
+    QTest::newRow("avif, grid of 3 x 1")
+        << heif_grid({3, 1}, {192, 64}, {192, 64}, {64, 64}, true)
+        << QSize(192, 64);
+  }
+  void heif_sizes_that_agree_decode() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+    QVERIFY(!bytes.isEmpty());
+    const QString path = written(bytes);
+    QString error;
+    QCOMPARE(read_picture_size(path, &error), shown);
+    const QImage image = load_picture(path, &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    QCOMPARE(image.size(), shown);
+    QVERIFY(near(image.pixel(shown.width() - 1, shown.height() - 1), QColor(Qt::darkCyan).rgb()));
+  }
+
+  // Each lie is refused as damage before anything is decoded, by size
+  // alone: the decoder would have built what the grid or the stream says.
+  void heif_sizes_that_disagree_are_damaged_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("grid builds 32000 x 32000 under an ispe of 1000 x 1000")
+        << heif_grid({2, 2}, {32000, 32000}, {1000, 1000}, {16000, 16000});
+    QTest::newRow("grid builds more than its ispe")
+        << heif_grid({2, 2}, {128, 128}, {100, 100});
+    QTest::newRow("tiles say more than their stream")
+        << heif_grid({2, 2}, {32000, 32000}, {32000, 32000}, {16000, 16000});
+    QTest::newRow("tiles do not cover the grid")
+        << heif_grid({2, 2}, {300, 300}, {300, 300});
+    QTest::newRow("a column of tiles past the grid")
+        << heif_grid({2, 2}, {64, 128}, {64, 128});
+    QTest::newRow("heic stream larger than its ispe")
+        << heif_coded({512, 512}, {64, 64});
+    QTest::newRow("heic stream smaller than its ispe") << heif_claiming({64, 48});
+    QTest::newRow("avif stream larger than its ispe")
+        << heif_coded({512, 512}, {64, 64}, true);
+    QTest::newRow("avif grid builds more than its ispe")
+        << heif_grid({2, 1}, {128, 64}, {100, 64}, {64, 64}, true);
+  }
+  void heif_sizes_that_disagree_are_damaged() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    const QString path = written(bytes);
+    QString error;
+    QVERIFY(!read_picture_size(path, &error).isValid());
     QCOMPARE(error, kDamaged);
+    error.clear();
+    QVERIFY(load_picture_scaled(path, QSize(40, 40), &error).isNull());
+    QCOMPARE(error, kDamaged);
+  }
+
+  // libheif's reading of the item table slows with the square of the
+  // items: a header past the limits is refused before it is given one.
+  void heif_header_of_too_many_items_is_refused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("items of no picture")
+        << heif_coded({64, 64}, {64, 64}, false, kMaxHeifItems);
+    QTest::newRow("tiles, each an item and a reference")
+        << heif_grid({33, 32}, {64 * 33, 64 * 32}, {64 * 33, 64 * 32});
+  }
+  void heif_header_of_too_many_items_is_refused() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    const QString path = written(bytes);
+    QString error;
+    QVERIFY(!read_picture_size(path, &error).isValid());
+    QCOMPARE(error, QStringLiteral("The picture's header holds more items than a picture needs"));
+    QVERIFY(load_embedded_thumbnail(path, QSize(8, 8)).isNull());
   }
 
   // The main picture is red, the thumbnail the file embeds blue: the colour

@@ -3,8 +3,11 @@
 // it writes the fixtures and reads what we write.
 
 #include "core/sharing/shared_description.h"
+#include "core/sharing/xmp_packet.h"
+#include "support/picture_kind_fixtures.h"
 #include "support/test_files.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QProcess>
@@ -86,6 +89,47 @@ QByteArray billion_laughs() {
   return doc + "]>" + xmp_packet(x_default(QStringLiteral("&a11;"))).toUtf8();
 }
 
+// A packet of `bytes` bytes or a little more: whitespace between its
+// elements, as editors pad them, after the description.
+QByteArray xmp_of_size(const QString& text, qsizetype bytes) {
+  QByteArray packet = xmp_packet(x_default(text)).toUtf8();
+  const qsizetype pad = std::max<qsizetype>(0, bytes - packet.size());
+  return packet.insert(packet.indexOf("</rdf:RDF>"), QByteArray(pad, ' '));
+}
+
+QImage small_picture() {
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  return image;
+}
+
+// A JPEG whose IPTC caption, padded to `bytes`, is spread over as many
+// APP13 segments as it takes (readers join them).
+QByteArray jpeg_with_iptc_caption(const QString& text, qsizetype bytes) {
+  QByteArray caption = text.toUtf8();
+  caption += QByteArray(std::max<qsizetype>(0, bytes - caption.size()), ' ');
+  QByteArray iptc("\x1c\x02\x78\x80\x04", 5);  // 2:120, a four-byte length follows
+  iptc += char(caption.size() >> 24) + QByteArray(1, char(caption.size() >> 16)) +
+          char(caption.size() >> 8) + char(caption.size());
+  iptc += caption;
+  QByteArray irb("8BIM\x04\x04\0\0", 8);
+  irb += char(iptc.size() >> 24) + QByteArray(1, char(iptc.size() >> 16)) + char(iptc.size() >> 8) +
+         char(iptc.size());
+  irb += iptc;
+  if (irb.size() & 1) irb += '\0';
+  QByteArray segments;
+  for (qsizetype at = 0; at < irb.size(); at += 60000) {
+    const QByteArray body = QByteArray("Photoshop 3.0\0", 14) + irb.mid(at, 60000);
+    segments += QByteArray("\xff\xed", 2) + char((body.size() + 2) >> 8) +
+                char((body.size() + 2) & 0xff) + body;
+  }
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  small_picture().save(&buffer, "JPEG");
+  return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
 }  // namespace
 
 class TestSharedDescription : public QObject {
@@ -110,6 +154,8 @@ class TestSharedDescription : public QObject {
   void hostile_packets_refused_data();
   void hostile_packets_refused();
   void hostile_embedded_packet();
+  void embedded_metadata_past_the_limit_data();
+  void embedded_metadata_past_the_limit();
   void existing_sidecars_data();
   void existing_sidecars();
   void reads_in_parallel();
@@ -397,6 +443,38 @@ void TestSharedDescription::hostile_embedded_packet() {
   QVERIFY(write_bytes(picture, jpeg_with_xmp_segment(read_bytes(picture), billion_laughs())));
   // The packet says nothing; the picture's other texts still do.
   QCOMPARE(read_shared_description(picture).text, QStringLiteral("from EXIF"));
+}
+
+// Metadata inside a picture is held to a sidecar's limit before anything
+// parses it: a packet of 20 MB kept exiv2's XMP parser busy for 22 s.
+void TestSharedDescription::embedded_metadata_past_the_limit_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("expected");
+  using fixtures::png_with_chunk;
+  const QByteArray itxt_head("XML:com.adobe.xmp\0\0\0\0\0", 22);
+  const qsizetype over = xmp::kMaxPacketBytes + 1000, under = xmp::kMaxPacketBytes - 1000;
+  QTest::newRow("PNG, XMP within the limit")
+      << png_with_chunk(small_picture(), "iTXt", itxt_head + xmp_of_size("fits", under))
+      << "fits";
+  QTest::newRow("PNG, XMP past the limit")
+      << png_with_chunk(small_picture(), "iTXt", itxt_head + xmp_of_size("too big", over)) << "";
+  QTest::newRow("WebP, XMP past the limit")
+      << fixtures::webp_with_chunk(small_picture(), "XMP ", xmp_of_size("too big", over)) << "";
+  QTest::newRow("TIFF, description past the limit")
+      << fixtures::tiff_bytes(small_picture(), 1, "too big" + QByteArray(over, 'x')) << "";
+  QTest::newRow("JPEG, IPTC past the limit over many segments")
+      << jpeg_with_iptc_caption("too big", over) << "";
+  QTest::newRow("JPEG, IPTC within the limit over many segments")
+      << jpeg_with_iptc_caption("fits", under) << "fits";
+}
+
+void TestSharedDescription::embedded_metadata_past_the_limit() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, expected);
+  QTemporaryDir dir;
+  const QString picture = dir.filePath(QStringLiteral("p.jpg"));
+  QVERIFY(write_bytes(picture, bytes));
+  QCOMPARE(read_shared_description(picture).text, expected);
 }
 
 void TestSharedDescription::existing_sidecars_data() {

@@ -150,7 +150,28 @@ QByteArray png_bytes(const QImage& stored, int orientation) {
          png.mid(after_ihdr);
 }
 
-QByteArray tiff_bytes(const QImage& stored, int orientation) {
+QByteArray png_with_chunk(const QImage& stored, const QByteArray& type, const QByteArray& data) {
+  const QByteArray png = png_bytes(stored);
+  const qsizetype after_ihdr = 8 + 8 + 13 + 4;
+  return png.left(after_ihdr) + png_chunk(type, data) + png.mid(after_ihdr);
+}
+
+QByteArray webp_with_chunk(const QImage& stored, const QByteArray& fourcc,
+                           const QByteArray& data) {
+  const QByteArray simple = webp_bytes(stored);
+  QByteArray vp8x(10, '\0');
+  vp8x[0] = char(fourcc == "EXIF" ? 0x08 : fourcc == "XMP " ? 0x04 : 0);
+  const quint32 w = quint32(stored.width() - 1), h = quint32(stored.height() - 1);
+  for (int i = 0; i < 3; ++i) {
+    vp8x[4 + i] = char((w >> (8 * i)) & 0xff);
+    vp8x[7 + i] = char((h >> (8 * i)) & 0xff);
+  }
+  const QByteArray body =
+      QByteArray("WEBP") + riff_chunk("VP8X", vp8x) + simple.mid(12) + riff_chunk(fourcc, data);
+  return QByteArray("RIFF") + le32(quint32(body.size())) + body;
+}
+
+QByteArray tiff_bytes(const QImage& stored, int orientation, const QByteArray& description) {
   const QImage rgb = stored.convertToFormat(QImage::Format_RGB888);
   QTemporaryFile file;
   if (!file.open()) return {};
@@ -164,6 +185,7 @@ QByteArray tiff_bytes(const QImage& stored, int orientation) {
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
   TIFFSetField(tiff, TIFFTAG_ORIENTATION, orientation);
+  if (!description.isEmpty()) TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, description.constData());
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rgb.height());
   bool ok = true;
   for (int y = 0; y < rgb.height() && ok; ++y)
@@ -172,9 +194,9 @@ QByteArray tiff_bytes(const QImage& stored, int orientation) {
   return ok ? file.readAll() : QByteArray();
 }
 
-QByteArray png_claiming(QSize claimed) {
+QByteArray png_claiming(QSize claimed, int bit_depth, int colour_type) {
   QByteArray ihdr = be32(quint32(claimed.width())) + be32(quint32(claimed.height()));
-  ihdr += QByteArray("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+  ihdr += QByteArray(1, char(bit_depth)) + char(colour_type) + QByteArray(3, '\0');
   return QByteArray("\x89PNG\r\n\x1A\n", 8) + png_chunk("IHDR", ihdr) +
          png_chunk("IDAT", QByteArray::fromHex("789c030000000001")) + png_chunk("IEND", {});
 }
@@ -190,12 +212,12 @@ QByteArray webp_claiming(QSize claimed) {
   return webp;
 }
 
-QByteArray tiff_claiming(QSize claimed) {
+QByteArray tiff_claiming(QSize claimed, int bits) {
   // One IFD of eight entries: a grey picture whose single strip is 16 bytes.
   struct Entry { quint16 tag, type; quint32 count, value; };
   const Entry entries[] = {{256, 4, 1, quint32(claimed.width())},
                            {257, 4, 1, quint32(claimed.height())},
-                           {258, 3, 1, 8},
+                           {258, 3, 1, quint32(bits)},
                            {259, 3, 1, 1},
                            {262, 3, 1, 1},
                            {273, 4, 1, 8 + 2 + 8 * 12 + 4},
@@ -222,6 +244,23 @@ QByteArray tiff_claiming(QSize claimed) {
   return t;
 }
 
+QByteArray animated_webp_claiming(QSize claimed) {
+  QImage tiny(4, 4, QImage::Format_RGB32);
+  tiny.fill(Qt::darkCyan);
+  const QByteArray still = webp_bytes(tiny, true);  // RIFF, size, WEBP, then the VP8L chunk
+  const auto u24 = [](quint32 v) { return le32(v).left(3); };
+  QByteArray vp8x(4, '\0');
+  vp8x[0] = 0x02;  // animation
+  vp8x += u24(quint32(claimed.width() - 1)) + u24(quint32(claimed.height() - 1));
+  const QByteArray anim = le32(0) + QByteArray(2, '\0');  // background, loop for ever
+  // The frame at the top-left corner, 4 x 4, for 100 ms.
+  const QByteArray frame = u24(0) + u24(0) + u24(3) + u24(3) + u24(100) + QByteArray(1, '\0') +
+                           still.mid(12);
+  const QByteArray body = QByteArray("WEBP") + riff_chunk("VP8X", vp8x) +
+                          riff_chunk("ANIM", anim) + riff_chunk("ANMF", frame);
+  return QByteArray("RIFF") + le32(quint32(body.size())) + body;
+}
+
 QByteArray heif_claiming(QSize claimed) {
   QImage tiny(64, 64, QImage::Format_RGB32);
   tiny.fill(Qt::darkCyan);
@@ -233,6 +272,104 @@ QByteArray heif_claiming(QSize claimed) {
     qToBigEndian(quint32(claimed.height()), heif.data() + at + 12);
   }
   return heif;
+}
+
+namespace {
+
+QByteArray be16(quint16 v) {
+  QByteArray b(2, '\0');
+  qToBigEndian(v, b.data());
+  return b;
+}
+
+QByteArray box(const QByteArray& type, const QByteArray& body) {
+  return be32(quint32(8 + body.size())) + type + body;
+}
+
+QByteArray full_box(const QByteArray& type, quint8 version, quint32 flags,
+                    const QByteArray& body) {
+  return box(type, QByteArray(1, char(version)) + be32(flags).mid(1) + body);
+}
+
+// The box of `type` in a file libheif wrote, whole, or its body.
+QByteArray box_in(const QByteArray& file, const QByteArray& type, bool body_only) {
+  const qsizetype at = file.indexOf(type) - 4;
+  if (at < 0) return {};
+  const quint32 size = qFromBigEndian<quint32>(file.constData() + at);
+  return body_only ? file.mid(at + 8, size - 8) : file.mid(at, size);
+}
+
+}  // namespace
+
+QByteArray heif_built(const HeifLayout& layout) {
+  QImage tile(layout.coded, QImage::Format_RGB32);
+  tile.fill(Qt::darkCyan);
+  const QByteArray encoded = heif_bytes(tile, layout.avif);
+  const QByteArray config = box_in(encoded, layout.avif ? "av1C" : "hvcC", false);
+  const QByteArray data = box_in(encoded, "mdat", true);
+  if (config.isEmpty() || data.isEmpty()) return {};
+  const QByteArray coded_type = layout.avif ? "av01" : "hvc1";
+
+  // Items: 1 is the primary (the grid, or the coded image), then the tiles,
+  // then the extra items.
+  const bool grid = !layout.grid.isEmpty();
+  const int tiles = grid ? layout.grid.width() * layout.grid.height() : 0;
+  const int items = 1 + tiles + layout.extra_items;
+  QByteArray infes;
+  for (int id = 1; id <= items; ++id) {
+    const QByteArray type = id == 1 ? (grid ? QByteArray("grid") : coded_type)
+                            : id <= 1 + tiles ? coded_type
+                                              : QByteArray("Exif");
+    infes += full_box("infe", 2, 0, be16(quint16(id)) + be16(0) + type + QByteArray(1, '\0'));
+  }
+  const auto ispe = [](QSize s) {
+    return full_box("ispe", 0, 0, be32(quint32(s.width())) + be32(quint32(s.height())));
+  };
+  // ipco: 1 the configuration, 2 the tiles' ispe, 3 the primary's.
+  const QByteArray ipco = box("ipco", config + ispe(layout.tile_ispe) + ispe(layout.ispe));
+  QByteArray ipma = be32(quint32(grid ? 1 + tiles : 1));
+  ipma += be16(1) + (grid ? QByteArray(1, 1) + char(3) : QByteArray(1, 2) + char(0x81) + char(3));
+  for (int id = 2; id <= 1 + tiles; ++id) ipma += be16(quint16(id)) + char(2) + char(0x81) + char(2);
+
+  QByteArray grid_data;
+  if (grid) {
+    const bool wide = layout.output.width() > 65535 || layout.output.height() > 65535;
+    grid_data = QByteArray(1, 0) + char(wide ? 1 : 0) + char(layout.grid.height() - 1) +
+                char(layout.grid.width() - 1);
+    grid_data += wide ? be32(quint32(layout.output.width())) + be32(quint32(layout.output.height()))
+                      : be16(quint16(layout.output.width())) + be16(quint16(layout.output.height()));
+  }
+  QByteArray iref_body;
+  if (grid) {
+    QByteArray dimg = be16(1) + be16(quint16(tiles));
+    for (int id = 2; id <= 1 + tiles; ++id) dimg += be16(quint16(id));
+    iref_body = box("dimg", dimg);
+  }
+
+  // iloc (version 1: 4-byte offsets and lengths, no base). The coded data
+  // follows the meta box in mdat; its offset is known once the meta box's
+  // size is, which the offsets do not change.
+  const auto meta_of = [&](quint32 data_at) {
+    QByteArray iloc = be16(0x4400) + be16(quint16(items));
+    for (int id = 1; id <= items; ++id) {
+      const bool in_idat = grid && id == 1;
+      iloc += be16(quint16(id)) + be16(in_idat ? 1 : 0) + be16(0) + be16(1);
+      iloc += in_idat ? be32(0) + be32(quint32(grid_data.size()))
+                      : be32(data_at) + be32(quint32(data.size()));
+    }
+    QByteArray meta_body =
+        full_box("hdlr", 0, 0, be32(0) + "pict" + QByteArray(12, '\0') + QByteArray(1, '\0')) +
+        full_box("pitm", 0, 0, be16(1)) +
+        full_box("iinf", 0, 0, be16(quint16(items)) + infes) +
+        (grid ? full_box("iref", 0, 0, iref_body) : QByteArray()) +
+        box("iprp", ipco + full_box("ipma", 0, 0, ipma)) + full_box("iloc", 1, 0, iloc) +
+        (grid ? box("idat", grid_data) : QByteArray());
+    return full_box("meta", 0, 0, meta_body);
+  };
+  const QByteArray ftyp = box("ftyp", layout.avif ? QByteArray("avif") + be32(0) + "avifmif1miaf"
+                                                  : QByteArray("heic") + be32(0) + "mif1heic");
+  const quint32 data_at = quint32(ftyp.size() + meta_of(0).size() + 8);
+  return ftyp + meta_of(data_at) + box("mdat", data);
 }
 
 }  // namespace vandrel::fixtures

@@ -24,15 +24,45 @@ QByteArray webp_bytes(const QImage& stored, bool lossless = false, int orientati
 // PNG; an orientation from 1 to 8 adds an eXIf chunk carrying it.
 QByteArray png_bytes(const QImage& stored, int orientation = 0);
 
-// Uncompressed RGB TIFF with the Orientation tag (1 to 8).
-QByteArray tiff_bytes(const QImage& stored, int orientation = 1);
+// Uncompressed RGB TIFF with the Orientation tag (1 to 8) and, when not
+// empty, an ImageDescription.
+QByteArray tiff_bytes(const QImage& stored, int orientation = 1,
+                      const QByteArray& description = {});
+
+// A PNG with a chunk of `type` after IHDR (its CRC right), and a lossy WebP
+// in the extended container with a chunk of `fourcc` after the picture
+// (named in VP8X where it is EXIF or XMP).
+QByteArray png_with_chunk(const QImage& stored, const QByteArray& type, const QByteArray& data);
+QByteArray webp_with_chunk(const QImage& stored, const QByteArray& fourcc,
+                           const QByteArray& data);
 
 // Headers claiming a picture of `claimed` pixels, followed by too little
-// data: a PNG (IHDR, CRC right), a lossless WebP (at most 16384 a side), a
-// grey TIFF, and a HEIC whose ispe boxes were changed.
-QByteArray png_claiming(QSize claimed);
+// data: a PNG (IHDR, CRC right; RGB of 8 bits unless told), a lossless WebP
+// (at most 16384 a side), a grey TIFF (8 bits unless told), an animated
+// WebP whose canvas is `claimed` with one small frame, and a HEIC whose
+// ispe boxes were changed.
+QByteArray png_claiming(QSize claimed, int bit_depth = 8, int colour_type = 2);
 QByteArray webp_claiming(QSize claimed);
-QByteArray tiff_claiming(QSize claimed);
+QByteArray tiff_claiming(QSize claimed, int bits = 8);
+QByteArray animated_webp_claiming(QSize claimed);
 QByteArray heif_claiming(QSize claimed);
+
+// A HEIF file put together box by box around one coded tile, encoded by
+// libheif at `coded` pixels (HEVC, or AV1 for AVIF), for headers that lie.
+// With a grid, the primary image is a grid of that many rows and columns
+// whose header says it builds `output`, each tile pointing at the same
+// coded data and said by its ispe to be `tile_ispe`; without one, the
+// coded image is the primary. `ispe` is what the primary's own ispe says.
+// `extra_items` adds that many EXIF items holding nothing.
+struct HeifLayout {
+  bool avif = false;
+  QSize coded{64, 64};
+  QSize ispe{64, 64};
+  QSize grid;  // rows x columns (width: columns); empty for no grid
+  QSize output;
+  QSize tile_ispe{64, 64};
+  int extra_items = 0;
+};
+QByteArray heif_built(const HeifLayout& layout);
 
 }  // namespace vandrel::fixtures

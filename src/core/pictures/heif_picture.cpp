@@ -1,11 +1,13 @@
 #include "core/pictures/heif_picture.h"
 
+#include "core/pictures/heif_boxes.h"
 #include "core/pictures/picture_loader.h"
 
 #include <QFile>
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -64,6 +66,18 @@ bool same_proportions(QSize a, QSize b) {
 }  // namespace
 
 bool HeifPicture::open(const QString& path, QString* error) {
+  // Our own reading of the boxes comes first: libheif would take its time
+  // over a header of thousands of items, and trusts sizes it should not.
+  const HeifBoxes boxes = check_heif_boxes(path);
+  if (boxes.verdict != HeifBoxes::Verdict::Sound) {
+    if (error)
+      *error = boxes.verdict == HeifBoxes::Verdict::TooManyItems
+                   ? QStringLiteral("The picture's header holds more items than a picture needs")
+                   : kDamaged;
+    return false;
+  }
+  largest_coded_ = boxes.largest_coded;
+  tiles_ = boxes.tiles;
   context_ = std::shared_ptr<heif_context>(heif_context_alloc(), heif_context_free);
   if (!context_) {
     if (error) *error = kDamaged;
@@ -72,6 +86,7 @@ bool HeifPicture::open(const QString& path, QString* error) {
   // libheif's own guard, besides the checks of every decode: no image wider
   // and taller than our largest side.
   heif_context_set_maximum_image_size_limit(context_.get(), kMaxDecodedSide);
+  heif_context_set_max_decoding_threads(context_.get(), kTileThreads);
   const QByteArray name = QFile::encodeName(path);
   heif_image_handle* handle = nullptr;
   heif_error result = heif_context_read_from_file(context_.get(), name.constData(), nullptr);
@@ -96,9 +111,12 @@ bool HeifPicture::open(const QString& path, QString* error) {
 }
 
 qint64 HeifPicture::decoder_bytes() const {
-  const qint64 pixels = qint64(shown_.width()) * shown_.height();
   const int sample = bits_ > 8 ? 2 : 1;
-  return pixels * sample * (alpha_ ? 4 : 3);
+  const int planes = alpha_ ? 4 : 3;
+  const qint64 pixels = qint64(shown_.width()) * shown_.height();
+  // Each tile decoding at once: the decoder's picture and libheif's copy.
+  const qint64 tile = qint64(largest_coded_.width()) * largest_coded_.height() * sample * planes;
+  return pixels * sample * planes + std::min(tiles_, kTileThreads) * tile * 2;
 }
 
 QImage HeifPicture::decode(QString* error) const { return decode_handle(handle_.get(), error); }

@@ -18,12 +18,14 @@ namespace vandrel {
 class HeifPicture {
  public:
   // Reads the file's boxes, no picture data; false, with the reason, when
-  // it holds no image libheif can decode.
+  // it holds no image libheif can decode, its sizes disagree or its header
+  // holds more than a picture needs (heif_boxes.h).
   bool open(const QString& path, QString* error);
 
   QSize shown() const { return shown_; }
   // What the decoder holds besides the buffer it outputs: the YCbCr planes
-  // (4:4:4 at most, two bytes a sample past 8 bits) and an alpha plane.
+  // (4:4:4 at most, two bytes a sample past 8 bits) and an alpha plane, and
+  // the tiles being decoded.
   qint64 decoder_bytes() const;
 
   // The whole image, upright, 8 bits a channel; null with the reason when
@@ -38,7 +40,12 @@ class HeifPicture {
  private:
   std::shared_ptr<heif_context> context_;
   std::shared_ptr<heif_image_handle> handle_;
+  // Tiles are decoded this many at a time.
+  static constexpr int kTileThreads = 4;
+
   QSize shown_;
+  QSize largest_coded_;
+  int tiles_ = 1;
   int bits_ = 8;
   bool alpha_ = false;
 };

@@ -39,11 +39,40 @@ QString size_text(QSize size) {
   return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
 }
 
-// Bytes of a decoded buffer: Qt's readers, libwebp and libheif (asked for
-// 8 bits a channel) give 32 bits a pixel, fewer for grey or indexed
-// pictures. A PNG or TIFF of 16 bits a channel comes as 64; Qt's own
-// allocation limit, set to the same figure, still bounds it.
-qint64 buffer_bytes(QSize size) { return qint64(size.width()) * size.height() * 4; }
+qint64 area(QSize size) { return qint64(size.width()) * size.height(); }
+
+// Bytes a pixel of a buffer of the format: a PNG or TIFF of 16 bits a
+// channel comes as 64 bits, a grey or indexed one as 8 or 16. 4 where a
+// reader does not say before decoding.
+int pixel_bytes_of(QImage::Format format) {
+  if (format == QImage::Format_Invalid) return 4;
+  return std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+}
+
+// Bytes a pixel of the copy that QImage::scaled makes, whole, before it
+// smooths: it smooths 32-bit RGB, premultiplied ARGB and their 64-bit and
+// float kin as they are, and converts every other buffer first.
+int smoothing_copy_bytes(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+      return 0;
+    case QImage::Format_RGBA64:
+    case QImage::Format_Grayscale16:
+      return 8;
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+    case QImage::Format_RGBA32FPx4:
+      return 16;
+    default:
+      return 4;
+  }
+}
 
 int ceil_div(qint64 a, qint64 b) { return int((a + b - 1) / b); }
 
@@ -57,6 +86,12 @@ struct Opened {
   std::optional<WebpPicture> webp;
   QSize stored;                     // as stored, before the EXIF turn
   std::optional<JpegFrame> jpeg;    // set for a JPEG whose decoder can scale and clip
+  // The format of the buffer the decoder outputs. libheif and libwebp give
+  // 8-bit RGBA; Qt's readers say before decoding.
+  QImage::Format format = QImage::Format_RGBA8888;
+  // Qt's reader of an animated WebP holds the whole file and a canvas of
+  // 32 bits a pixel besides the frame it gives.
+  qint64 animation_bytes = 0;
   // The EXIF turn applied here after decoding, for the kinds whose Qt reader
   // does not apply it (PNG) and for WebP; Qt's own turn is the reader's.
   QImageIOHandler::Transformations own_turn = QImageIOHandler::TransformationNone;
@@ -66,7 +101,24 @@ struct Opened {
   qint64 decoder_bytes() const {
     if (heif) return heif->decoder_bytes();
     if (webp) return webp->decoder_bytes();
-    return jpeg ? jpeg->coefficient_bytes : 0;
+    return (jpeg ? jpeg->coefficient_bytes : 0) + animation_bytes;
+  }
+  // What a decode holds at its peak, decoding `decoded` pixels and (when
+  // not empty and another size) scaling them to `scaled_to`: the decoder's
+  // own, the buffer it outputs, and then either the upright copy of a
+  // turned picture or the copy smooth scaling converts and its result.
+  qint64 peak_bytes(QSize decoded, QSize scaled_to = {}) const {
+    const qint64 out = area(decoded) * pixel_bytes_of(format);
+    qint64 after = turn() == QImageIOHandler::TransformationNone ? 0 : out;
+    if (!scaled_to.isEmpty() && scaled_to != decoded) {
+      const int source = pixel_bytes_of(format), copy = smoothing_copy_bytes(format);
+      // A conversion to another depth first detaches a copy as it is
+      // (measured: a grey PNG scaled holds 1 + 1 + 4 bytes a pixel).
+      const int held = copy == 0 || copy == source ? copy : copy + source;
+      const int result = std::max({4, copy, source});
+      after = std::max(after, area(decoded) * held + area(scaled_to) * result);
+    }
+    return decoder_bytes() + out + after;
   }
   QImageIOHandler::Transformations turn() const {
     return own_turn | (heif || webp ? QImageIOHandler::TransformationNone
@@ -89,11 +141,11 @@ struct Opened {
   }
 };
 
-// Whether the decoder may hold a buffer of `decoded` pixels plus `extra`
-// bytes of its own.
-bool within_limit(QSize decoded, qint64 extra) {
+// Whether a decode into a buffer of `decoded` pixels holding `bytes` at its
+// peak is within the limit.
+bool within_limit(QSize decoded, qint64 bytes) {
   return decoded.width() > 0 && decoded.height() > 0 && decoded.width() <= kMaxDecodedSide &&
-         decoded.height() <= kMaxDecodedSide && buffer_bytes(decoded) + extra <= kDecodeLimitBytes;
+         decoded.height() <= kMaxDecodedSide && bytes <= kDecodeLimitBytes;
 }
 
 QString too_large(const Opened& o) {
@@ -101,7 +153,7 @@ QString too_large(const Opened& o) {
     return QStringLiteral("The picture is too large (%1): a progressive JPEG of that size needs "
                           "%2 MB to decode")
         .arg(size_text(o.stored))
-        .arg((o.jpeg->coefficient_bytes + buffer_bytes(o.smallest_decode())) >> 20);
+        .arg(o.peak_bytes(o.smallest_decode()) >> 20);
   return QStringLiteral("The picture is too large (%1)").arg(size_text(o.stored));
 }
 
@@ -121,6 +173,12 @@ bool open_with_qt(Opened& o, const QString& real, QString* error) {
   o.reader.setFileName(real);
   if (const QByteArray format = qt_format_of(o.kind); !format.isEmpty()) o.reader.setFormat(format);
   o.reader.setAutoTransform(true);
+  if (o.animation_bytes > 0) {
+    // Qt's reader would build the whole canvas only to tell its size.
+    o.reader.setFormat("webp");
+    o.format = QImage::Format_ARGB32;
+    return true;
+  }
   if (o.kind == PictureKind::Png) {
     // Qt's PNG reader leaves the eXIf chunk unread.
     o.reader.setAutoTransform(false);
@@ -139,6 +197,7 @@ bool open_with_qt(Opened& o, const QString& real, QString* error) {
     // would be for another one.
     if (o.jpeg && o.jpeg->stored != o.stored) o.jpeg.reset();
   }
+  o.format = o.reader.imageFormat();
   return true;
 }
 
@@ -164,7 +223,11 @@ bool open_checked(Opened& o, const QString& path, QString* error) {
     bool animated = false;
     if (!o.webp->open(real, &animated, error)) {
       if (!animated) return false;
-      o.webp.reset();  // Qt's reader takes an animation's first frame
+      // Qt's reader takes an animation's first frame; the size is the
+      // canvas's, from the header.
+      o.stored = o.webp->stored();
+      o.animation_bytes = info.size() + area(o.stored) * 4;
+      o.webp.reset();
     } else {
       o.stored = o.webp->stored();
       o.own_turn = o.webp->turn();
@@ -172,7 +235,7 @@ bool open_checked(Opened& o, const QString& path, QString* error) {
   }
   if (!o.heif && !o.webp && !open_with_qt(o, real, error)) return false;
   o.sideways = o.turn() & QImageIOHandler::TransformationRotate90;
-  if (!within_limit(o.smallest_decode(), o.decoder_bytes())) {
+  if (!within_limit(o.smallest_decode(), o.peak_bytes(o.smallest_decode()))) {
     set_error(error, too_large(o));
     return false;
   }
@@ -233,12 +296,13 @@ QSize read_picture_size(const QString& path, QString* error) {
 QImage load_picture(const QString& path, QString* error) {
   Opened o;
   if (!open_checked(o, path, error)) return {};
-  if (!within_limit(o.stored, o.decoder_bytes())) {
+  const qint64 peak = o.peak_bytes(o.stored);
+  if (!within_limit(o.stored, peak)) {
     set_error(error, QStringLiteral("The picture is too large to show at its own size (%1)")
                          .arg(size_text(o.stored)));
     return {};
   }
-  DecodeBudgetShare share(buffer_bytes(o.stored) + o.decoder_bytes());
+  DecodeBudgetShare share(peak);
   return decode(o, QRect(), QSize(), error);
 }
 
@@ -252,11 +316,14 @@ QImage load_picture_scaled(const QString& path, QSize box, QString* error) {
   // The decoder scales the picture as stored, before it is turned upright.
   const QSize stored_box = o.sideways ? box.transposed() : box;
   const QSize decoded = o.jpeg ? o.jpeg_decode_size(stored_box) : o.webp ? stored_box : o.stored;
-  if (!within_limit(decoded, o.decoder_bytes() + buffer_bytes(box))) {
+  // What the decoder gives is turned, then scaled to the box.
+  const QSize upright = o.sideways ? decoded.transposed() : decoded;
+  const qint64 peak = o.peak_bytes(decoded, upright == box ? QSize() : box);
+  if (!within_limit(decoded, peak)) {
     set_error(error, too_large(o));
     return {};
   }
-  DecodeBudgetShare share(buffer_bytes(decoded) + o.decoder_bytes());
+  DecodeBudgetShare share(peak);
   QImage image =
       decode(o, QRect(), o.jpeg || o.webp ? stored_box : QSize(), error);
   if (!image.isNull() && image.size() != box)
@@ -273,12 +340,15 @@ QImage load_picture_part(const QString& path, QRect shown, QString* error) {
     return {};
   }
   const QSize decoded = o.jpeg || o.webp ? part.size() : o.stored;
-  if (!within_limit(decoded, o.decoder_bytes() + buffer_bytes(part.size()))) {
+  // A part cut from a whole decode is a copy beside it.
+  const qint64 peak =
+      o.peak_bytes(decoded) + (decoded == part.size() ? 0 : area(part.size()) * pixel_bytes_of(o.format));
+  if (!within_limit(decoded, peak)) {
     set_error(error, QStringLiteral("The picture is too large to show at its own size (%1)")
                          .arg(size_text(o.stored)));
     return {};
   }
-  DecodeBudgetShare share(buffer_bytes(decoded) + o.decoder_bytes());
+  DecodeBudgetShare share(peak);
   return decode(o, stored_rect(part, o.stored, o.turn()), QSize(), error);
 }
 

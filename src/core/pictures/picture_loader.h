@@ -21,8 +21,13 @@ namespace vandrel {
 //
 // Pictures are limited by what is decoded, not by what is stored. Every
 // decode is planned from the header first and refused, before anything is
-// allocated, when what the decoder would hold is over the limit: the pixels
-// it outputs plus, for a progressive JPEG, every coefficient of the picture.
+// allocated, when what the decode would hold at its peak is over the limit:
+// the buffer it outputs in the format the reader gives (1 to 8 bytes a
+// pixel: grey, indexed, 16 bits a channel), what the decoder keeps besides
+// (every coefficient of a progressive JPEG, HEIF planes and tiles, the
+// canvas of an animated WebP), and then the upright copy of a turned
+// picture or the copy QImage::scaled converts before it smooths (a grey
+// PNG holds 6 bytes a pixel when scaled, a 16-bit grey TIFF 10).
 // A JPEG decodes at 1/8 to 8/8 of its size and can decode a clip, so a
 // 200-megapixel phone photo shows in Fit mode from a 12 MB buffer and at its
 // own size from the part on screen; a WebP decodes at any size and can
@@ -34,9 +39,9 @@ namespace vandrel {
 // buffer at 1/8, 1.7 MiB for a screenful at Actual Size); a progressive one
 // by its coefficients as well, at whatever size it outputs (48 megapixels:
 // 140 MiB for 137 MiB of coefficients; 100 megapixels: 293 MiB for 287).
-// So the limit is on output buffer plus coefficients. At 400 MiB a
-// 100-megapixel picture still decodes whole (381 MiB), so nothing that
-// opened before is refused now; every baseline JPEG up to 65500 a side (the
+// So the limit is on output buffer plus coefficients and copies. At 400 MiB
+// a 100-megapixel picture stored upright still decodes whole (381 MiB);
+// every baseline JPEG up to 65500 a side (the
 // most libjpeg takes) decodes at 1/8 (at most 256 MiB); and a progressive
 // JPEG, 3 bytes of coefficients a pixel in 4:2:0, is admitted up to about
 // 135 megapixels. Qt's own allocation limit is set to the same figure as a

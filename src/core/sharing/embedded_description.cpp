@@ -1,6 +1,8 @@
 #include "core/sharing/embedded_description.h"
 
+#include "core/pictures/heif_boxes.h"
 #include "core/sharing/camera_boilerplate.h"
+#include "core/sharing/embedded_metadata_size.h"
 #include "core/sharing/xmp_packet.h"
 
 #include <QFile>
@@ -9,9 +11,9 @@
 #include <exiv2/exiv2.hpp>
 #include <libheif/heif.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <vector>
 
 namespace vandrel {
@@ -59,6 +61,9 @@ Texts heif_texts(const QString& path) {
   std::call_once(started, [] { heif_init(nullptr); });
   xmp::ensure_toolkit();
   Texts texts;
+  // The header is checked as the picture loader checks it, before libheif
+  // reads it.
+  if (check_heif_boxes(path).verdict != HeifBoxes::Verdict::Sound) return texts;
   std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(),
                                                                  &heif_context_free);
   if (!ctx ||
@@ -123,9 +128,15 @@ Texts exiv2_texts(const QString& path) {
     if (!image.get()) return texts;
     // Only the kinds of picture the catalogue shows: exiv2 also takes video
     // containers, whose readers can loop for seconds on a damaged file.
-    static const std::set<std::string> kPictureTypes = {"image/jpeg", "image/png",
-                                                        "image/tiff", "image/webp"};
-    if (!kPictureTypes.count(image->mimeType())) return texts;
+    static const std::map<std::string, PictureKind> kPictureTypes = {
+        {"image/jpeg", PictureKind::Jpeg},
+        {"image/png", PictureKind::Png},
+        {"image/tiff", PictureKind::Tiff},
+        {"image/webp", PictureKind::Webp}};
+    const auto kind = kPictureTypes.find(image->mimeType());
+    if (kind == kPictureTypes.end()) return texts;
+    // Metadata larger than a sidecar may be is not parsed at all.
+    if (!embedded_metadata_fits(path, kind->second)) return texts;
     // readMetadata parses the picture's XMP before we could look at it;
     // the toolkit refuses any document type itself, so no entity is ever
     // expanded.
