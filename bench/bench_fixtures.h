@@ -41,6 +41,7 @@ void reset_peak_rss();
 // Fills one thumbnail page of the directory in this process and prints the
 // peak memory above the idle process, in MB (run by the benchmark itself).
 int thumbnail_memory_probe(const QString& dir);
+int thumbnail_paging_memory_probe(const QString& dir);
 // Shows the directory's large JPEGs in Fit mode and at Actual Size in this
 // process and prints the peak memory of each above the idle process, in MB.
 int large_show_memory_probe(const QString& dir);

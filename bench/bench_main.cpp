@@ -17,6 +17,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   if (argc == 3 && qstrcmp(argv[1], "--thumbnail-memory-probe") == 0)
     return vandrel::bench::thumbnail_memory_probe(QString::fromLocal8Bit(argv[2]));
+  if (argc == 3 && qstrcmp(argv[1], "--thumbnail-paging-memory-probe") == 0)
+    return vandrel::bench::thumbnail_paging_memory_probe(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && qstrcmp(argv[1], "--large-show-memory-probe") == 0)
     return vandrel::bench::large_show_memory_probe(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && qstrcmp(argv[1], "--preview-memory-probe") == 0)

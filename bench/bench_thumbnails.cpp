@@ -13,7 +13,9 @@
 #include "gui/app/main_window.h"
 #include "bench_fixtures.h"
 #include "core/pictures/picture_loader.h"
+#include "core/thumbnails/page_prefetch.h"
 #include "core/thumbnails/thumbnail_loader.h"
+#include "gui/shows/show_commands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -61,6 +63,14 @@ struct ThumbnailPage {
   void fill_first_page() {
     thumbnail->trigger();
     timer4->fire();
+  }
+  // Forward, as the window's button and Timer4 page.
+  void forward() {
+    timer4->arm();
+    timer4->fire();
+  }
+  ThumbnailPagePrefetch& made_ahead() {
+    return form.findChild<ShowCommands*>(QStringLiteral("show_commands"))->thumbnail_prefetch();
   }
 
   QTemporaryDir work;
@@ -176,6 +186,85 @@ BENCHMARK(BM_ThumbnailPage_PeakMemory24MP)
     ->Iterations(3)
     ->UseRealTime()
     ->Apply(with_spread);
+
+// Forward from the first page to the second, photos without previews so
+// that every slot is decoded: with the second page made while the first
+// was seen, against the same Forward with nothing made ahead and the
+// shared cache empty.
+static void BM_ThumbnailPage_NextPage24MP(benchmark::State& state) {
+  const bool made_ahead = state.range(0) == 1;
+  ThumbnailPage page(jpeg_directory(QSize(6000, 4000), 2 * ThumbPaging::kSlots));
+  const QDir cache(SharedThumbnailCache::default_root());
+  const int taken_before = page.made_ahead().pages_taken();
+  for (auto _ : state) {
+    state.PauseTiming();
+    QDir(cache).removeRecursively();
+    page.fill_first_page();
+    page.made_ahead().wait();
+    if (!made_ahead) {
+      page.made_ahead().forget();
+      QDir(cache).removeRecursively();
+    }
+    state.ResumeTiming();
+    page.forward();
+  }
+  const int taken = page.made_ahead().pages_taken() - taken_before;
+  if (taken != (made_ahead ? int(state.iterations()) : 0))
+    state.SkipWithError("the page was not shown as it was made ahead");
+  state.SetLabel(made_ahead ? "made ahead" : "cold");
+}
+BENCHMARK(BM_ThumbnailPage_NextPage24MP)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(with_spread);
+
+// Peak memory of paging through photos without previews, each next page
+// made while one is seen, above the idle process. In a fresh process, as
+// the page's own row.
+static void BM_ThumbnailPage_PagingPeakMemory24MP(benchmark::State& state) {
+  const QString dir = jpeg_directory(QSize(6000, 4000), 3 * ThumbPaging::kSlots);
+  double paging_mb = 0;
+  for (auto _ : state) {
+    QProcess probe;
+    probe.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--thumbnail-paging-memory-probe"), dir});
+    probe.waitForFinished(300000);
+    bool ok = false;
+    const double mb = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
+    if (!ok) {
+      state.SkipWithError("the memory probe gave no figure");
+      break;
+    }
+    paging_mb = std::max(paging_mb, mb);
+  }
+  state.counters["paging_MB"] = paging_mb;
+}
+BENCHMARK(BM_ThumbnailPage_PagingPeakMemory24MP)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Apply(with_spread);
+
+// Prints the peak above the idle process over the whole paging: the first
+// page, then each next one once it was made ahead, as a person looks at a
+// page before going on.
+int thumbnail_paging_memory_probe(const QString& dir) {
+  ThumbnailPage page(dir);
+  QDir(SharedThumbnailCache::default_root()).removeRecursively();
+  malloc_trim(0);
+  reset_peak_rss();
+  const long idle = current_rss_kb();
+  page.fill_first_page();
+  while (page.form.findChild<ShowCommands*>(QStringLiteral("show_commands"))->paging().forward_enabled()) {
+    page.made_ahead().wait();
+    page.forward();
+  }
+  page.made_ahead().wait();
+  std::printf("%.1f\n", double(peak_rss_kb() - idle) / 1024.0);
+  return 0;
+}
 
 // Prints the peak above the idle process for the first page (the window,
 // the worker threads and the decoders coming up with it), then for a later
