@@ -168,6 +168,7 @@ class TestSharedDescriptionsInCatalogue : public QObject {
   void save_writes_the_sidecars_that_differ();
   void sidecars_that_cannot_be_written();
   void delete_and_copy_take_the_sidecars_along();
+  void copy_takes_only_xmp_files_with_their_mode();
 
  private:
   QTemporaryDir home_;
@@ -577,6 +578,40 @@ void TestSharedDescriptionsInCatalogue::delete_and_copy_take_the_sidecars_along(
   QCOMPARE(read_bytes(trash + "/B.JPG.xmp"), QByteArray("<x:xmpmeta xmlns:x='adobe:ns:meta/'>old</x:xmpmeta>"));
   QVERIFY(QFileInfo::exists(trash + "/B.xmp"));
   QVERIFY(QFileInfo::exists(trash + "/B.JPG"));
+}
+
+// A sidecar that is a link to a private file elsewhere stays behind, and
+// the notice says so; a file that is no XMP stays too; an XMP file keeps
+// who may read it.
+void TestSharedDescriptionsInCatalogue::copy_takes_only_xmp_files_with_their_mode() {
+  SharedDir d(true, {"A.JPG", "B.JPG"});
+  QTemporaryDir elsewhere;
+  const QByteArray secret = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>private</x:xmpmeta>";
+  const QString private_file = elsewhere.filePath(QStringLiteral("private.xmp"));
+  QVERIFY(write_bytes(private_file, secret));
+  QVERIFY(::chmod(QFile::encodeName(private_file).constData(), 0600) == 0);
+  QVERIFY(QFile::link(private_file, d.pic("A.JPG.xmp")));
+  QVERIFY(write_bytes(d.pic("B.JPG.xmp"), "<x:xmpmeta xmlns:x='adobe:ns:meta/'>mine</x:xmpmeta>"));
+  QVERIFY(::chmod(QFile::encodeName(d.pic("B.JPG.xmp")).constData(), 0600) == 0);
+  QVERIFY(write_bytes(d.pic("B.xmp"), "not XMP at all"));
+  const QString copies = d.pics() + QStringLiteral("/copies");
+  QVERIFY(QDir().mkdir(copies));
+  d.open();
+
+  d.screen().show_entry(d.cell("A.JPG"), entry_order::kNavigate);
+  const CopyOutcome linked = copy_current_picture(d.catalogue(), copies);
+  QCOMPARE(linked.kind, CopyKind::SidecarIsLink);
+  QVERIFY2(notice_text(linked).contains(QStringLiteral("is a link")), qPrintable(notice_text(linked)));
+  QCOMPARE(entries(copies), QStringList{"A.JPG"});
+
+  d.screen().show_entry(d.cell("B.JPG"), entry_order::kNavigate);
+  // A file that is no XMP is no sidecar: nothing is missing.
+  QCOMPARE(copy_current_picture(d.catalogue(), copies).kind, CopyKind::Copied);
+  QCOMPARE(entries(copies), (QStringList{"A.JPG", "B.JPG", "B.JPG.xmp"}));
+  QCOMPARE(read_bytes(copies + "/B.JPG.xmp"), read_bytes(d.pic("B.JPG.xmp")));
+  struct stat st {};
+  QCOMPARE(::stat(QFile::encodeName(copies + "/B.JPG.xmp").constData(), &st), 0);
+  QCOMPARE(st.st_mode & 07777, mode_t(0600));
 }
 
 QTEST_MAIN(TestSharedDescriptionsInCatalogue)
