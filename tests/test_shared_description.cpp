@@ -302,7 +302,8 @@ void TestSharedDescription::writes_the_sidecar_the_text_came_from() {
   const auto outcome = write_sidecar_description(picture, QStringLiteral("new"));
   QCOMPARE(outcome.kind, SidecarWriteKind::Written);
   QCOMPARE(outcome.path, dir.filePath(written));
-  QCOMPARE(exiftool_value(outcome.path, QStringLiteral("XMP-dc:Description")), QStringLiteral("new"));
+  QCOMPARE(exiftool_value(outcome.path, QStringLiteral("XMP-dc:Description")),
+           QStringLiteral("new"));
   QCOMPARE(read_shared_description(picture).text, QStringLiteral("new"));
   QStringList expected = files;
   if (!expected.contains(written)) expected.append(written);
@@ -310,7 +311,8 @@ void TestSharedDescription::writes_the_sidecar_the_text_came_from() {
   QCOMPARE(entries(dir.path()), expected);
   if (files.contains(written)) {
     QCOMPARE(exiftool_value(outcome.path, QStringLiteral("XMP-xmp:Rating")), QStringLiteral("3"));
-    QCOMPARE(exiftool_value(outcome.path, QStringLiteral("XMP-dc:Subject")), QStringLiteral("kept"));
+    QCOMPARE(exiftool_value(outcome.path, QStringLiteral("XMP-dc:Subject")),
+             QStringLiteral("kept"));
   }
 }
 
@@ -529,7 +531,8 @@ void TestSharedDescription::seen_texts_are_kept_between_runs() {
   QTemporaryDir state;
   const QString root = state.filePath(QStringLiteral("vandrel"));
   const QString dir = QStringLiteral("/pics/Ein Ordner/");
-  const SeenSharedText a{"1:2:3:4/-/-", text_key(QStringLiteral("a")), text_key(QStringLiteral("a"))};
+  const QByteArray key_a = text_key(QStringLiteral("a"));
+  const SeenSharedText a{"1:2:3:4/-/-", key_a, key_a};
   const SeenSharedText b{"5:6:7:8/-/-", {}, text_key(QStringLiteral("b"))};
   {
     SeenSharedTexts seen(root);
@@ -545,7 +548,8 @@ void TestSharedDescription::seen_texts_are_kept_between_runs() {
   QCOMPARE(*again.find(QStringLiteral("A B.JPG")), a);
   QCOMPARE(*again.find(QStringLiteral("ÄRØ.JPG")), b);
   struct stat st;
-  QCOMPARE(::stat(QFile::encodeName(QFileInfo(again.path_for(dir)).absolutePath()).constData(), &st), 0);
+  const QString folder = QFileInfo(again.path_for(dir)).absolutePath();
+  QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
   QCOMPARE(st.st_mode & 0777, mode_t(0700));
 
   again.open(QStringLiteral("/pics/other/"));

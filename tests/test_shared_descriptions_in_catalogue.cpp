@@ -629,7 +629,8 @@ void TestSharedDescriptionsInCatalogue::copy_takes_only_xmp_files_with_their_mod
   d.screen().show_entry(d.cell("A.JPG"), entry_order::kNavigate);
   const CopyOutcome linked = copy_current_picture(d.catalogue(), copies);
   QCOMPARE(linked.kind, CopyKind::SidecarIsLink);
-  QVERIFY2(notice_text(linked).contains(QStringLiteral("is a link")), qPrintable(notice_text(linked)));
+  QVERIFY2(notice_text(linked).contains(QStringLiteral("is a link")),
+           qPrintable(notice_text(linked)));
   QCOMPARE(entries(copies), QStringList{"A.JPG"});
 
   d.screen().show_entry(d.cell("B.JPG"), entry_order::kNavigate);

@@ -86,7 +86,8 @@ SidecarToCopy read_sidecar_to_copy(const QString& path) {
     return out;
   }
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return {SidecarToCopy::Unreadable, {}, 0, qt_error_string(errno)};
+  if (::fstat(fd.get(), &st) != 0)
+    return {SidecarToCopy::Unreadable, {}, 0, qt_error_string(errno)};
   if (!S_ISREG(st.st_mode) || st.st_size > kMaxSidecarBytes) return out;
   QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
   qsizetype got = 0;

@@ -38,7 +38,8 @@ QByteArray file_stamp(const QString& path) {
 // another user's.
 int open_private_directory(int parent_fd, const QByteArray& name, bool create) {
   if (create && ::mkdirat(parent_fd, name.constData(), 0700) != 0 && errno != EEXIST) return -1;
-  Descriptor fd(::openat(parent_fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  Descriptor fd(
+      ::openat(parent_fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st;
   if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::getuid()) return -1;
   if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), 0700) != 0) return -1;
@@ -185,9 +186,9 @@ bool SeenSharedTexts::keep(const QStringList& names) {
   Descriptor fd(::openat(folder.get(), temp.constData(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!fd.valid()) return false;
-  const bool written = write_all(fd.get(), bytes) && ::fdatasync(fd.get()) == 0 &&
-                       ::close(fd.release()) == 0 &&
-                       ::renameat(folder.get(), temp.constData(), folder.get(), name.constData()) == 0;
+  const bool written =
+      write_all(fd.get(), bytes) && ::fdatasync(fd.get()) == 0 && ::close(fd.release()) == 0 &&
+      ::renameat(folder.get(), temp.constData(), folder.get(), name.constData()) == 0;
   if (!written) {
     ::unlinkat(folder.get(), temp.constData(), 0);
     return false;
