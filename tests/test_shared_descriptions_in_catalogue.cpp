@@ -683,13 +683,10 @@ void TestSharedDescriptionsInCatalogue::a_text_written_elsewhere_later_wins() {
   QCOMPARE(d.screen().notices.last(), QStringLiteral("Your Information has been saved."));
   QCOMPARE(description_in(changed), QStringLiteral("new"));
   QCOMPARE(QFileInfo::exists(d.pic("Y.JPG.xmp")), !in_picture);
-  if (!reopened) {
-    // Seen at the next opening.
-    d.open();
-    d.session().finish_shared_descriptions();
-    d.commands().save();
-  }
+  // The Save took it in, as from another window.
   QCOMPARE(saved_text(d, "Y.JPG"), QStringLiteral("new"));
+  QCOMPARE(d.desc("Y.JPG"), QStringLiteral("new"));
+  QVERIFY(!edited_since_read(d.catalogue(), d.cell("Y.JPG")));
   QCOMPARE(saved_text(d, "X.JPG"), QStringLiteral("another picture"));
   // The record is the program's own, private, and not among the pictures.
   QCOMPARE(entries(d.pics()),
@@ -701,7 +698,8 @@ void TestSharedDescriptionsInCatalogue::a_text_written_elsewhere_later_wins() {
   QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
-// As with two windows: what is typed here over a newer text wins.
+// As with two windows: a later text reaches the box where nothing was
+// typed, and what is typed here over a later text wins.
 void TestSharedDescriptionsInCatalogue::a_text_typed_here_wins_over_a_later_one() {
   SharedDir d(true, {"Y.JPG"});
   d.session().shared_reader().set_read_one(read_shared_description);
@@ -709,6 +707,12 @@ void TestSharedDescriptionsInCatalogue::a_text_typed_here_wins_over_a_later_one(
   d.session().set_typed_description(QStringLiteral("old"));
   d.commands().save();
   write_elsewhere(d.pic("Y.JPG.xmp"), QStringLiteral("new"));
+  d.commands().save();
+  QCOMPARE(d.session().typed_description(), QStringLiteral("new"));
+  QCOMPARE(saved_text(d, "Y.JPG"), QStringLiteral("new"));
+  QCOMPARE(description_in(d.pic("Y.JPG.xmp")), QStringLiteral("new"));
+
+  write_elsewhere(d.pic("Y.JPG.xmp"), QStringLiteral("newer"));
   d.session().set_typed_description(QStringLiteral("typed here"));
   d.commands().save();
   QCOMPARE(description_in(d.pic("Y.JPG.xmp")), QStringLiteral("typed here"));

@@ -80,6 +80,15 @@ void Session::finish_shared_descriptions() {
   shared_reader_.finish();
 }
 
+void Session::take_newer_shared_descriptions() {
+  if (!settings_.share_descriptions || !catalogue_.is_viewing()) return;
+  finish_shared_descriptions();
+  // This run's records, not those on disk: it may have seen more since.
+  if (seen_shared_texts_.dir() != catalogue_.journal_dir()) return;
+  shared_reader_.start_changed(catalogue_, seen_shared_texts_);
+  shared_reader_.finish();
+}
+
 void Session::take_shared_description(int cell, const QString& name, const QString& held,
                                       const QString& text) {
   // The entry may have been deleted or typed into meanwhile: a text of the

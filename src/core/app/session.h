@@ -71,6 +71,11 @@ class Session : public QObject {
   // Waits until every such text is in the catalogue (a search, a Save or
   // an export needs them all), starting first a reading still due.
   void finish_shared_descriptions();
+  // Before a Save: takes in the texts other programs wrote since they were
+  // last seen, for the entries not edited here since (the box too, when it
+  // shows one and nothing was typed), so that the Save writes them into
+  // DIR.GIL rather than back over them.
+  void take_newer_shared_descriptions();
   DeferredAction* shared_reading_action() const { return start_shared_reading_; }
   SharedDescriptionReader& shared_reader() { return shared_reader_; }
   // What was last seen of the open directory's shared descriptions.

@@ -32,6 +32,27 @@ void SharedDescriptionReader::start(const Catalogue& catalogue, const SeenShared
     wanted.append({k, name, catalogue.disk_path_of(k), catalogue.file_desc(k),
                    before ? std::optional(*before) : std::nullopt});
   }
+  start(std::move(wanted));
+}
+
+void SharedDescriptionReader::start_changed(const Catalogue& catalogue,
+                                            const SeenSharedTexts& seen) {
+  stop();
+  QList<Wanted> wanted;
+  for (int k = 1, n = catalogue.count(); k <= n; ++k) {
+    const QString name = catalogue.file_name(k);
+    if (name.isEmpty() || name == Catalogue::kDeletedMarker) continue;
+    const SeenSharedText* before = seen.find(name);
+    // A text typed here wins, and one never seen is of unknown age.
+    if (!before || before->ours != text_key(catalogue.file_desc(k))) continue;
+    const QString picture = catalogue.disk_path_of(k);
+    if (before->stamp == source_stamp(picture)) continue;
+    wanted.append({k, name, picture, catalogue.file_desc(k), *before, true});
+  }
+  start(std::move(wanted));
+}
+
+void SharedDescriptionReader::start(QList<Wanted> wanted) {
   if (wanted.isEmpty()) return;
   handed_over_.assign(size_t(wanted.size()), false);
   const int generation = generation_;
@@ -49,7 +70,7 @@ SharedDescriptionReader::Found SharedDescriptionReader::check(const ReadOne& rea
   Found found{0, w.cell, w.name, w.held, {}, {}};
   const QByteArray stamp = source_stamp(w.path);
   const QByteArray ours = text_key(w.held);
-  const bool described = w.held != Catalogue::kDefaultDescription;
+  const bool described = w.only_newer || w.held != Catalogue::kDefaultDescription;
   if (described && (!w.before || w.before->stamp == stamp)) {
     // Nothing changed since it was seen; or it never was, and DIR.GIL,
     // the master, is not overruled by a text of unknown age: a Save

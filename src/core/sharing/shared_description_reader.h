@@ -37,6 +37,10 @@ class SharedDescriptionReader : public QObject {
   // first, and checks the others against what `seen` says of them. Drops
   // the reading under way.
   void start(const Catalogue& catalogue, const SeenSharedTexts& seen = SeenSharedTexts());
+  // Checks only the entries not edited since `seen` saw them, reading
+  // those whose sidecars or picture changed since: what a Save takes in
+  // before it writes.
+  void start_changed(const Catalogue& catalogue, const SeenSharedTexts& seen);
   // Drops the reading under way: nothing more of it arrives.
   void stop();
   // Waits until the reading under way is done and hands over, before it
@@ -61,7 +65,9 @@ class SharedDescriptionReader : public QObject {
     QString path;
     QString held;  // the entry's text
     std::optional<SeenSharedText> before;
+    bool only_newer = false;  // a text DIR.GIL leaves blank is taken only when newer
   };
+  void start(QList<Wanted> wanted);
   struct Found {
     int generation = 0;
     int cell = 0;

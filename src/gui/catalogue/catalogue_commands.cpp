@@ -21,6 +21,7 @@ CatalogueCommands::CatalogueCommands(Session& session, MainScreen& screen, QObje
 void CatalogueCommands::save() {
   screen_.set_busy(true);
   session_.finish_shared_descriptions();
+  session_.take_newer_shared_descriptions();
   Catalogue& catalogue = session_.catalogue();
   const SaveOutcome saved = save_directory(catalogue, session_.typed_description());
   // DIR.GIL first: a sidecar that cannot be written never stops its save.
