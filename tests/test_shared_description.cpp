@@ -2,6 +2,7 @@
 // pictures' own metadata. exiftool is the independent reader and writer:
 // it writes the fixtures and reads what we write.
 
+#include "core/sharing/seen_shared_texts.h"
 #include "core/sharing/shared_description.h"
 #include "core/sharing/xmp_packet.h"
 #include "support/picture_kind_fixtures.h"
@@ -147,6 +148,8 @@ class TestSharedDescription : public QObject {
   void exiftool_reads_what_we_write();
   void reads_what_exiftool_wrote();
   void merge_keeps_other_properties();
+  void writes_the_sidecar_the_text_came_from_data();
+  void writes_the_sidecar_the_text_came_from();
   void unchanged_data();
   void unchanged();
   void failed_writes_change_nothing();
@@ -160,6 +163,8 @@ class TestSharedDescription : public QObject {
   void existing_sidecars();
   void reads_in_parallel();
   void reads_heif_metadata();
+  void seen_texts_are_kept_between_runs();
+  void source_stamp_sees_every_write();
 };
 
 // Each row puts its texts where exiftool writes them: the sidecars, and the
@@ -311,6 +316,50 @@ void TestSharedDescription::merge_keeps_other_properties() {
   struct stat st;
   QCOMPARE(::stat(QFile::encodeName(sidecar).constData(), &st), 0);
   QCOMPARE(st.st_mode & 0777, mode_t(0640));
+}
+
+void TestSharedDescription::writes_the_sidecar_the_text_came_from_data() {
+  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<QString>("written");
+  QTest::newRow("only NAME.xmp") << QStringList{"p.jpg", "p.xmp"} << "p.xmp";
+  QTest::newRow("no sidecar") << QStringList{"p.jpg"} << "p.jpg.xmp";
+  QTest::newRow("both") << QStringList{"p.jpg", "p.jpg.xmp", "p.xmp"} << "p.jpg.xmp";
+  // Another picture reads that NAME.xmp too: it is not this one's to change.
+  QTest::newRow("NAME.xmp of two pictures") << QStringList{"p.jpg", "p.cr2", "p.xmp"}
+                                            << "p.jpg.xmp";
+}
+
+// The edit goes where it was read from, merged: no second sidecar of ours
+// says something else.
+void TestSharedDescription::writes_the_sidecar_the_text_came_from() {
+  QFETCH(QStringList, files);
+  QFETCH(QString, written);
+  QTemporaryDir dir;
+  for (const QString& name : files) {
+    const QString path = dir.filePath(name);
+    if (name.endsWith(QStringLiteral(".xmp")))
+      exiftool({QStringLiteral("-q"), QStringLiteral("-XMP-dc:Description=old"),
+                QStringLiteral("-XMP-xmp:Rating=3"), QStringLiteral("-XMP-dc:Subject=kept"),
+                QStringLiteral("-o"), path});
+    else
+      QVERIFY(write_jpeg(path));
+  }
+  const QString picture = dir.filePath(QStringLiteral("p.jpg"));
+  const auto outcome = write_sidecar_description(picture, QStringLiteral("new"));
+  QCOMPARE(outcome.kind, SidecarWriteKind::Written);
+  QCOMPARE(outcome.path, dir.filePath(written));
+  QCOMPARE(exiftool_value(outcome.path, QStringLiteral("XMP-dc:Description")),
+           QStringLiteral("new"));
+  QCOMPARE(read_shared_description(picture).text, QStringLiteral("new"));
+  QStringList expected = files;
+  if (!expected.contains(written)) expected.append(written);
+  expected.sort();
+  QCOMPARE(entries(dir.path()), expected);
+  if (files.contains(written)) {
+    QCOMPARE(exiftool_value(outcome.path, QStringLiteral("XMP-xmp:Rating")), QStringLiteral("3"));
+    QCOMPARE(exiftool_value(outcome.path, QStringLiteral("XMP-dc:Subject")),
+             QStringLiteral("kept"));
+  }
 }
 
 void TestSharedDescription::unchanged_data() {
@@ -552,6 +601,62 @@ void TestSharedDescription::reads_heif_metadata() {
   QCOMPARE(write_sidecar_description(xmp_heic, QStringLiteral("new")).kind,
            SidecarWriteKind::Written);
   QCOMPARE(checksum(xmp_heic), before);
+}
+
+// What was seen comes back as kept, for its own directory only; a line
+// that is not whole is passed over, the others stay.
+void TestSharedDescription::seen_texts_are_kept_between_runs() {
+  QTemporaryDir state;
+  const QString root = state.filePath(QStringLiteral("vandrel"));
+  const QString dir = QStringLiteral("/pics/Ein Ordner/");
+  const QByteArray key_a = text_key(QStringLiteral("a"));
+  const SeenSharedText a{"1:2:3:4/-/-", key_a, key_a};
+  const SeenSharedText b{"5:6:7:8/-/-", {}, text_key(QStringLiteral("b"))};
+  {
+    SeenSharedTexts seen(root);
+    seen.open(dir);
+    seen.set(QStringLiteral("A B.JPG"), a);
+    seen.set(QStringLiteral("ÄRØ.JPG"), b);
+    seen.set(QStringLiteral("GONE.JPG"), a);
+    QVERIFY(seen.keep({QStringLiteral("A B.JPG"), QStringLiteral("ÄRØ.JPG")}));
+  }
+  SeenSharedTexts again(root);
+  again.open(dir);
+  QCOMPARE(again.records().size(), 2);
+  QCOMPARE(*again.find(QStringLiteral("A B.JPG")), a);
+  QCOMPARE(*again.find(QStringLiteral("ÄRØ.JPG")), b);
+  struct stat st;
+  const QString folder = QFileInfo(again.path_for(dir)).absolutePath();
+  QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+  QCOMPARE(st.st_mode & 0777, mode_t(0700));
+
+  again.open(QStringLiteral("/pics/other/"));
+  QVERIFY(again.records().isEmpty());
+
+  // A digit changed in a stamp still looks like a stamp.
+  QByteArray bytes = read_bytes(again.path_for(dir));
+  bytes.replace(QByteArray(" 1:2:3:4/-/- "), QByteArray(" 1:2:3:5/-/- "));
+  QVERIFY(write_bytes(again.path_for(dir), bytes));
+  again.open(dir);
+  QCOMPARE(again.records().size(), 1);
+  QVERIFY(again.find(QStringLiteral("ÄRØ.JPG")));
+}
+
+// A write that keeps size and modification time (exiftool -P) still shows.
+void TestSharedDescription::source_stamp_sees_every_write() {
+  QTemporaryDir dir;
+  const QString picture = dir.filePath(QStringLiteral("p.jpg"));
+  QVERIFY(write_jpeg(picture));
+  exiftool({QStringLiteral("-q"), QStringLiteral("-XMP-dc:Description=one"), QStringLiteral("-o"),
+            picture + QStringLiteral(".xmp")});
+  const QByteArray before = source_stamp(picture);
+  QCOMPARE(source_stamp(picture), before);
+  exiftool({QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("-overwrite_original"),
+            QStringLiteral("-XMP-dc:Description=two"), picture + QStringLiteral(".xmp")});
+  QVERIFY(source_stamp(picture) != before);
+  const QByteArray after_sidecar = source_stamp(picture);
+  QVERIFY(write_bytes(dir.filePath(QStringLiteral("p.xmp")), "x"));
+  QVERIFY(source_stamp(picture) != after_sidecar);
 }
 
 QTEST_GUILESS_MAIN(TestSharedDescription)

@@ -11,6 +11,8 @@
 #include "core/catalogue/save_and_delete.h"
 #include "core/display/entry_order.h"
 #include "core/platform/text_file.h"
+#include "core/recovery/recovery_journal.h"
+#include "core/sharing/seen_shared_texts.h"
 #include "gui/catalogue/catalogue_commands.h"
 #include "gui/catalogue/catalogue_texts.h"
 #include "gui/common/notice_window.h"
@@ -107,6 +109,11 @@ class SharedDir {
     return 0;
   }
   QString desc(const QString& name) { return catalogue().file_desc(cell(name)); }
+  // Steps to an entry as the window does: the box then shows its text.
+  void go_to(const QString& name) {
+    screen_->show_entry(cell(name), entry_order::kNavigate);
+    session_->set_typed_description(desc(name));
+  }
 
   FakeLibrary library;
 
@@ -140,6 +147,21 @@ ino_t inode(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// Another program writes a description into a sidecar or a picture.
+void write_elsewhere(const QString& file, const QString& text) {
+  QCOMPARE(exiftool({"-q", "-overwrite_original", "-XMP-dc:Description=" + text, file}),
+           QByteArray());
+}
+
+QString saved_text(const SharedDir& d, const QString& name) {
+  return description_file::parse_text(read_text(d.pic("DIR.GIL")).value_or(QString())).value(name);
+}
+
+// Where what was seen of a directory's pictures is kept.
+QString seen_file(Catalogue& catalogue) {
+  return SeenSharedTexts(default_state_root()).path_for(catalogue.journal_dir());
+}
+
 QAction* share_item(MainWindowFixture& f) { return f.action(QStringLiteral("share_descriptions")); }
 
 }  // namespace
@@ -168,6 +190,13 @@ class TestSharedDescriptionsInCatalogue : public QObject {
   void save_writes_the_sidecars_that_differ();
   void sidecars_that_cannot_be_written();
   void delete_and_copy_take_the_sidecars_along();
+  void copy_takes_only_xmp_files_with_their_mode();
+  void a_text_written_elsewhere_later_wins_data();
+  void a_text_written_elsewhere_later_wins();
+  void a_text_typed_here_wins_over_a_later_one();
+  void without_what_was_seen_nothing_is_replaced_data();
+  void without_what_was_seen_nothing_is_replaced();
+  void a_line_beginning_with_at_reaches_the_sidecar_as_typed();
 
  private:
   QTemporaryDir home_;
@@ -577,6 +606,181 @@ void TestSharedDescriptionsInCatalogue::delete_and_copy_take_the_sidecars_along(
   QCOMPARE(read_bytes(trash + "/B.JPG.xmp"), QByteArray("<x:xmpmeta xmlns:x='adobe:ns:meta/'>old</x:xmpmeta>"));
   QVERIFY(QFileInfo::exists(trash + "/B.xmp"));
   QVERIFY(QFileInfo::exists(trash + "/B.JPG"));
+}
+
+// A sidecar that is a link to a private file elsewhere stays behind, and
+// the notice says so; a file that is no XMP stays too; an XMP file keeps
+// who may read it.
+void TestSharedDescriptionsInCatalogue::copy_takes_only_xmp_files_with_their_mode() {
+  SharedDir d(true, {"A.JPG", "B.JPG"});
+  QTemporaryDir elsewhere;
+  const QByteArray secret = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>private</x:xmpmeta>";
+  const QString private_file = elsewhere.filePath(QStringLiteral("private.xmp"));
+  QVERIFY(write_bytes(private_file, secret));
+  QVERIFY(::chmod(QFile::encodeName(private_file).constData(), 0600) == 0);
+  QVERIFY(QFile::link(private_file, d.pic("A.JPG.xmp")));
+  QVERIFY(write_bytes(d.pic("B.JPG.xmp"), "<x:xmpmeta xmlns:x='adobe:ns:meta/'>mine</x:xmpmeta>"));
+  QVERIFY(::chmod(QFile::encodeName(d.pic("B.JPG.xmp")).constData(), 0600) == 0);
+  QVERIFY(write_bytes(d.pic("B.xmp"), "not XMP at all"));
+  const QString copies = d.pics() + QStringLiteral("/copies");
+  QVERIFY(QDir().mkdir(copies));
+  d.open();
+
+  d.screen().show_entry(d.cell("A.JPG"), entry_order::kNavigate);
+  const CopyOutcome linked = copy_current_picture(d.catalogue(), copies);
+  QCOMPARE(linked.kind, CopyKind::SidecarIsLink);
+  QVERIFY2(notice_text(linked).contains(QStringLiteral("is a link")),
+           qPrintable(notice_text(linked)));
+  QCOMPARE(entries(copies), QStringList{"A.JPG"});
+
+  d.screen().show_entry(d.cell("B.JPG"), entry_order::kNavigate);
+  // A file that is no XMP is no sidecar: nothing is missing.
+  QCOMPARE(copy_current_picture(d.catalogue(), copies).kind, CopyKind::Copied);
+  QCOMPARE(entries(copies), (QStringList{"A.JPG", "B.JPG", "B.JPG.xmp"}));
+  QCOMPARE(read_bytes(copies + "/B.JPG.xmp"), read_bytes(d.pic("B.JPG.xmp")));
+  struct stat st {};
+  QCOMPARE(::stat(QFile::encodeName(copies + "/B.JPG.xmp").constData(), &st), 0);
+  QCOMPARE(st.st_mode & 07777, mode_t(0600));
+}
+
+void TestSharedDescriptionsInCatalogue::a_text_written_elsewhere_later_wins_data() {
+  QTest::addColumn<bool>("in_picture");  // else in the sidecar
+  QTest::addColumn<bool>("reopened");    // before the next Save
+  QTest::newRow("sidecar, reopened") << false << true;
+  QTest::newRow("sidecar, same run") << false << false;
+  QTest::newRow("picture, reopened") << true << true;
+  QTest::newRow("picture, same run") << true << false;
+}
+
+// A text saved here, then changed by another program: no later Save puts
+// the old one back, and the directory takes the new one as from outside.
+void TestSharedDescriptionsInCatalogue::a_text_written_elsewhere_later_wins() {
+  QFETCH(bool, in_picture);
+  QFETCH(bool, reopened);
+  SharedDir d(true, {"X.JPG", "Y.JPG"});
+  d.session().shared_reader().set_read_one(read_shared_description);
+  const QString changed = in_picture ? d.pic("Y.JPG") : d.pic("Y.JPG.xmp");
+  if (in_picture) write_elsewhere(d.pic("Y.JPG"), QStringLiteral("old"));
+  d.open();
+  d.session().finish_shared_descriptions();
+  d.go_to(QStringLiteral("Y.JPG"));
+  if (!in_picture) d.session().set_typed_description(QStringLiteral("old"));
+  QCOMPARE(d.session().typed_description(), QStringLiteral("old"));
+  d.commands().save();
+  QCOMPARE(saved_text(d, "Y.JPG"), QStringLiteral("old"));
+  QCOMPARE(QFileInfo::exists(d.pic("Y.JPG.xmp")), !in_picture);
+
+  write_elsewhere(changed, QStringLiteral("new"));
+  if (reopened) {
+    d.open();
+    d.session().finish_shared_descriptions();
+    QCOMPARE(d.desc("Y.JPG"), QStringLiteral("new"));
+    QVERIFY(!edited_since_read(d.catalogue(), d.cell("Y.JPG")));
+  }
+  d.go_to(QStringLiteral("X.JPG"));
+  d.session().set_typed_description(QStringLiteral("another picture"));
+  d.commands().save();
+  QCOMPARE(d.screen().notices.last(), QStringLiteral("Your Information has been saved."));
+  QCOMPARE(description_in(changed), QStringLiteral("new"));
+  QCOMPARE(QFileInfo::exists(d.pic("Y.JPG.xmp")), !in_picture);
+  // The Save took it in, as from another window.
+  QCOMPARE(saved_text(d, "Y.JPG"), QStringLiteral("new"));
+  QCOMPARE(d.desc("Y.JPG"), QStringLiteral("new"));
+  QVERIFY(!edited_since_read(d.catalogue(), d.cell("Y.JPG")));
+  QCOMPARE(saved_text(d, "X.JPG"), QStringLiteral("another picture"));
+  // The record is the program's own, private, and not among the pictures.
+  QCOMPARE(entries(d.pics()),
+           in_picture ? QStringList({"DIR.GIL", "X.JPG", "X.JPG.xmp", "Y.JPG"})
+                      : QStringList({"DIR.GIL", "X.JPG", "X.JPG.xmp", "Y.JPG", "Y.JPG.xmp"}));
+  struct stat st {};
+  QCOMPARE(::lstat(QFile::encodeName(seen_file(d.catalogue())).constData(), &st), 0);
+  QVERIFY(S_ISREG(st.st_mode));
+  QCOMPARE(st.st_mode & 0777, mode_t(0600));
+}
+
+// As with two windows: a later text reaches the box where nothing was
+// typed, and what is typed here over a later text wins.
+void TestSharedDescriptionsInCatalogue::a_text_typed_here_wins_over_a_later_one() {
+  SharedDir d(true, {"Y.JPG"});
+  d.session().shared_reader().set_read_one(read_shared_description);
+  d.open();
+  d.session().set_typed_description(QStringLiteral("old"));
+  d.commands().save();
+  write_elsewhere(d.pic("Y.JPG.xmp"), QStringLiteral("new"));
+  d.commands().save();
+  QCOMPARE(d.session().typed_description(), QStringLiteral("new"));
+  QCOMPARE(saved_text(d, "Y.JPG"), QStringLiteral("new"));
+  QCOMPARE(description_in(d.pic("Y.JPG.xmp")), QStringLiteral("new"));
+
+  write_elsewhere(d.pic("Y.JPG.xmp"), QStringLiteral("newer"));
+  d.session().set_typed_description(QStringLiteral("typed here"));
+  d.commands().save();
+  QCOMPARE(description_in(d.pic("Y.JPG.xmp")), QStringLiteral("typed here"));
+  QCOMPARE(saved_text(d, "Y.JPG"), QStringLiteral("typed here"));
+}
+
+void TestSharedDescriptionsInCatalogue::without_what_was_seen_nothing_is_replaced_data() {
+  QTest::addColumn<QString>("record");
+  QTest::newRow("missing") << "missing";
+  QTest::newRow("damaged") << "damaged";
+  QTest::newRow("a link") << "link";
+}
+
+// Without a sound record of what was seen, neither side's text is lost:
+// DIR.GIL's is shown and kept, the other program's stays in its sidecar.
+void TestSharedDescriptionsInCatalogue::without_what_was_seen_nothing_is_replaced() {
+  QFETCH(QString, record);
+  SharedDir d(true, {"X.JPG", "Y.JPG"});
+  d.session().shared_reader().set_read_one(read_shared_description);
+  d.open();
+  d.go_to(QStringLiteral("Y.JPG"));
+  d.session().set_typed_description(QStringLiteral("ours"));
+  d.commands().save();
+  const QString file = seen_file(d.catalogue());
+  QVERIFY(QFileInfo(file).isFile());
+  write_elsewhere(d.pic("Y.JPG.xmp"), QStringLiteral("theirs"));
+  if (record == "missing") {
+    QVERIFY(QFile::remove(file));
+  } else if (record == "damaged") {
+    QByteArray bytes = read_bytes(file);
+    for (qsizetype i = 10; i < bytes.size(); i += 7) bytes[i] = char(0xFF);
+    QVERIFY(write_bytes(file, bytes));
+  } else {
+    // Followed, it would give the records.
+    QVERIFY(QFile::rename(file, file + ".real") && QFile::link(file + ".real", file));
+  }
+  d.open();
+  d.session().finish_shared_descriptions();
+  QCOMPARE(d.desc("Y.JPG"), QStringLiteral("ours"));
+  d.go_to(QStringLiteral("X.JPG"));
+  d.session().set_typed_description(QStringLiteral("another picture"));
+  d.commands().save();
+  QCOMPARE(description_in(d.pic("Y.JPG.xmp")), QStringLiteral("theirs"));
+  QCOMPARE(saved_text(d, "Y.JPG"), QStringLiteral("ours"));
+  QCOMPARE(description_in(d.pic("X.JPG.xmp")), QStringLiteral("another picture"));
+}
+
+// DIR.GIL keeps such a line with a blank in front; the sidecar has it as
+// typed, and later Saves leave it alone.
+void TestSharedDescriptionsInCatalogue::a_line_beginning_with_at_reaches_the_sidecar_as_typed() {
+  SharedDir d(true, {"A.JPG"});
+  d.session().shared_reader().set_read_one(read_shared_description);
+  const QString typed = QStringLiteral("@home\nsecond line\n@work");
+  d.open();
+  d.session().set_typed_description(typed);
+  d.commands().save();
+  QCOMPARE(description_in(d.pic("A.JPG.xmp")), typed);
+  QCOMPARE(read_text(d.pic("DIR.GIL")).value_or(QString()).split(QStringLiteral("\r\n")).mid(0, 4),
+           (QStringList{"@A.JPG", " @home", "second line", " @work"}));
+
+  const ino_t written = inode(d.pic("A.JPG.xmp"));
+  for (int i = 0; i < 2; ++i) {
+    d.open();
+    d.session().finish_shared_descriptions();
+    d.commands().save();
+    QCOMPARE(inode(d.pic("A.JPG.xmp")), written);
+    QCOMPARE(description_in(d.pic("A.JPG.xmp")), typed);
+  }
 }
 
 QTEST_MAIN(TestSharedDescriptionsInCatalogue)

@@ -2,6 +2,7 @@
 
 #include "core/common/deferred_action.h"
 #include "core/display/entry_order.h"
+#include "core/recovery/recovery_journal.h"
 
 namespace vandrel {
 
@@ -9,6 +10,7 @@ Session::Session(const QString& settings_dir, QObject* action_owner)
     : files_(settings_dir),
       settings_(load_settings(files_)),
       actions_(MainActions::create(action_owner ? action_owner : this)),
+      seen_shared_texts_(default_state_root()),
       // The event loop sends posted events, the load's paint among them,
       // before it runs a timer that is due; an interval of 0 never fires.
       start_shared_reading_(new DeferredAction(QStringLiteral("read_shared_descriptions"), 1,
@@ -17,6 +19,10 @@ Session::Session(const QString& settings_dir, QObject* action_owner)
   catalogue_.set_shares_descriptions(settings_.share_descriptions);
   connect(&shared_reader_, &SharedDescriptionReader::arrived, this,
           &Session::take_shared_description);
+  connect(&shared_reader_, &SharedDescriptionReader::seen, this,
+          [this](const QString& name, const SeenSharedText& seen) {
+            seen_shared_texts_.set(name, seen);
+          });
 }
 
 void Session::set_dir_text(const QString& dir) {
@@ -49,10 +55,14 @@ void Session::set_share_descriptions(bool on) {
 
 void Session::read_shared_descriptions() {
   start_shared_reading_->disarm();
-  if (settings_.share_descriptions)
-    shared_reader_.start(catalogue_);
-  else
+  if (settings_.share_descriptions) {
+    // What was seen when this directory was last saved, not what this run
+    // saw since: the catalogue holds DIR.GIL's texts again.
+    seen_shared_texts_.open(catalogue_.journal_dir());
+    shared_reader_.start(catalogue_, seen_shared_texts_);
+  } else {
     shared_reader_.stop();
+  }
 }
 
 void Session::read_shared_descriptions_after_paint() {
@@ -70,15 +80,23 @@ void Session::finish_shared_descriptions() {
   shared_reader_.finish();
 }
 
-void Session::take_shared_description(int cell, const QString& name, const QString& text) {
+void Session::take_newer_shared_descriptions() {
+  if (!settings_.share_descriptions || !catalogue_.is_viewing()) return;
+  finish_shared_descriptions();
+  // This run's records, not those on disk: it may have seen more since.
+  if (seen_shared_texts_.dir() != catalogue_.journal_dir()) return;
+  shared_reader_.start_changed(catalogue_, seen_shared_texts_);
+  shared_reader_.finish();
+}
+
+void Session::take_shared_description(int cell, const QString& name, const QString& held,
+                                      const QString& text) {
   // The entry may have been deleted or typed into meanwhile: a text of the
   // person's own stays.
-  if (catalogue_.file_name(cell) != name ||
-      catalogue_.file_desc(cell) != Catalogue::kDefaultDescription)
-    return;
+  if (catalogue_.file_name(cell) != name || catalogue_.file_desc(cell) != held) return;
   catalogue_.take_shared_description(cell, text);
   if (cell == catalogue_.cur_index() && catalogue_.current_name() == name &&
-      typed_description_ == Catalogue::kDefaultDescription) {
+      typed_description_ == held) {
     typed_description_ = text;
     emit current_description_arrived();
   }

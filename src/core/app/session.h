@@ -71,8 +71,15 @@ class Session : public QObject {
   // Waits until every such text is in the catalogue (a search, a Save or
   // an export needs them all), starting first a reading still due.
   void finish_shared_descriptions();
+  // Before a Save: takes in the texts other programs wrote since they were
+  // last seen, for the entries not edited here since (the box too, when it
+  // shows one and nothing was typed), so that the Save writes them into
+  // DIR.GIL rather than back over them.
+  void take_newer_shared_descriptions();
   DeferredAction* shared_reading_action() const { return start_shared_reading_; }
   SharedDescriptionReader& shared_reader() { return shared_reader_; }
+  // What was last seen of the open directory's shared descriptions.
+  SeenSharedTexts& seen_shared_texts() { return seen_shared_texts_; }
 
   // The click mode, remembered in setclick.dat (a failed write changes
   // nothing for the run).
@@ -104,7 +111,8 @@ class Session : public QObject {
  private:
   template <typename T>
   void change_handoff(T Handoff::*field, T value);
-  void take_shared_description(int cell, const QString& name, const QString& text);
+  void take_shared_description(int cell, const QString& name, const QString& held,
+                               const QString& text);
 
   SettingsFiles files_;
   Settings settings_;
@@ -116,6 +124,7 @@ class Session : public QObject {
   MainActions actions_;
   QSet<QString> kinds_hinted_;
   SharedDescriptionReader shared_reader_;
+  SeenSharedTexts seen_shared_texts_;
   DeferredAction* start_shared_reading_;
 };
 

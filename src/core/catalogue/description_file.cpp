@@ -131,6 +131,14 @@ QStringList stored_lines(QString desc) {
 
 QString as_stored(const QString& desc) { return shown_description(stored_lines(desc).join(u'\n')); }
 
+QString as_typed(QString desc) {
+  desc.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  QStringList lines = desc.split(u'\n');
+  for (QString& line : lines)
+    if (line.startsWith(QStringLiteral(" @"))) line.remove(0, 1);
+  return lines.join(u'\n');
+}
+
 QStringList compose(const Catalogue& catalogue, const QStringList& carried_blocks) {
   QStringList lines;
   const int n = catalogue.count();

@@ -40,6 +40,9 @@ QStringList raw_blocks(const QStringList& lines, const QStringList& names);
 QStringList stored_lines(QString desc);
 // The description as the file gives it back once saved.
 QString as_stored(const QString& desc);
+// A description as it was typed: line ends made "\n", and the blank that
+// stored_lines() puts before a line beginning with "@" taken away again.
+QString as_typed(QString desc);
 
 // The file's content for the catalogue: every entry not marked deleted, in
 // table order, then the carried-over blocks, then the end line.

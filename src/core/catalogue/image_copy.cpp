@@ -33,15 +33,25 @@ CopyOutcome copy_current_picture(const Catalogue& catalogue, const QString& targ
     return {kind, target_dir, 0, error};
   }
   QString sidecar_error;
+  bool link_left = false;
   QStringList brought;
   for (const QString& sidecar : sidecars) {
     const QString name_there = QFileInfo(sidecar).fileName();
+    // Read once, never through a link: what a link points to may be
+    // anyone's file, and the copy would show it to others.
+    const SidecarToCopy taken = read_sidecar_to_copy(sidecar);
     QString why;
-    if (copy_file_over(sidecar, with_trailing_slash(target_dir) + name_there, &why,
-                       Replaced::ToTrash))
-      brought.append(name_there);
-    else if (sidecar_error.isEmpty())
-      sidecar_error = why;
+    switch (taken.kind) {
+      case SidecarToCopy::Taken:
+        if (write_file_over(with_trailing_slash(target_dir) + name_there, taken.bytes,
+                            taken.mode, &why, Replaced::ToTrash))
+          brought.append(name_there);
+        break;
+      case SidecarToCopy::Link: link_left = true; break;
+      case SidecarToCopy::NotSidecar: break;
+      case SidecarToCopy::Unreadable: why = taken.error; break;
+    }
+    if (!why.isEmpty() && sidecar_error.isEmpty()) sidecar_error = why;
   }
   for (const QString& old : old_sidecars) {
     if (brought.contains(QFileInfo(old).fileName())) continue;
@@ -50,6 +60,7 @@ CopyOutcome copy_current_picture(const Catalogue& catalogue, const QString& targ
       sidecar_error = why;
   }
   if (!sidecar_error.isEmpty()) return {CopyKind::SidecarNotCopied, target_dir, 0, sidecar_error};
+  if (link_left) return {CopyKind::SidecarIsLink, target_dir};
   return {CopyKind::Copied, target_dir};
 }
 

@@ -1,12 +1,17 @@
 #include "core/catalogue/sidecar_files.h"
 
+#include "core/platform/descriptor_io.h"
 #include "core/platform/path_resolver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vandrel {
 
@@ -59,6 +64,43 @@ QStringList existing_sidecars(const QString& picture_path) {
   }
   out << by_name;
   return out;
+}
+
+bool looks_like_xmp(const QByteArray& bytes) {
+  auto marked = [](const QByteArray& b) {
+    return b.contains("<x:xmpmeta") || b.contains("<x:xapmeta") || b.contains("<rdf:RDF");
+  };
+  if (marked(bytes)) return true;
+  if (!bytes.contains('\0')) return false;
+  QByteArray narrow = bytes;
+  return marked(narrow.replace('\0', QByteArray()));
+}
+
+SidecarToCopy read_sidecar_to_copy(const QString& path) {
+  SidecarToCopy out;
+  const Descriptor fd(::open(QFile::encodeName(path).constData(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) {
+    out.kind = errno == ELOOP ? SidecarToCopy::Link : SidecarToCopy::Unreadable;
+    out.error = qt_error_string(errno);
+    return out;
+  }
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0)
+    return {SidecarToCopy::Unreadable, {}, 0, qt_error_string(errno)};
+  if (!S_ISREG(st.st_mode) || st.st_size > kMaxSidecarBytes) return out;
+  QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+  qsizetype got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {SidecarToCopy::Unreadable, {}, 0, qt_error_string(errno)};
+    if (n == 0) break;
+    got += n;
+  }
+  bytes.truncate(got);
+  if (!looks_like_xmp(bytes)) return out;
+  return {SidecarToCopy::Taken, bytes, unsigned(st.st_mode & 0777), {}};
 }
 
 }  // namespace vandrel

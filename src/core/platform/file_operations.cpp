@@ -1,5 +1,6 @@
 #include "core/platform/file_operations.h"
 
+#include "core/platform/descriptor_io.h"
 #include "core/platform/desktop_trash.h"
 #include "core/platform/path_resolver.h"
 
@@ -119,6 +120,37 @@ void sync_directory_of(const QByteArray& path) {
   ::close(fd);
 }
 
+// Puts the complete file beside the target in its place: over the old
+// entry, or after the old entry went to the trash.
+bool put_in_place(FileBeside& temp, const QString& to, bool exists, Replaced replaced,
+                  QString* error, CopyFault* fault) {
+  auto fail = [&](const QString& why, CopyFault what = CopyFault::Failed) {
+    if (error) *error = why;
+    if (fault) *fault = what;
+    return false;
+  };
+  const QByteArray native_to = QFile::encodeName(to);
+  if (replaced == Replaced::Overwritten) {
+    // rename(2) replaces a link itself, never the file it points to.
+    if (::rename(temp.name().constData(), native_to.constData()) != 0)
+      return fail(system_error());
+  } else {
+    // The old entry goes to the trash under its own name, so that restoring
+    // it brings back the name it had; only then does the complete copy take
+    // that name. No trash, no replacing.
+    if (exists) {
+      QString reason;
+      if (!move_to_desktop_trash(to, &reason))
+        return fail(reason, CopyFault::OldNotTrashed);
+    }
+    if (!rename_to_free_name(temp.name(), native_to))
+      return fail(system_error(), exists ? CopyFault::NotPlaced : CopyFault::Failed);
+  }
+  temp.placed();
+  sync_directory_of(native_to);
+  return true;
+}
+
 }  // namespace
 
 bool copy_file_over(const QString& source, const QString& target, QString* error,
@@ -158,25 +190,33 @@ bool copy_file_over(const QString& source, const QString& target, QString* error
   if (::fdatasync(out.handle()) != 0) return fail(system_error());
   out.close();
 
-  if (replaced == Replaced::Overwritten) {
-    // rename(2) replaces a link itself, never the file it points to.
-    if (::rename(temp.name().constData(), native_to.constData()) != 0)
-      return fail(system_error());
-  } else {
-    // The old entry goes to the trash under its own name, so that restoring
-    // it brings back the name it had; only then does the complete copy take
-    // that name. No trash, no replacing.
-    if (exists) {
-      QString reason;
-      if (!move_to_desktop_trash(to, &reason))
-        return fail(reason, CopyFault::OldNotTrashed);
-    }
-    if (!rename_to_free_name(temp.name(), native_to))
-      return fail(system_error(), exists ? CopyFault::NotPlaced : CopyFault::Failed);
+  return put_in_place(temp, to, exists, replaced, error, fault);
+}
+
+bool write_file_over(const QString& target, const QByteArray& content, unsigned mode,
+                     QString* error, Replaced replaced, CopyFault* fault) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    if (fault) *fault = CopyFault::Failed;
+    return false;
+  };
+  const QString to = QFileInfo(resolve_path(target)).absoluteFilePath();
+  const QByteArray native_to = QFile::encodeName(to);
+  struct stat old;
+  const bool exists = ::lstat(native_to.constData(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return fail(system_error(EISDIR));
+  // The same file is there already: nothing to write, nothing put aside.
+  if (exists && S_ISREG(old.st_mode) && qsizetype(old.st_size) == content.size()) {
+    QFile there(to);
+    if (there.open(QIODevice::ReadOnly) && there.readAll() == content) return true;
   }
-  temp.placed();
-  sync_directory_of(native_to);
-  return true;
+  FileBeside temp(native_to);
+  if (!temp.opened()) return fail(temp.error());
+  const Descriptor fd(temp.take_descriptor());
+  if (::fchmod(fd.get(), mode & 0777) != 0 || !write_all(fd.get(), content) ||
+      ::fdatasync(fd.get()) != 0)
+    return fail(system_error());
+  return put_in_place(temp, to, exists, replaced, error, fault);
 }
 
 bool make_directory(const QString& path) {

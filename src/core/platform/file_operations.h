@@ -37,6 +37,12 @@ enum class CopyFault {
 bool copy_file_over(const QString& source, const QString& target, QString* error = nullptr,
                     Replaced replaced = Replaced::Overwritten, CopyFault* fault = nullptr);
 
+// Writes `content` as the file `target`, placed as copy_file_over places a
+// copy, with exactly the permission bits `mode` (no set-id bits).
+bool write_file_over(const QString& target, const QByteArray& content, unsigned mode,
+                     QString* error = nullptr, Replaced replaced = Replaced::Overwritten,
+                     CopyFault* fault = nullptr);
+
 // Makes a directory (and its parents). True when it exists afterwards.
 bool make_directory(const QString& path);
 

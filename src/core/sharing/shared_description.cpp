@@ -2,6 +2,8 @@
 
 #include "core/sharing/camera_boilerplate.h"
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/description_file.h"
+#include "core/sharing/seen_shared_texts.h"
 #include "core/sharing/embedded_description.h"
 #include "core/sharing/xmp_packet.h"
 #include "core/platform/descriptor_io.h"
@@ -136,11 +138,18 @@ SharedDescription read_shared_description(const QString& picture_path) {
 }
 
 Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
-                                                    const QString& text) {
+                                                    const QString& text,
+                                                    const SidecarWriteRule& rule) {
   if (text.trimmed().isEmpty() || text.trimmed() == Catalogue::kDefaultDescription)
     return {SidecarWriteKind::Unchanged};
   const QString picture = on_disk(picture_path);
-  const QString sidecar = sidecar_paths(picture).first();
+  // The sidecar the text is read from: NAME.xmp where only that one is
+  // there, so that no second sidecar says something else.
+  const QStringList paths = sidecar_paths(picture);
+  const QStringList present = existing_sidecars(picture);
+  const QString sidecar =
+      paths.size() > 1 && !present.contains(paths[0]) && present.contains(paths[1]) ? paths[1]
+                                                                                      : paths[0];
   // No sidecar is left behind for a picture that is gone.
   if (!QFileInfo(picture).isFile()) return {SidecarWriteKind::Failed, sidecar, 0, system_error(ENOENT)};
   const QFileInfo where(sidecar);
@@ -164,8 +173,12 @@ Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
 
   // What other programs read for the picture now.
   const QString own = xmp::description_of(*data);
-  const QString now = !is_camera_boilerplate(own) ? own : read_shared_description(picture).text;
-  if (with_lf(now) == with_lf(text)) return {SidecarWriteKind::Unchanged, sidecar};
+  QString now = !is_camera_boilerplate(own) ? own : read_shared_description(picture).text;
+  if (is_camera_boilerplate(now)) now.clear();
+  if (description_file::as_stored(now) == description_file::as_stored(text))
+    return {SidecarWriteKind::Unchanged, sidecar};
+  if (!rule.edited && !now.isEmpty() && text_key(now) != rule.seen_outside)
+    return {SidecarWriteKind::OutsideKept, sidecar};
 
   const auto packet = xmp::packet_with_description(std::move(*data), with_lf(text));
   if (!packet) return {SidecarWriteKind::Failed, sidecar, 0, system_error(EBADMSG)};

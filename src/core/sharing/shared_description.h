@@ -40,22 +40,40 @@ SharedDescription read_shared_description(const QString& picture_path);
 // Whether a text is what a camera writes by itself, or blank.
 bool is_boilerplate_description(const QString& text);
 
-enum class SidecarWriteKind { Written, Unchanged, Failed };
+enum class SidecarWriteKind {
+  Written,
+  Unchanged,
+  OutsideKept,  // another program's text there is not ours to replace
+  Failed,
+};
 
-// Writes `text` as the x-default dc:description of NAME.EXT.xmp, keeping
-// every other property of an existing sidecar (other languages, subjects,
-// ratings, other programs' namespaces) and its mode; through a temporary
-// file in the same directory, synced and renamed, then the directory synced.
-// A sidecar that is a link is replaced by a file (what it points to is
-// merged, never written).
+// Which text another program wrote that a write may replace.
+struct SidecarWriteRule {
+  // Ours was edited since the picture was last seen: it wins over any.
+  bool edited = true;
+  // Else only the text last seen there (its text_key()), and an empty one.
+  QByteArray seen_outside;
+};
+
+// Writes `text` as the x-default dc:description of the picture's sidecar:
+// NAME.EXT.xmp, or NAME.xmp where only that one is there and no other
+// picture shares it. Every other property of an existing sidecar (other
+// languages, subjects, ratings, other programs' namespaces) and its mode
+// are kept; through a temporary file in the same directory, synced and
+// renamed, then the directory synced. A sidecar that is a link is replaced
+// by a file (what it points to is merged, never written).
 // Unchanged, with nothing written: an empty or blank text, "Enter
 // Description Here", or the text the sidecars or the picture already give
-// (line breaks compared as LF).
+// (compared as DIR.GIL would hold them).
+// OutsideKept, with nothing written: what they give now differs and `rule`
+// does not let it be replaced.
 // Failed (with path and system_error), with nothing changed: the picture is
-// not there, the directory cannot be written, or an existing sidecar cannot be read or merged
-// (too large, not XMP, a document type): it is kept rather than replaced.
+// not there, the directory cannot be written, or an existing sidecar cannot
+// be read or merged (too large, not XMP, a document type): it is kept
+// rather than replaced.
 // The picture itself is only ever read.
 Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
-                                                    const QString& text);
+                                                    const QString& text,
+                                                    const SidecarWriteRule& rule = {});
 
 }  // namespace vandrel

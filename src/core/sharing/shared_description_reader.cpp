@@ -18,7 +18,7 @@ SharedDescriptionReader::~SharedDescriptionReader() {
   future_.waitForFinished();
 }
 
-void SharedDescriptionReader::start(const Catalogue& catalogue) {
+void SharedDescriptionReader::start(const Catalogue& catalogue, const SeenSharedTexts& seen) {
   stop();
   QList<Wanted> wanted;
   const int n = catalogue.count();
@@ -28,19 +28,69 @@ void SharedDescriptionReader::start(const Catalogue& catalogue) {
     const int k = (first - 1 + i) % n + 1;
     const QString name = catalogue.file_name(k);
     if (name.isEmpty() || name == Catalogue::kDeletedMarker) continue;
-    if (catalogue.file_desc(k) != Catalogue::kDefaultDescription) continue;
-    wanted.append({k, name, catalogue.disk_path_of(k)});
+    const SeenSharedText* before = seen.find(name);
+    wanted.append({k, name, catalogue.disk_path_of(k), catalogue.file_desc(k),
+                   before ? std::optional(*before) : std::nullopt});
   }
+  start(std::move(wanted));
+}
+
+void SharedDescriptionReader::start_changed(const Catalogue& catalogue,
+                                            const SeenSharedTexts& seen) {
+  stop();
+  QList<Wanted> wanted;
+  for (int k = 1, n = catalogue.count(); k <= n; ++k) {
+    const QString name = catalogue.file_name(k);
+    if (name.isEmpty() || name == Catalogue::kDeletedMarker) continue;
+    const SeenSharedText* before = seen.find(name);
+    // A text typed here wins, and one never seen is of unknown age.
+    if (!before || before->ours != text_key(catalogue.file_desc(k))) continue;
+    const QString picture = catalogue.disk_path_of(k);
+    if (before->stamp == source_stamp(picture)) continue;
+    wanted.append({k, name, picture, catalogue.file_desc(k), *before, true});
+  }
+  start(std::move(wanted));
+}
+
+void SharedDescriptionReader::start(QList<Wanted> wanted) {
   if (wanted.isEmpty()) return;
   handed_over_.assign(size_t(wanted.size()), false);
   const int generation = generation_;
   future_ = QtConcurrent::mapped(&pool_, std::move(wanted),
                                  [read = read_one_, generation](const Wanted& w) {
-                                   SharedDescription found = read(w.path);
-                                   if (is_boilerplate_description(found.text)) found.text.clear();
-                                   return Found{generation, w.cell, w.name, found.text};
+                                   Found found = check(read, w);
+                                   found.generation = generation;
+                                   return found;
                                  });
   watcher_.setFuture(future_);
+}
+
+SharedDescriptionReader::Found SharedDescriptionReader::check(const ReadOne& read,
+                                                              const Wanted& w) {
+  Found found{0, w.cell, w.name, w.held, {}, {}};
+  const QByteArray stamp = source_stamp(w.path);
+  const QByteArray ours = text_key(w.held);
+  const bool described = w.only_newer || w.held != Catalogue::kDefaultDescription;
+  if (described && (!w.before || w.before->stamp == stamp)) {
+    // Nothing changed since it was seen; or it never was, and DIR.GIL,
+    // the master, is not overruled by a text of unknown age: a Save
+    // leaves such a text where it is unless ours is edited.
+    found.seen = w.before ? *w.before : SeenSharedText{stamp, {}, ours};
+    return found;
+  }
+  QString text = read(w.path).text;
+  if (is_boilerplate_description(text)) text.clear();
+  const QByteArray outside = text_key(text);
+  if (!described || (!text.isEmpty() && outside != w.before->outside && outside != ours)) {
+    // Another program's text for a picture DIR.GIL leaves blank, or one
+    // written since we last saw the picture: newer than ours.
+    found.text = text;
+    found.seen = {stamp, outside, outside};
+  } else {
+    // Only touched, emptied, or saying what we say.
+    found.seen = {stamp, outside, outside == ours ? ours : w.before->ours};
+  }
+  return found;
 }
 
 void SharedDescriptionReader::stop() {
@@ -69,8 +119,9 @@ void SharedDescriptionReader::hand_over(int begin, int end) {
     if (handed_over_[size_t(i)]) continue;
     handed_over_[size_t(i)] = true;
     const Found found = future_.resultAt(i);
-    if (found.generation != generation_ || found.text.isEmpty()) continue;
-    emit arrived(found.cell, found.name, found.text);
+    if (found.generation != generation_) continue;
+    emit seen(found.name, found.seen);
+    if (!found.text.isEmpty()) emit arrived(found.cell, found.name, found.held, found.text);
   }
 }
 

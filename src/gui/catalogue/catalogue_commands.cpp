@@ -21,12 +21,14 @@ CatalogueCommands::CatalogueCommands(Session& session, MainScreen& screen, QObje
 void CatalogueCommands::save() {
   screen_.set_busy(true);
   session_.finish_shared_descriptions();
+  session_.take_newer_shared_descriptions();
   Catalogue& catalogue = session_.catalogue();
   const SaveOutcome saved = save_directory(catalogue, session_.typed_description());
   // DIR.GIL first: a sidecar that cannot be written never stops its save.
-  const SidecarSaveOutcome sidecars = saved.is(SaveKind::Saved) && catalogue.shares_descriptions()
-                                          ? write_sidecars(catalogue)
-                                          : SidecarSaveOutcome{SidecarSaveKind::Written};
+  const SidecarSaveOutcome sidecars =
+      saved.is(SaveKind::Saved) && catalogue.shares_descriptions()
+          ? write_sidecars(catalogue, session_.seen_shared_texts())
+          : SidecarSaveOutcome{SidecarSaveKind::Written};
   // The save took texts another window saved meanwhile: show the current one.
   const int cur = catalogue.cur_index();
   const QString name = catalogue.file_name(cur);

@@ -76,6 +76,10 @@ QString notice_text(const CopyOutcome& outcome) {
       return QStringLiteral("Your image has been copied to %1, but the file with its description "
                             "for other programs could not go along: %2")
           .arg(outcome.path, outcome.system_error);
+    case CopyKind::SidecarIsLink:
+      return QStringLiteral("Your image has been copied to %1; the file with its description "
+                            "for other programs is a link and was left behind.")
+          .arg(outcome.path);
   }
   return QString();
 }
