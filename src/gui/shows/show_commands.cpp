@@ -299,14 +299,26 @@ void ShowCommands::thumb_page(bool forward) {
   tnail_->set_buttons(paging_.forward_enabled(), paging_.backward_enabled());
 }
 
+void ShowCommands::redraw_thumbnails() {
+  if (!thumbnails_open()) return;
+  show_busy(tnail_);
+  fill_thumb_page(shown_page_);
+  show_arrow(tnail_);
+}
+
 void ShowCommands::fill_thumb_page(const ThumbPaging::Page& page) {
+  shown_page_ = page;
   // The names unchanged, every type, whatever the viewing flags say.
   // The pictures as the listing found them, so no name needs looking up.
   QStringList paths;
   for (int k = 1; k <= ThumbPaging::kSlots; ++k)
     if (!page[k - 1].isEmpty())
       paths.append(session_.catalogue().disk_path_of(paging_.thumb_base() + k - 1));
-  const QList<QImage> pictures = loader_.load(paths, tnail_->picture_size());
+  const bool keep_shape = session_.settings().thumbnails_keep_shape;
+  tnail_->set_keep_shape(keep_shape);
+  const QList<QImage> pictures =
+      loader_.load(paths, tnail_->picture_size(),
+                   keep_shape ? ThumbnailShape::Kept : ThumbnailShape::Stretched);
   qsizetype loaded = 0;
   for (int k = 1; k <= ThumbPaging::kSlots; ++k) {
     const QString& name = page[k - 1];

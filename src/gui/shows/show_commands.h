@@ -38,6 +38,8 @@ class ShowCommands : public QObject {
   void run_viewer_on_current();
   // A click on the main window's picture, by the click mode.
   void picture_clicked();
+  // The thumbnails' shape was chosen: the page shown is drawn again.
+  void redraw_thumbnails();
 
   // The windows, while they are open.
   SlideWindow* slide_window() const;
@@ -89,6 +91,7 @@ class ShowCommands : public QObject {
   QPointer<SlideDialog> slide_sec_;
   QPointer<SlideDialog> l_slide_;
   ThumbPaging paging_;
+  ThumbPaging::Page shown_page_;
   ListSlidePosition list_pos_;
   ShowPause pause_;
   ThumbnailLoader loader_;
