@@ -664,6 +664,12 @@ void TestMainWindow::fill_the_screen_restored_by_a_load() {
   f.load(f.pics());
   QCOMPARE(f.form().size(), QSize(1100, 800));
   QCOMPARE(place_of(f, "Command2").left(), 744 + growth(f));
+  // ... and keeps it in layout.dat when the window closes before the
+  // resizing has settled.
+  QVERIFY(f.deferred(QStringLiteral("resize_timer"))->is_armed());
+  f.form().close();
+  QCOMPARE(read_lines(f.work_path("layout.dat")).value(), (QStringList{"FILL", "SIZE 1100x800"}));
+  f.form().show();
 
   // The choice taken out of layout.dat from outside: the next load gives
   // the designed layout setscrn.dat names.

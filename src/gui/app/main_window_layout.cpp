@@ -81,8 +81,9 @@ void MainWindow::enter_fill(bool from_another_layout) {
     if (kept.maximised) setWindowState(windowState() | Qt::WindowMaximized);
   }
   place_for_fill();
-  // Choosing or restoring this layout is no resize to keep.
-  resize_timer_->disarm();
+  // The size this layout gives is no resize to keep; one the person made
+  // a moment ago still is.
+  if (from_another_layout) resize_timer_->disarm();
 }
 
 void MainWindow::place_for_fill() {
@@ -95,7 +96,8 @@ void MainWindow::place_for_fill() {
 void MainWindow::keep_fill_size() {
   resize_timer_->disarm();
   FillScreenChoice& kept = session_.settings().fill_screen;
-  if (!kept.chosen) return;
+  // A minimised window (a slide show's) keeps its size and its screen.
+  if (!kept.chosen || isMinimized()) return;
   display_->fit_to_new_screen();
   const bool maximised = windowState() & Qt::WindowMaximized;
   // A maximised window keeps the size it goes back to.
