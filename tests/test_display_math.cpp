@@ -9,6 +9,7 @@
 #include "core/display/screen_layout.h"
 #include "core/display/zoom_view.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <cmath>
@@ -27,6 +28,8 @@ class TestDisplayMath : public QObject {
   void steps();
   void restored_layout_data();
   void restored_layout();
+  void fill_layout_data();
+  void fill_layout();
   void zoom_data();
   void zoom();
   void zoom_keeps_the_point_under_the_pointer_data();
@@ -111,6 +114,48 @@ void TestDisplayMath::steps() {
   full.set_cur_index(1000);
   QVERIFY(!step_condition(full, Step::Forward));
   QVERIFY(step_condition(full, Step::Refresh));
+}
+
+void TestDisplayMath::fill_layout_data() {
+  QTest::addColumn<QSize>("client");
+  QTest::addColumn<int>("wide_width");
+  QTest::addColumn<QRect>("screen");
+  // The 800x600 client area: the controls stand exactly where that layout puts them.
+  QTest::newRow("800x600 window") << QSize(807, 581) << 807 << QRect(8, 8, 529, 565);
+  QTest::newRow("framed 800x600 window") << QSize(799, 560) << 799 << QRect(8, 8, 529, 544);
+  QTest::newRow("1920x1080 maximised") << QSize(1920, 1030) << 807 << QRect(8, 8, 1642, 1014);
+  QTest::newRow("1280x1000") << QSize(1280, 1000) << 807 << QRect(8, 8, 1002, 984);
+}
+
+// Fill the Screen: the 800x600 controls held to the right and top edges,
+// the image screen growing into the rest.
+void TestDisplayMath::fill_layout() {
+  QFETCH(QSize, client);
+  QFETCH(int, wide_width);
+  QFETCH(QRect, screen);
+  QCOMPARE(fill_image_screen(client, wide_width), screen);
+  const int shift = client.width() - wide_width;
+  const std::vector<ControlPlace> places = fill_places(client, wide_width);
+  QCOMPARE(places.size(), control_places(Layout::L800).size());
+  QMap<QString, QRect> at;
+  for (const ControlPlace& p : places) {
+    QVERIFY2(p.left >= 0 && p.top >= 0 && p.width >= 0 && p.height >= 0, p.name);
+    at[QString::fromLatin1(p.name)] = QRect(p.left, p.top, p.width, p.height);
+  }
+  QCOMPARE(at["Image_hole"], screen);
+  QCOMPARE(at["image_spot"], screen);
+  // 800x600 places moved by the growth in width; sizes and tops as that layout has them.
+  QCOMPARE(at["Command2"], QRect(744 + shift, 32, 49, 25));
+  QCOMPARE(at["Label14"], QRect(552 + shift, 64, 249, 33));
+  QCOMPARE(at["desc_hole"], QRect(544 + shift, 168, 249, 353));
+  QCOMPARE(at["search_button"], QRect(744 + shift, 528, 49, 17));
+  QCOMPARE(at["Check4"], QRect(696 + shift, 0, 97, 17));
+  // The controls keep their distance to the right edge and never meet the image screen.
+  QCOMPARE(client.width() - at["Command2"].right(), wide_width - 792);
+  for (const ControlPlace& p : places) {
+    const bool image_screen = qstrcmp(p.name, "Image_hole") == 0 || qstrcmp(p.name, "image_spot") == 0;
+    if (!image_screen) QVERIFY2(!at[p.name].intersects(screen), p.name);
+  }
 }
 
 void TestDisplayMath::restored_layout_data() {

@@ -7,6 +7,7 @@
 #include "gui/common/notice_window.h"
 #include "core/catalogue/catalogue.h"
 #include "core/display/current_picture.h"
+#include "core/display/fit_picture.h"
 #include "gui/display/image_display.h"
 #include "gui/display/picture_controls.h"
 #include "gui/export/page_copy_progress.h"
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +54,10 @@ class TestMainWindow : public QObject {
   void layout_commands_and_restore();
   void layout_not_written_changes_nothing_data();
   void layout_not_written_changes_nothing();
+  void fill_the_screen_follows_the_window();
+  void fill_the_screen_restored_by_a_load();
+  void fill_the_screen_not_written_changes_nothing_data();
+  void fill_the_screen_not_written_changes_nothing();
   void notices_replace_and_ok_resets_pointer();
   void notice_text_place_data();
   void notice_text_place();
@@ -88,7 +94,9 @@ void TestMainWindow::menu_items_data() {
       {"HTML", "Convert to &HTML", "Ctrl+H"},  {"TXT", "Convert to &TXT", "Ctrl+X"},
       {"eBrowser", "External &Browser", "F6"}, {"ImageView", "&Image Viewing", "F7"},
       {"sethtml", "&HTML settings", "F8"},     {"sixfour", "&640x480", "Ctrl+F6"},
-      {"eightsix", "&800x600", "Ctrl+F8"},     {"List_Add", "&Add to List", "Ctrl+A"},
+      {"eightsix", "&800x600", "Ctrl+F8"},     {"fill_screen", "&Fill the Screen", ""},
+      {"thumbnail_shape", "&Thumbnails Keep Their Shape", ""},
+      {"List_Add", "&Add to List", "Ctrl+A"},
       {"Load_list", "&Load a List", "Ctrl+O"}, {"list_save", "S&ave a List", "Ctrl+Z"},
       {"list_erase", "&Erase List", "Ctrl+R"}, {"List_HTML", "&Create HTML from List", "Ctrl+J"},
       {"list_slide", "&Slide Show from List", "Ctrl+S"},
@@ -536,6 +544,170 @@ void TestMainWindow::layout_not_written_changes_nothing() {
   QCOMPARE(f.form().size(), window);
   QCOMPARE(f.form().session().settings().screen_size, screen);
   QVERIFY(!f.deferred(QStringLiteral("refresh_timer"))->is_armed());
+}
+
+namespace {
+
+QRect place_of(MainWindowFixture& f, const char* name) {
+  return f.control(QString::fromLatin1(name))->geometry();
+}
+
+// How much wider the client area is than in the 800x600 window.
+int growth(MainWindowFixture& f) {
+  const int frame_width = f.form().frameGeometry().width() - f.form().width();
+  return f.form().centralWidget()->width() - (807 - frame_width);
+}
+
+bool sizable(const QWidget& w) {
+  return (w.windowFlags() & Qt::WindowMaximizeButtonHint) && w.minimumSize() != w.maximumSize();
+}
+
+}  // namespace
+
+// Fill the Screen: the controls hold to the window's right and top edges at
+// any size, the picture is fitted to the image screen that grows with the
+// window, and layout.dat keeps the choice and the window's last size.
+void TestMainWindow::fill_the_screen_follows_the_window() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("big.jpg"), 3000, 2000));
+  f.form().show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f.form()));
+  f.load(f.pics());
+  QVERIFY(!sizable(f.form()));
+
+  f.action(QStringLiteral("fill_screen"))->trigger();
+  // setscrn.dat keeps the designed layout to fall back to.
+  QCOMPARE(read_lines(f.work_path("setscrn.dat")).value(), QStringList{"800x600"});
+  QCOMPARE(read_lines(f.work_path("layout.dat")).value().first(), QStringLiteral("FILL"));
+  QVERIFY(f.action(QStringLiteral("fill_screen"))->isChecked());
+  QVERIFY(!f.action(QStringLiteral("eightsix"))->isChecked());
+  QVERIFY(!f.action(QStringLiteral("sixfour"))->isChecked());
+  QVERIFY(sizable(f.form()));
+  QVERIFY(f.form().isVisible());  // new window flags take it off the screen for a moment
+  QCOMPARE(f.form().minimumSize(), QSize(807, 605) - (f.form().frameGeometry().size() - f.form().size()));
+  QVERIFY(f.deferred(QStringLiteral("refresh_timer"))->is_armed());
+  f.deferred(QStringLiteral("refresh_timer"))->fire();
+
+  auto* hole = f.control<StretchImage>(QStringLiteral("Image_hole"));
+  auto* spot = f.control<PictureBox>(QStringLiteral("image_spot"));
+  for (const QSize size : {QSize(1000, 700), QSize(1700, 1100)}) {
+    f.form().resize(size);
+    QTRY_COMPARE(f.form().size(), size);
+    const QSize client = f.form().centralWidget()->size();
+    const int shift = growth(f);
+    QCOMPARE(place_of(f, "Command2"), QRect(744 + shift, 32, 49, 25));
+    QCOMPARE(place_of(f, "Check1"), QRect(552 + shift, 0, 137, 17));
+    QCOMPARE(place_of(f, "desc_hole"), QRect(544 + shift, 168, 249, 353));
+    QCOMPARE(place_of(f, "search_txt"), QRect(544 + shift, 528, 193, 19));
+    const QSize screen(529 + shift, client.height() - 16);
+    QCOMPARE(spot->geometry().topLeft(), QPoint(8, 8));
+    QVERIFY(f.form().centralWidget()->rect().contains(f.form().centralWidget()->childrenRect()));
+
+    // Once the resizing settles, the picture is fitted to the larger screen
+    // and the size is kept.
+    QVERIFY(f.deferred(QStringLiteral("resize_timer"))->is_armed());
+    f.deferred(QStringLiteral("resize_timer"))->fire();
+    QVERIFY(!f.deferred(QStringLiteral("resize_timer"))->is_armed());
+    QCOMPARE(hole->geometry(), QRect(QPoint(8, 8), to_pixels(fit_picture_size(
+                                                       QSizeF(3002, 2002), screen))));
+    QCOMPARE(hole->width(), screen.width());  // wider than tall: the full width
+    QCOMPARE(read_lines(f.work_path("layout.dat")).value(),
+             (QStringList{"FILL", QStringLiteral("SIZE %1x%2").arg(size.width()).arg(size.height())}));
+  }
+
+  // Actual Size with Fold cuts the picture to the larger screen.
+  // (Clicked in code: the window is wider than the test's virtual screen.)
+  f.control<QCheckBox>(QStringLiteral("Check3"))->click();
+  f.control<QCheckBox>(QStringLiteral("Check2"))->click();
+  f.deferred(QStringLiteral("refresh_timer"))->fire();
+  QCOMPARE(spot->size(), QSize(529 + growth(f), f.form().centralWidget()->height() - 16));
+
+  // Back to a designed layout: fixed again, the controls where it puts them,
+  // and layout.dat keeps only the size for the next time.
+  f.action(QStringLiteral("eightsix"))->trigger();
+  QVERIFY(!sizable(f.form()));
+  QVERIFY(!f.action(QStringLiteral("fill_screen"))->isChecked());
+  QCOMPARE(f.form().size(), QSize(807, 605) - (f.form().frameGeometry().size() - f.form().size()));
+  QCOMPARE(place_of(f, "Command2"), QRect(744, 32, 49, 25));
+  QCOMPARE(place_of(f, "Image_hole").topLeft(), QPoint(8, 8));
+  QCOMPARE(read_lines(f.work_path("layout.dat")).value(), QStringList{"SIZE 1700x1100"});
+  QCOMPARE(read_lines(f.work_path("setscrn.dat")).value(), QStringList{"800x600"});
+  f.load(f.pics());
+  QVERIFY(f.action(QStringLiteral("eightsix"))->isChecked());
+  QVERIFY(!sizable(f.form()));
+}
+
+// A load applies layout.dat as it applies setscrn.dat: the window takes the
+// size kept (no larger than the screen), maximised when it was.
+void TestMainWindow::fill_the_screen_restored_by_a_load() {
+  MainWindowFixture f;
+  QVERIFY(make_picture(f.pics("a.jpg"), 20, 20));
+  QVERIFY(replace_file_lines(f.work_path("setscrn.dat"), {"800x600"}));
+  QVERIFY(replace_file_lines(f.work_path("layout.dat"), {"fill", "size 900x640"}));
+  f.form().show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f.form()));
+  QVERIFY(!sizable(f.form()));  // nothing is read before the first load, as designed
+  f.load(f.pics());
+  QVERIFY(f.action(QStringLiteral("fill_screen"))->isChecked());
+  QVERIFY(!f.action(QStringLiteral("eightsix"))->isChecked());
+  QVERIFY(sizable(f.form()));
+  QCOMPARE(f.form().session().settings().screen_size, QStringLiteral("800x600"));
+  const QSize frame = f.form().frameGeometry().size() - f.form().size();
+  const QSize room = f.form().screen()->availableGeometry().size() - frame;
+  QTRY_COMPARE(f.form().size(), QSize(900, 640).boundedTo(room).expandedTo(f.form().minimumSize()));
+  QCOMPARE(place_of(f, "Command2").left(), 744 + growth(f));
+  QVERIFY(!f.deferred(QStringLiteral("resize_timer"))->is_armed());
+
+  // A later load keeps the size the person gave the window meanwhile.
+  f.form().resize(1100, 800);
+  QTRY_COMPARE(f.form().size(), QSize(1100, 800));
+  f.load(f.pics());
+  QCOMPARE(f.form().size(), QSize(1100, 800));
+  QCOMPARE(place_of(f, "Command2").left(), 744 + growth(f));
+  // ... and keeps it in layout.dat when the window closes before the
+  // resizing has settled.
+  QVERIFY(f.deferred(QStringLiteral("resize_timer"))->is_armed());
+  f.form().close();
+  QCOMPARE(read_lines(f.work_path("layout.dat")).value(), (QStringList{"FILL", "SIZE 1100x800"}));
+  f.form().show();
+
+  // The choice taken out of layout.dat from outside: the next load gives
+  // the designed layout setscrn.dat names.
+  QVERIFY(replace_file_lines(f.work_path("layout.dat"), {"SIZE 1100x800"}));
+  f.load(f.pics());
+  QVERIFY(f.action(QStringLiteral("eightsix"))->isChecked());
+  QVERIFY(!sizable(f.form()));
+  QCOMPARE(place_of(f, "Command2"), QRect(744, 32, 49, 25));
+}
+
+void TestMainWindow::fill_the_screen_not_written_changes_nothing_data() {
+  QTest::addColumn<QString>("held");
+  QTest::addColumn<QString>("layout_dat");
+  // setscrn.dat failing after layout.dat was written puts layout.dat back.
+  QTest::newRow("setscrn.dat held open") << "setscrn.dat" << "SIZE 1000x700";
+  QTest::newRow("layout.dat held open") << "layout.dat" << "SIZE 1000x700";
+}
+
+void TestMainWindow::fill_the_screen_not_written_changes_nothing() {
+  QFETCH(QString, held);
+  QFETCH(QString, layout_dat);
+  MainWindowFixture f;
+  QVERIFY(replace_file_lines(f.work_path("layout.dat"), {layout_dat}));
+  f.action(QStringLiteral("eightsix"))->trigger();
+  f.deferred(QStringLiteral("refresh_timer"))->fire();
+  const QSize window = f.form().size();
+  {
+    OpenFileGuard guard(f.work_path(held));
+    f.action(QStringLiteral("fill_screen"))->trigger();
+  }
+  QCOMPARE(f.form().notice_text(), QStringLiteral("Please close other Windows in Vandrel First."));
+  QVERIFY(!f.action(QStringLiteral("fill_screen"))->isChecked());
+  QVERIFY(f.action(QStringLiteral("eightsix"))->isChecked());
+  QVERIFY(!sizable(f.form()));
+  QCOMPARE(f.form().size(), window);
+  QVERIFY(!f.deferred(QStringLiteral("refresh_timer"))->is_armed());
+  QCOMPARE(read_lines(f.work_path("layout.dat")).value(), QStringList{layout_dat});
+  QCOMPARE(read_lines(f.work_path("setscrn.dat")).value(), QStringList{"800x600"});
 }
 
 void TestMainWindow::notices_replace_and_ok_resets_pointer() {

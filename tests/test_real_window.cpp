@@ -8,6 +8,7 @@
 #include "gui/display/picture_controls.h"
 #include "support/main_window_fixture.h"
 #include "support/picture_fixtures.h"
+#include "core/platform/text_file.h"
 
 #include <QGuiApplication>
 #include <QMimeData>
@@ -28,6 +29,7 @@ class TestRealWindow : public QObject {
   void layouts_size_the_whole_window_data();
   void layouts_size_the_whole_window();
   void wheel_and_drop_reach_the_window();
+  void fill_the_screen_sizable_and_maximised();
 };
 
 void TestRealWindow::initTestCase() {
@@ -118,6 +120,71 @@ void TestRealWindow::wheel_and_drop_reach_the_window() {
   QVERIFY(f.deferred(QStringLiteral("Timer1"))->is_armed());
   f.deferred(QStringLiteral("Timer1"))->fire();
   QCOMPARE(f.form().session().catalogue().file_name(1), QStringLiteral("X.BMP"));
+}
+
+namespace {
+
+// What the window manager lets the person do with a window.
+QString allowed_actions(const QWidget& w) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()),
+                                        QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+  xprop.waitForFinished();
+  return QString::fromLatin1(xprop.readAllStandardOutput());
+}
+
+}  // namespace
+
+// Fill the Screen under a real window manager: the frame can be resized and
+// maximised, the maximised window holds its controls to the right edge
+// inside the screen, and the next run's load maximises it again.
+void TestRealWindow::fill_the_screen_sizable_and_maximised() {
+  QString settings;
+  {
+    MainWindowFixture f;
+    QVERIFY(fixtures::write_photo_jpeg(f.pics("photo.jpg"), QSize(3000, 2000)));
+    f.form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form()));
+    QTRY_VERIFY(f.form().frameGeometry().size() != f.form().geometry().size());
+    f.form().splash_window()->close();
+    f.load(f.pics());
+    QVERIFY(!allowed_actions(f.form()).contains(u"_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    f.action(QStringLiteral("fill_screen"))->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form()));
+    QTRY_VERIFY(allowed_actions(f.form()).contains(u"_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    QVERIFY(allowed_actions(f.form()).contains(u"_NET_WM_ACTION_RESIZE"));
+
+    f.form().setWindowState(Qt::WindowMaximized);
+    const QRect room = f.form().screen()->availableGeometry();
+    QTRY_VERIFY(f.form().frameGeometry().width() >= room.width() - 2);
+    f.deferred(QStringLiteral("resize_timer"))->fire();
+    const QWidget* client = f.form().centralWidget();
+    const int frame_width = f.form().frameGeometry().width() - f.form().width();
+    const QRect forward = f.control(QStringLiteral("Command2"))->geometry();
+    QCOMPARE(client->width() - forward.right(), 807 - frame_width - 792);
+    for (const QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!w->isVisible() || w->objectName() == u"image_spot") continue;
+      QVERIFY2(client->rect().contains(w->geometry()),
+               qPrintable(w->objectName() + QStringLiteral(" lies outside the window")));
+    }
+    auto* hole = f.control<StretchImage>(QStringLiteral("Image_hole"));
+    // The whole width left of the controls: the column starts 200 left of
+    // Forward, the image screen 7 before it and 8 from the window's edge.
+    QCOMPARE(hole->width(), forward.left() - 200 - 7 - 8);
+    const QStringList kept = read_lines(f.work_path("layout.dat")).value();
+    QVERIFY2(kept.contains(u"FILL") && kept.contains(u"MAXIMISED"), qPrintable(kept.join(u'|')));
+    settings = QString::fromUtf8(read_bytes(f.work_path("layout.dat")));
+  }
+  MainWindowFixture f;
+  QVERIFY(fixtures::write_photo_jpeg(f.pics("photo.jpg"), QSize(300, 200)));
+  QVERIFY(write_bytes(f.work_path("layout.dat"), settings.toUtf8()));
+  QVERIFY(replace_file_lines(f.work_path("setscrn.dat"), {"800x600"}));
+  f.form().show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f.form()));
+  f.form().splash_window()->close();
+  f.load(f.pics());
+  QTRY_VERIFY(f.form().isMaximized());
+  QTRY_VERIFY(f.form().frameGeometry().width() >= f.form().screen()->availableGeometry().width() - 2);
 }
 
 QTEST_MAIN(TestRealWindow)

@@ -25,6 +25,11 @@ class TestSettings : public QObject {
   void layout_file_grows_with_each_load();
   void layout_first_line_data();
   void layout_first_line();
+  void fill_screen_file_data();
+  void fill_screen_file();
+  void fill_screen_round_trip();
+  void thumbnail_shape_file_data();
+  void thumbnail_shape_file();
 };
 
 void TestSettings::click_mode_data() {
@@ -183,6 +188,75 @@ void TestSettings::layout_first_line() {
   SettingsFiles files(tmp.path());
   QVERIFY(write_bytes(files.path(QStringLiteral("setscrn.dat")), content));
   QCOMPARE(files.append_and_read_layout(), layout);
+}
+
+void TestSettings::fill_screen_file_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<bool>("chosen");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<bool>("maximised");
+  QTest::newRow("as written") << QByteArray("FILL\r\nSIZE 1280x800\r\nMAXIMISED\r\n") << true
+                              << QSize(1280, 800) << true;
+  QTest::newRow("any case, blanks, lf") << QByteArray("  fill \n size 1600 X 900\nMaximized\n")
+                                        << true << QSize(1600, 900) << true;
+  QTest::newRow("unknown lines ignored") << QByteArray("WIDE\r\nFILL\r\n# note\r\n") << true
+                                         << QSize() << false;
+  QTest::newRow("size kept, not chosen") << QByteArray("SIZE 900x700\r\n") << false
+                                         << QSize(900, 700) << false;
+  QTest::newRow("absurd size ignored") << QByteArray("FILL\r\nSIZE 99999x800\r\n") << true
+                                       << QSize() << false;
+  QTest::newRow("zero size ignored") << QByteArray("FILL\r\nSIZE 0x800\r\n") << true << QSize()
+                                     << false;
+  QTest::newRow("empty file") << QByteArray() << false << QSize() << false;
+}
+
+// layout.dat as another program or an older hand may have left it.
+void TestSettings::fill_screen_file() {
+  QFETCH(QByteArray, content);
+  QFETCH(bool, chosen);
+  QFETCH(QSize, size);
+  QFETCH(bool, maximised);
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  QVERIFY(write_bytes(files.path(QStringLiteral("layout.dat")), content));
+  const FillScreenChoice choice = read_fill_screen(files);
+  QCOMPARE(choice.chosen, chosen);
+  QCOMPARE(choice.size, size);
+  QCOMPARE(choice.maximised, maximised);
+}
+
+void TestSettings::fill_screen_round_trip() {
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  QCOMPARE(read_fill_screen(files), FillScreenChoice());  // no file: the designed layouts
+  QVERIFY(entries(tmp.path()).isEmpty());
+  const FillScreenChoice choice{true, QSize(2400, 1300), true};
+  QVERIFY(write_fill_screen(files, choice));
+  QCOMPARE(read_bytes(files.path(QStringLiteral("layout.dat"))),
+           QByteArray("FILL\r\nSIZE 2400x1300\r\nMAXIMISED\r\n"));
+  QCOMPARE(read_fill_screen(files), choice);
+}
+
+void TestSettings::thumbnail_shape_file_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<bool>("keep");
+  QTest::newRow("1") << QByteArray("1\r\n") << true;
+  QTest::newRow("1 with blanks, lf") << QByteArray(" 1 \n") << true;
+  QTest::newRow("0") << QByteArray("0\r\n") << false;
+  QTest::newRow("a word") << QByteArray("yes\r\n") << false;
+  QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestSettings::thumbnail_shape_file() {
+  QFETCH(QByteArray, content);
+  QFETCH(bool, keep);
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  QVERIFY(!load_settings(files).thumbnails_keep_shape);  // no file: stretched
+  QVERIFY(write_bytes(files.path(QStringLiteral("thumbshape.dat")), content));
+  QCOMPARE(load_settings(files).thumbnails_keep_shape, keep);
+  QVERIFY(files.write_thumbnail_shape(!keep));
+  QCOMPARE(load_settings(files).thumbnails_keep_shape, !keep);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -112,6 +112,7 @@ class TestShows : public QObject {
   void thumbnail_pages();
   void thumbnail_slots_and_late_fills();
   void thumbnail_next_page_made_ahead();
+  void thumbnails_keep_their_shape();
 
   void picture_click_modes_data();
   void picture_click_modes();
@@ -603,6 +604,87 @@ void TestShows::thumbnail_next_page_made_ahead() {
   QCOMPARE(f.thumbs()->label(2)->text(), QStringLiteral("P22.JPG"));
   QVERIFY(f.thumbs()->image(2)->pixmap().isNull());
   QVERIFY(!f.thumbs()->image(1)->pixmap().isNull());
+}
+
+namespace {
+
+// A picture of one colour, so a slot's pixels tell the picture from the
+// window behind it.
+bool make_plain_picture(const QString& path, QSize size, QColor colour) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  return image.save(path, "BMP");
+}
+
+}  // namespace
+
+// Ticked, each thumbnail is drawn in its own proportions, centred in its
+// slot on the window's background; unticked, stretched as designed. The
+// page shown is drawn again at once, and the choice is kept in thumbshape.dat.
+void TestShows::thumbnails_keep_their_shape() {
+  ShowsFixture f;
+  const QColor red(200, 0, 0);
+  QVERIFY(make_plain_picture(f.pics("tall.bmp"), QSize(1080, 2400), red));  // a phone's screenshot
+  QVERIFY(make_plain_picture(f.pics("wide.bmp"), QSize(2400, 600), red));
+  f.load(f.pics());
+  QVERIFY(!f.action(QStringLiteral("thumbnail_shape"))->isChecked());
+  f.action(QStringLiteral("thumbnail"))->trigger();
+  f.deferred(QStringLiteral("Timer4"))->fire();
+  ThumbnailWindow* t = f.thumbs();
+  const QSize slot = t->picture_size();
+  auto slot_of = [&](const char* name) {
+    for (int k = 1; k <= 2; ++k)
+      if (t->label(k)->text() == QLatin1String(name)) return k;
+    return 0;
+  };
+  const int tall = slot_of("TALL.BMP");
+  const int wide = slot_of("WIDE.BMP");
+  QVERIFY(tall && wide);
+  // The slot's pixel at (x, y) of its picture area, as drawn on the screen.
+  auto colour_at = [&](int k, int x, int y) {
+    const int border = t->image(k)->frameWidth();
+    return t->image(k)->grab().toImage().pixelColor(x + border, y + border);
+  };
+  const QColor background = t->palette().color(QPalette::Window);
+  const int near_edge = 3;
+  QCOMPARE(t->image(tall)->pixmap().deviceIndependentSize().toSize(), slot);
+  QCOMPARE(colour_at(tall, near_edge, slot.height() / 2), red);  // stretched over the square
+
+  f.action(QStringLiteral("thumbnail_shape"))->trigger();
+  QCOMPARE(read_lines(f.work_path("thumbshape.dat")).value(), QStringList{"1"});
+  QCOMPARE(t->label(tall)->text(), QStringLiteral("TALL.BMP"));  // slots and names stay
+  const QSize tall_drawn = t->image(tall)->pixmap().deviceIndependentSize().toSize();
+  QCOMPARE(tall_drawn.height(), slot.height());
+  QVERIFY2(qAbs(tall_drawn.width() - qRound(slot.height() * 1080.0 / 2400)) <= 1,
+           qPrintable(QStringLiteral("%1 wide").arg(tall_drawn.width())));
+  QCOMPARE(colour_at(tall, slot.width() / 2, slot.height() / 2), red);
+  QCOMPARE(colour_at(tall, near_edge, slot.height() / 2), background);
+  QCOMPARE(colour_at(tall, slot.width() - 1 - near_edge, slot.height() / 2), background);
+  QCOMPARE(colour_at(tall, slot.width() / 2, near_edge), red);
+  QCOMPARE(t->image(wide)->pixmap().deviceIndependentSize().toSize().width(), slot.width());
+  QCOMPARE(colour_at(wide, slot.width() / 2, near_edge), background);
+  QCOMPARE(colour_at(wide, slot.width() / 2, slot.height() / 2), red);
+
+  // Unticked: stretched again at once; a window opened later keeps the choice.
+  f.action(QStringLiteral("thumbnail_shape"))->trigger();
+  QCOMPARE(read_lines(f.work_path("thumbshape.dat")).value(), QStringList{"0"});
+  QCOMPARE(colour_at(tall, near_edge, slot.height() / 2), red);
+  f.action(QStringLiteral("thumbnail_shape"))->trigger();
+  t->close();
+  f.action(QStringLiteral("thumbnail"))->trigger();
+  f.deferred(QStringLiteral("Timer4"))->fire();
+  QCOMPARE(colour_at(slot_of("TALL.BMP"), near_edge, slot.height() / 2), background);
+
+  // A choice that cannot be kept is told, and nothing changes.
+  {
+    ReadOnlyDirectory read_only(f.work_path());
+    f.action(QStringLiteral("thumbnail_shape"))->trigger();
+  }
+  QVERIFY2(f.form().notice_text().startsWith(QStringLiteral("Thumbnails still keep their shape")),
+           qPrintable(f.form().notice_text()));
+  QVERIFY(f.action(QStringLiteral("thumbnail_shape"))->isChecked());
+  QVERIFY(f.form().session().settings().thumbnails_keep_shape);
+  QCOMPARE(read_lines(f.work_path("thumbshape.dat")).value(), QStringList{"1"});
 }
 
 // --- Picture clicks and picks -----------------------------------------------

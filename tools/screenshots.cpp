@@ -94,6 +94,12 @@ int main(int argc, char* argv[]) {
   form.findChild<QAction*>(QStringLiteral("eightsix"))->trigger();
   form.session().actions().refresh->fire();
   save(&form, QStringLiteral("p_form-800-fit"));
+  form.findChild<QAction*>(QStringLiteral("fill_screen"))->trigger();
+  form.resize(1280, 800);
+  settle();
+  form.findChild<vandrel::DeferredAction*>(QStringLiteral("resize_timer"))->fire();
+  form.session().actions().refresh->fire();
+  save(&form, QStringLiteral("p_form-fill-fit"));
   form.findChild<QAction*>(QStringLiteral("sixfour"))->trigger();
   form.session().actions().refresh->fire();
 
@@ -114,6 +120,9 @@ int main(int argc, char* argv[]) {
   form.findChild<QAction*>(QStringLiteral("thumbnail"))->trigger();
   form.session().actions().next_thumbnails->fire();
   if (QWidget* thumbs = open_window(QStringLiteral("t_nail"))) save(thumbs, QStringLiteral("t_nail"));
+  form.findChild<QAction*>(QStringLiteral("thumbnail_shape"))->trigger();
+  if (QWidget* thumbs = open_window(QStringLiteral("t_nail")))
+    save(thumbs, QStringLiteral("t_nail-shape"));
 
   form.findChild<QAction*>(QStringLiteral("file_view"))->trigger();
   if (QWidget* slide = open_window(QStringLiteral("p_show"))) save(slide, QStringLiteral("p_show"));

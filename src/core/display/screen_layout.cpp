@@ -1,5 +1,8 @@
 #include "core/display/screen_layout.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace vandrel {
 
 const std::vector<ControlPlace>& control_places(Layout layout) {
@@ -38,7 +41,8 @@ const std::vector<ControlPlace>& control_places(Layout layout) {
   };
   switch (layout) {
     case Layout::L640: return l640;
-    case Layout::L800: return l800;
+    case Layout::L800:
+    case Layout::Fill: return l800;
     case Layout::Designed: break;
   }
   return designed;
@@ -47,10 +51,61 @@ const std::vector<ControlPlace>& control_places(Layout layout) {
 QSize window_size(Layout layout) {
   switch (layout) {
     case Layout::L640: return QSize(9720 / 15, 7320 / 15);
-    case Layout::L800: return QSize(12105 / 15, 9075 / 15);
+    case Layout::L800:
+    case Layout::Fill: return QSize(12105 / 15, 9075 / 15);
     case Layout::Designed: break;
   }
   return QSize(9570 / 15, 6555 / 15);
+}
+
+namespace {
+
+// The image screen's margins in the designed layouts: 8 from the window's
+// edges, 7 from the controls beside it.
+constexpr int kEdgeMargin = 8;
+constexpr int kControlsGap = 7;
+
+const ControlPlace* designed_place(const char* name) {
+  for (const ControlPlace& p : control_places(Layout::Designed))
+    if (qstrcmp(p.name, name) == 0) return &p;
+  return nullptr;
+}
+
+bool is_image_screen(const ControlPlace& p) {
+  return qstrcmp(p.name, "image_spot") == 0 || qstrcmp(p.name, "Image_hole") == 0;
+}
+
+// The leftmost control of the 800x600 column.
+int wide_column_left() {
+  int left = std::numeric_limits<int>::max();
+  for (const ControlPlace& p : control_places(Layout::L800))
+    if (!is_image_screen(p)) left = std::min(left, p.left);
+  return left;
+}
+
+}  // namespace
+
+QRect fill_image_screen(QSize client, int wide_client_width) {
+  const int column = wide_column_left() + client.width() - wide_client_width;
+  return QRect(kEdgeMargin, kEdgeMargin, std::max(0, column - kControlsGap - kEdgeMargin),
+               std::max(0, client.height() - 2 * kEdgeMargin));
+}
+
+std::vector<ControlPlace> fill_places(QSize client, int wide_client_width) {
+  const int shift = client.width() - wide_client_width;
+  const QRect screen = fill_image_screen(client, wide_client_width);
+  std::vector<ControlPlace> places;
+  for (const ControlPlace& p : control_places(Layout::L800)) {
+    if (is_image_screen(p)) {
+      places.push_back({p.name, screen.left(), screen.top(), screen.width(), screen.height()});
+      continue;
+    }
+    // The 800x600 command leaves some values as designed: those are its places too.
+    const ControlPlace* d = designed_place(p.name);
+    places.push_back({p.name, p.left + shift, p.top >= 0 ? p.top : d->top,
+                      p.width >= 0 ? p.width : d->width, p.height >= 0 ? p.height : d->height});
+  }
+  return places;
 }
 
 RestoredLayout restored_layout(const QString& first_field) {

@@ -14,6 +14,7 @@ const QString kPiman = QStringLiteral("piman.dat");
 const QString kSetDir = QStringLiteral("setdir.dat");
 const QString kSetScrn = QStringLiteral("setscrn.dat");
 const QString kShare = QStringLiteral("share.dat");
+const QString kThumbShape = QStringLiteral("thumbshape.dat");
 
 // Fields that hold numbers or flags are trimmed on reading, as the
 // viewit.dat flags are, so " 1" is on in both files.
@@ -142,6 +143,16 @@ WriteResult SettingsFiles::write_sharing(bool on) const {
   return replace_file_lines(path_to_write(kShare), {on ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
+bool SettingsFiles::read_thumbnail_shape() const {
+  const QStringList lines = lines_of(kThumbShape);
+  return !lines.isEmpty() && lines.first().trimmed() == u"1";
+}
+
+WriteResult SettingsFiles::write_thumbnail_shape(bool keep) const {
+  return replace_file_lines(path_to_write(kThumbShape),
+                            {keep ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
 Settings load_settings(const SettingsFiles& files) {
   Settings settings;
   settings.click_mode = files.read_click_mode();
@@ -150,6 +161,7 @@ Settings load_settings(const SettingsFiles& files) {
   settings.viewer = files.read_viewer();
   settings.kinds = read_picture_kinds(files);
   settings.share_descriptions = files.read_sharing();
+  settings.thumbnails_keep_shape = files.read_thumbnail_shape();
   return settings;
 }
 

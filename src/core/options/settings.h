@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/options/fill_screen_choice.h"
 #include "core/options/picture_kinds.h"
 #include "core/platform/text_file.h"
 
@@ -71,6 +72,8 @@ struct Settings {
   ViewerSettings viewer;
   PictureKinds kinds;  // kinds.dat
   bool share_descriptions = false;  // share.dat
+  FillScreenChoice fill_screen;      // layout.dat, as the last load or choice left it
+  bool thumbnails_keep_shape = false;  // thumbshape.dat
 };
 
 // The directory of the program's own files: the six settings files and the
@@ -122,6 +125,11 @@ class SettingsFiles {
   bool read_sharing() const;
   WriteResult write_sharing(bool on) const;
 
+  // thumbshape.dat: thumbnails drawn in their own proportions when its
+  // first line, trimmed, is "1"; stretched for anything else or no file.
+  bool read_thumbnail_shape() const;
+  WriteResult write_thumbnail_shape(bool keep) const;
+
  private:
   QStringList lines_of(const QString& file_name) const;
 
@@ -129,7 +137,7 @@ class SettingsFiles {
 };
 
 // The settings read at start: click mode, screen size, HTML, viewer, picture
-// kinds and sharing.
+// kinds, sharing and the thumbnails' shape.
 Settings load_settings(const SettingsFiles& files);
 
 }  // namespace vandrel

@@ -23,20 +23,23 @@ QList<ThumbnailPagePrefetch::Stamp> ThumbnailPagePrefetch::stamps_of(const QStri
   return stamps;
 }
 
-void ThumbnailPagePrefetch::prepare(const QStringList& paths, QSize box) {
+void ThumbnailPagePrefetch::prepare(const QStringList& paths, QSize box, ThumbnailShape shape) {
   forget();
   if (paths.isEmpty() || box.isEmpty()) return;
   paths_ = paths;
   box_ = box;
+  shape_ = shape;
   stamps_ = stamps_of(paths);
   stop_ = std::make_shared<std::atomic_bool>(false);
-  page_ = QtConcurrent::run(&driver_, [&loader = loader_, paths, box, stop = stop_] {
-    return loader.load(paths, box, stop.get());
+  page_ = QtConcurrent::run(&driver_, [&loader = loader_, paths, box, shape, stop = stop_] {
+    return loader.load(paths, box, shape, stop.get());
   });
 }
 
-std::optional<QList<QImage>> ThumbnailPagePrefetch::take(const QStringList& paths, QSize box) {
-  if (paths_.isEmpty() || paths != paths_ || box != box_ || (stop_ && stop_->load())) {
+std::optional<QList<QImage>> ThumbnailPagePrefetch::take(const QStringList& paths, QSize box,
+                                                         ThumbnailShape shape) {
+  if (paths_.isEmpty() || paths != paths_ || box != box_ || shape != shape_ ||
+      (stop_ && stop_->load())) {
     forget();
     return std::nullopt;
   }

@@ -29,14 +29,17 @@ class ThumbnailPagePrefetch {
   ThumbnailPagePrefetch(const ThumbnailPagePrefetch&) = delete;
   ThumbnailPagePrefetch& operator=(const ThumbnailPagePrefetch&) = delete;
 
-  // Starts making the page of `paths` at `box`, in place of any other.
-  void prepare(const QStringList& paths, QSize box);
+  // Starts making the page of `paths` at `box` in `shape`, in place of any
+  // other.
+  void prepare(const QStringList& paths, QSize box,
+               ThumbnailShape shape = ThumbnailShape::Stretched);
 
-  // The page of `paths` at `box` if it is the one prepared (waiting for the
+  // The page of `paths` at `box` in `shape` if it is the one prepared (waiting for the
   // rest of it when it is still being made) and none of its files has
   // changed since; otherwise what was being prepared is stopped and nothing
   // is given, for the caller to load the page itself.
-  std::optional<QList<QImage>> take(const QStringList& paths, QSize box);
+  std::optional<QList<QImage>> take(const QStringList& paths, QSize box,
+                                    ThumbnailShape shape = ThumbnailShape::Stretched);
 
   // Stops what is being prepared and forgets the page.
   void forget();
@@ -64,6 +67,7 @@ class ThumbnailPagePrefetch {
   QThreadPool driver_;  // one thread that hands the page to the loader's pool
   QStringList paths_;
   QSize box_;
+  ThumbnailShape shape_ = ThumbnailShape::Stretched;
   QList<Stamp> stamps_;
   QFuture<QList<QImage>> page_;
   std::shared_ptr<std::atomic_bool> stop_;

@@ -11,9 +11,14 @@ namespace vandrel {
 
 namespace {
 
-QImage stretched(const QImage& image, QSize box) {
-  if (image.isNull() || image.size() == box) return image;
-  return image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+QImage shaped(const QImage& image, QSize box, ThumbnailShape shape) {
+  if (image.isNull()) return image;
+  // A sliver of a picture still keeps a pixel of its narrow side.
+  const QSize size = shape == ThumbnailShape::Kept
+                         ? image.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1))
+                         : box;
+  if (image.size() == size) return image;
+  return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The size to decode at: covering the slot, and large enough for a cache
@@ -33,37 +38,37 @@ ThumbnailLoader::ThumbnailLoader(ThumbnailSources sources)
   pool_.setMaxThreadCount(QThread::idealThreadCount());
 }
 
-QList<QImage> ThumbnailLoader::load(const QStringList& paths, QSize box,
+QList<QImage> ThumbnailLoader::load(const QStringList& paths, QSize box, ThumbnailShape shape,
                                     const std::atomic_bool* stop) {
   return QtConcurrent::blockingMapped<QList<QImage>>(
-      &pool_, paths, [this, box, stop](const QString& path) {
-        return stop && stop->load() ? QImage() : load_one(path, box);
+      &pool_, paths, [this, box, shape, stop](const QString& path) {
+        return stop && stop->load() ? QImage() : load_one(path, box, shape);
       });
 }
 
-QImage ThumbnailLoader::load_one(const QString& path, QSize box) const {
+QImage ThumbnailLoader::load_one(const QString& path, QSize box, ThumbnailShape shape) const {
   if (box.isEmpty()) return {};
   const QFileInfo file(resolve_path(path));
   if (!file.isFile()) return load_picture_scaled(path, box);
 
-  if (QImage cached = cache_.find(file, box); !cached.isNull()) return stretched(cached, box);
+  if (QImage cached = cache_.find(file, box); !cached.isNull()) return shaped(cached, box, shape);
 
   const QSize picture = read_picture_size(file.filePath());
   if (!picture.isValid()) return load_picture_scaled(path, box);
   if (exif_previews_) {
     if (QImage preview = load_exif_preview(file.filePath(), picture); !preview.isNull())
-      return stretched(preview, box);
+      return shaped(preview, box, shape);
   }
   // A HEIF photo carries its own thumbnail, used when it fills the slot.
   const QSize slot_fill = picture.scaled(box, Qt::KeepAspectRatioByExpanding).boundedTo(picture);
   if (QImage embedded = load_embedded_thumbnail(file.filePath(), slot_fill); !embedded.isNull())
-    return stretched(embedded, box);
+    return shaped(embedded, box, shape);
   const QImage decoded = load_picture_scaled(file.filePath(), decode_size(picture, box));
   if (decoded.isNull()) return {};
   // The entry describes the file as it was read; one changed meanwhile
   // gets a new entry on its next visit.
   cache_.store(file, decoded);
-  return stretched(decoded, box);
+  return shaped(decoded, box, shape);
 }
 
 }  // namespace vandrel

@@ -21,6 +21,10 @@ struct ThumbnailSources {
   QString cache_root = SharedThumbnailCache::default_root();
 };
 
+// How a thumbnail takes its slot: stretched over the whole slot as
+// designed, or in its own proportions, as large as fits.
+enum class ThumbnailShape { Stretched, Kept };
+
 // Fills the pictures of a thumbnail page side by side, on a pool of as many
 // threads as the machine has cores. Each slot comes, fastest first, from
 // the shared thumbnail cache, from the JPEG's embedded preview or the
@@ -32,13 +36,17 @@ class ThumbnailLoader {
  public:
   explicit ThumbnailLoader(ThumbnailSources sources = {});
 
-  // One image per path, in the order given, each stretched to `box`; a null
-  // image where a picture cannot be loaded. Returns when all are done. Once
-  // `stop` is set, the pictures not begun yet are left null.
-  QList<QImage> load(const QStringList& paths, QSize box, const std::atomic_bool* stop = nullptr);
+  // One image per path, in the order given, each stretched to `box` or
+  // fitted within it by `shape`; a null image where a picture cannot be
+  // loaded. Returns when all are done. Once `stop` is set, the pictures not
+  // begun yet are left null.
+  QList<QImage> load(const QStringList& paths, QSize box,
+                     ThumbnailShape shape = ThumbnailShape::Stretched,
+                     const std::atomic_bool* stop = nullptr);
 
   // One picture's slot, on the calling thread.
-  QImage load_one(const QString& path, QSize box) const;
+  QImage load_one(const QString& path, QSize box,
+                  ThumbnailShape shape = ThumbnailShape::Stretched) const;
 
   int thread_count() const { return pool_.maxThreadCount(); }
 

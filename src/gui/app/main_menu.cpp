@@ -81,10 +81,13 @@ MainMenu build_main_menu(QMainWindow* w) {
   m.picture_kinds = item(m.options, "picture_kinds", QStringLiteral("Picture &Kinds…"));
   m.share_descriptions = checkable(m.options, "share_descriptions",
                                    QStringLiteral("&Share Descriptions with Other Programs"));
+  m.thumbnail_shape = checkable(m.options, "thumbnail_shape",
+                                QStringLiteral("&Thumbnails Keep Their Shape"));
 
   m.screensize = menu(w, "screensize", QStringLiteral("&Screen Size"));
   m.sixfour = checkable(m.screensize, "sixfour", QStringLiteral("&640x480"), Qt::CTRL | Qt::Key_F6);
   m.eightsix = checkable(m.screensize, "eightsix", QStringLiteral("&800x600"), Qt::CTRL | Qt::Key_F8);
+  m.fill_screen = checkable(m.screensize, "fill_screen", QStringLiteral("&Fill the Screen"));
 
   m.main_list = menu(w, "main_list", QStringLiteral("&List"));
   m.list_add = item(m.main_list, "List_Add", QStringLiteral("&Add to List"), Qt::CTRL | Qt::Key_A);

@@ -45,10 +45,12 @@ struct MainMenu {
   QAction* sethtml;
   QAction* picture_kinds;
   QAction* share_descriptions;  // beside the designed items
+  QAction* thumbnail_shape;     // beside the designed items
 
   QMenu* screensize;
   QAction* sixfour;
   QAction* eightsix;
+  QAction* fill_screen;  // beside the designed items
 
   QMenu* main_list;
   QAction* list_add;

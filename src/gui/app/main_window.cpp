@@ -62,6 +62,8 @@ MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   move(twips(60), twips(765));
+  resize_timer_ = new DeferredAction(QStringLiteral("resize_timer"), 300, this,
+                                     [this] { keep_fill_size(); });
 
   menu_ = build_main_menu(this);
   build_controls();
@@ -75,6 +77,7 @@ MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
   // then the fit mode.
   show_click_mode();
   menu_.share_descriptions->setChecked(session_.settings().share_descriptions);
+  menu_.thumbnail_shape->setChecked(session_.settings().thumbnails_keep_shape);
   splash_ = new SplashWindow(this);
   connect(splash_, &SplashWindow::ok_clicked, this, [this] {
     show();
@@ -279,8 +282,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // What was typed a moment ago is kept before anything goes.
+  // What was typed a moment ago is kept before anything goes, and so is
+  // the window's last size.
   unsaved_->keep_now();
+  if (resize_timer_->is_armed()) keep_fill_size();
   // Closing the main window ends the program: every other window goes too,
   // and nothing waits to be shown when the splash window closes.
   after_splash_.clear();

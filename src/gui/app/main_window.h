@@ -19,6 +19,7 @@ class QPushButton;
 namespace vandrel {
 
 class CatalogueCommands;
+class DeferredAction;
 class ExportCommands;
 class ImageDisplay;
 class ItemListWindow;
@@ -87,6 +88,8 @@ class MainWindow : public QMainWindow, public MainScreen {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void build_controls();
@@ -96,6 +99,17 @@ class MainWindow : public QMainWindow, public MainScreen {
   void apply_places(Layout layout);
   void choose_layout(Layout layout);
   void show_layout_ticks(Layout layout);
+  WriteResult write_layout_files(Layout layout);
+  QSize frame_size() const;
+  void set_sizable(bool sizable);
+  // Fill the Screen: the frame made sizable and the controls placed for the
+  // window's size; coming from another layout, the window takes the size
+  // layout.dat kept.
+  void enter_fill(bool from_another_layout);
+  void place_for_fill();
+  // The work of resize_timer: the picture fitted to the settled image
+  // screen, and the window's size kept in layout.dat.
+  void keep_fill_size();
   void show_click_mode();
   bool save_options_reporting();
   void open_help();
@@ -127,6 +141,7 @@ class MainWindow : public QMainWindow, public MainScreen {
   ListCommands* list_commands_ = nullptr;
   ExportCommands* export_commands_ = nullptr;
   ShowCommands* shows_ = nullptr;
+  DeferredAction* resize_timer_ = nullptr;
   OptionsCommands* options_commands_ = nullptr;
   UnsavedDescriptions* unsaved_ = nullptr;  // the recovery journal of what is typed
   QPointer<NoticeWindow> note_;

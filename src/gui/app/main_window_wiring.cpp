@@ -88,6 +88,7 @@ void MainWindow::connect_menu() {
             [this, mode] { session_.set_click_mode(mode); });
   connect(menu_.sixfour, &QAction::triggered, this, [this] { choose_layout(Layout::L640); });
   connect(menu_.eightsix, &QAction::triggered, this, [this] { choose_layout(Layout::L800); });
+  connect(menu_.fill_screen, &QAction::triggered, this, [this] { choose_layout(Layout::Fill); });
   connect(menu_.help_info, &QAction::triggered, this, &MainWindow::open_help);
   connect(menu_.about, &QAction::triggered, this, [this] {
     show_single<AboutWindow>(this, QStringLiteral("tabout"), [this] { return new AboutWindow(this); });
@@ -120,6 +121,12 @@ void MainWindow::connect_menu() {
     // The trigger has ticked or unticked the item: back as it was when
     // share.dat keeps the old choice.
     if (!options_commands_->share_descriptions(on)) menu_.share_descriptions->setChecked(!on);
+  });
+  connect(menu_.thumbnail_shape, &QAction::triggered, this, [this](bool on) {
+    if (options_commands_->keep_thumbnail_shape(on))
+      shows_->redraw_thumbnails();
+    else
+      menu_.thumbnail_shape->setChecked(!on);
   });
 }
 

@@ -39,7 +39,19 @@ ImageDisplay::ImageDisplay(const ImageScreenControls& controls, Session& session
   follow(c_.maintain_ratio_box, modes.maintain_ratio);
 }
 
-QSize ImageDisplay::screen() const { return image_screen_size(session_.settings().screen_size); }
+QSize ImageDisplay::screen() const {
+  return image_screen_.isValid() ? image_screen_ : image_screen_size(session_.settings().screen_size);
+}
+
+void ImageDisplay::fit_to_new_screen() {
+  size_stretch_to_screen();
+  if (!picture_) return;
+  // A folded picture box was cut to the old screen: back to the picture's
+  // own size, then cut to the new one.
+  c_.picture_box->set_picture(picture_);
+  fold_picture();
+  if (session_.fit_modes().fit_to_screen) fit_picture();
+}
 
 void ImageDisplay::size_stretch_to_screen() { c_.stretch_image->resize(screen()); }
 

@@ -50,6 +50,12 @@ class ImageDisplay : public QObject {
 
   // The image screen of the layout in force.
   QSize screen() const;
+  // A layout whose image screen follows the window's size gives it here;
+  // an invalid size goes back to the screen of the designed layouts.
+  void set_image_screen(QSize size) { image_screen_ = size; }
+  // The image screen changed size: the current picture is fitted to it
+  // again, as it is shown, without reading it again or touching the texts.
+  void fit_to_new_screen();
 
   // Moves to `index` and runs the steps of `order`.
   void show_entry(int index, const EntryOrder& order);
@@ -95,6 +101,7 @@ class ImageDisplay : public QObject {
   Notice notice_;
   std::shared_ptr<CurrentPicture> picture_;
   bool fold_hint_shown_ = false;
+  QSize image_screen_;
 
   // Hands the prefetched picture to the one just put up when it is the
   // same, then starts on the picture after it.

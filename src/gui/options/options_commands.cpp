@@ -66,4 +66,15 @@ bool OptionsCommands::share_descriptions(bool on) {
   return true;
 }
 
+bool OptionsCommands::keep_thumbnail_shape(bool on) {
+  const WriteResult written = session_.settings_files().write_thumbnail_shape(on);
+  if (!written) {
+    screen_.show_notice(thumbnail_shape_not_saved_text(session_.settings().thumbnails_keep_shape,
+                                                       written.reason()));
+    return false;
+  }
+  session_.settings().thumbnails_keep_shape = on;
+  return true;
+}
+
 }  // namespace vandrel

@@ -30,6 +30,9 @@ class OptionsCommands : public QObject {
   // at once. False, told in the notice window, when it cannot be: nothing
   // changes then.
   bool share_descriptions(bool on);
+  // Options > Thumbnails Keep Their Shape: thumbshape.dat written at once;
+  // false, with a notice, when it could not be.
+  bool keep_thumbnail_shape(bool on);
 
  private:
   Session& session_;

@@ -35,4 +35,12 @@ QString sharing_not_saved_text(bool shared, const QString& system_error) {
       .arg(system_error);
 }
 
+QString thumbnail_shape_not_saved_text(bool kept, const QString& system_error) {
+  return (kept ? QStringLiteral("Thumbnails still keep their shape: thumbshape.dat could not be "
+                                "written (%1).")
+               : QStringLiteral("Thumbnails are still stretched to their squares: thumbshape.dat "
+                                "could not be written (%1)."))
+      .arg(system_error);
+}
+
 }  // namespace vandrel

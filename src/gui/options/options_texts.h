@@ -14,5 +14,7 @@ QString kinds_heading_text();
 QString kinds_not_saved_text(const QString& reason);
 // share.dat could not be written: sharing stays as it was (`shared`).
 QString sharing_not_saved_text(bool shared, const QString& system_error);
+// thumbshape.dat could not be written: the thumbnails stay as they were.
+QString thumbnail_shape_not_saved_text(bool kept, const QString& system_error);
 
 }  // namespace vandrel

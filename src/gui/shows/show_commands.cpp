@@ -302,6 +302,13 @@ void ShowCommands::thumb_page(bool forward) {
   prepare_next_thumb_page();
 }
 
+void ShowCommands::redraw_thumbnails() {
+  if (!thumbnails_open()) return;
+  show_busy(tnail_);
+  fill_thumb_page(shown_page_);
+  show_arrow(tnail_);
+}
+
 QStringList ShowCommands::thumb_page_paths(const ThumbPaging& paging,
                                            const ThumbPaging::Page& page) const {
   // The pictures as the listing found them, so no name needs looking up.
@@ -312,20 +319,28 @@ QStringList ShowCommands::thumb_page_paths(const ThumbPaging& paging,
   return paths;
 }
 
+ThumbnailShape ShowCommands::thumbnail_shape() const {
+  return session_.settings().thumbnails_keep_shape ? ThumbnailShape::Kept
+                                                   : ThumbnailShape::Stretched;
+}
+
 void ShowCommands::prepare_next_thumb_page() {
   if (!paging_.forward_enabled()) return;
   ThumbPaging ahead = paging_;
   const ThumbPaging::Page next = ahead.next_page(session_.catalogue());
-  prefetch_.prepare(thumb_page_paths(ahead, next), tnail_->picture_size());
+  prefetch_.prepare(thumb_page_paths(ahead, next), tnail_->picture_size(), thumbnail_shape());
 }
 
 void ShowCommands::fill_thumb_page(const ThumbPaging::Page& page) {
+  shown_page_ = page;
   // The names unchanged, every type, whatever the viewing flags say.
   const QStringList paths = thumb_page_paths(paging_, page);
   const QSize box = tnail_->picture_size();
+  const ThumbnailShape shape = thumbnail_shape();
+  tnail_->set_keep_shape(shape == ThumbnailShape::Kept);
   // The page made ahead when it is this one; else stopped, and loaded now.
-  const std::optional<QList<QImage>> prepared = prefetch_.take(paths, box);
-  const QList<QImage> pictures = prepared ? *prepared : loader_.load(paths, box);
+  const std::optional<QList<QImage>> prepared = prefetch_.take(paths, box, shape);
+  const QList<QImage> pictures = prepared ? *prepared : loader_.load(paths, box, shape);
   qsizetype loaded = 0;
   for (int k = 1; k <= ThumbPaging::kSlots; ++k) {
     const QString& name = page[k - 1];

@@ -39,6 +39,8 @@ class ShowCommands : public QObject {
   void run_viewer_on_current();
   // A click on the main window's picture, by the click mode.
   void picture_clicked();
+  // The thumbnails' shape was chosen: the page shown is drawn again.
+  void redraw_thumbnails();
 
   // The windows, while they are open.
   SlideWindow* slide_window() const;
@@ -81,6 +83,7 @@ class ShowCommands : public QObject {
   void thumb_page(bool forward);
   void fill_thumb_page(const ThumbPaging::Page& page);
   QStringList thumb_page_paths(const ThumbPaging& paging, const ThumbPaging::Page& page) const;
+  ThumbnailShape thumbnail_shape() const;
   // Starts making the page Forward would show next, while this one is seen.
   void prepare_next_thumb_page();
 
@@ -94,6 +97,7 @@ class ShowCommands : public QObject {
   QPointer<SlideDialog> slide_sec_;
   QPointer<SlideDialog> l_slide_;
   ThumbPaging paging_;
+  ThumbPaging::Page shown_page_;
   ListSlidePosition list_pos_;
   ShowPause pause_;
   ThumbnailLoader loader_;

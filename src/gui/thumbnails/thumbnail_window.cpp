@@ -21,6 +21,7 @@ ThumbSlot::ThumbSlot(QWidget* parent) : QLabel(parent) {
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
   setScaledContents(true);
+  setAlignment(Qt::AlignCenter);
 }
 
 void ThumbSlot::mouseReleaseEvent(QMouseEvent* event) {
@@ -98,6 +99,10 @@ void ThumbnailWindow::clear_slot(int k) {
   images_[k - 1]->hide();
   images_[k - 1]->clear();
   labels_[k - 1]->clear();
+}
+
+void ThumbnailWindow::set_keep_shape(bool keep) {
+  for (ThumbSlot* image : images_) image->setScaledContents(!keep);
 }
 
 void ThumbnailWindow::set_buttons(bool forward_enabled, bool backward_enabled) {

@@ -9,8 +9,6 @@ class QPushButton;
 
 namespace vandrel {
 
-// One slot's picture: a stretching image with a single border that reports
-// a click.
 // The file name under a slot. A name wider than the slot is drawn cut short
 // in its middle with an ellipsis (its whole text stays the label's text, and
 // its tooltip), rather than losing both ends.
@@ -24,6 +22,8 @@ class NameLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 };
 
+// One slot's picture: an image with a single border that reports a click,
+// stretched over the slot unless told to keep its shape.
 class ThumbSlot : public QLabel {
   Q_OBJECT
 
@@ -55,6 +55,9 @@ class ThumbnailWindow : public QWidget {
   void show_slot(int k, const QString& name, const QPixmap& picture);
   void clear_slot(int k);
   void set_buttons(bool forward_enabled, bool backward_enabled);
+  // Pictures in their own proportions are drawn at their size, centred in
+  // their slots on the window's background; otherwise stretched over them.
+  void set_keep_shape(bool keep);
 
   ThumbSlot* image(int k) const { return images_[k - 1]; }
   QLabel* label(int k) const { return labels_[k - 1]; }
