@@ -8,7 +8,7 @@
 
 namespace vandrel {
 
-QString recovery_offer_text(const QString& dir_text, const QList<JournalRecord>& records) {
+QString recovery_offer_text(const QString& dir, const QList<JournalRecord>& records) {
   if (records.isEmpty()) return {};
   const auto [first, last] = std::minmax_element(
       records.begin(), records.end(),
@@ -27,15 +27,15 @@ QString recovery_offer_text(const QString& dir_text, const QList<JournalRecord>&
                                      : locale.toString(to, QLocale::ShortFormat));
   if (records.size() == 1)
     return QStringLiteral("1 picture in %1 has a description that was typed and not saved (%2).")
-        .arg(dir_text, when);
+        .arg(dir, when);
   return QStringLiteral("%1 pictures in %2 have descriptions that were typed and not saved (%3).")
-      .arg(QString::number(records.size()), dir_text, when);
+      .arg(QString::number(records.size()), dir, when);
 }
 
-QString journal_cut_text(const QString& dir_text) {
+QString journal_cut_text(const QString& dir) {
   return QStringLiteral("The recovery journal of %1 is too large to be read whole: only its newest "
                         "descriptions are offered.")
-      .arg(dir_text);
+      .arg(dir);
 }
 
 QString journal_failed_text(const QString& system_error) {
