@@ -46,6 +46,7 @@ class TestDescriptionFile : public QObject {
   void loads_without_save_pile_up_load_blocks();
   void lower_case_file_is_replaced_in_place();
   void failed_save_keeps_old_file();
+  void failed_save_says_whether_there_was_a_file();
   void unreadable_file_is_never_replaced();
   void save_carries_over_blocks_of_images_past_the_table_data();
   void save_carries_over_blocks_of_images_past_the_table();
@@ -224,6 +225,23 @@ void TestDescriptionFile::failed_save_keeps_old_file() {
   }
   QVERIFY(!result.ok());
   QCOMPARE(read_bytes(tmp.filePath(QStringLiteral("DIR.GIL"))), old);
+}
+
+// Only a DIR.GIL that was there can be said to be unchanged.
+void TestDescriptionFile::failed_save_says_whether_there_was_a_file() {
+  for (const bool was_there : {true, false}) {
+    QTemporaryDir tmp;
+    if (was_there) QVERIFY(write_bytes(tmp.filePath(QStringLiteral("dir.gil")), "@END,0\r\n"));
+    Catalogue c = catalogue_of(tmp.path(), {"A.GIF"});
+    c.set_current_name(c.file_name(1));
+    SaveOutcome saved;
+    {
+      ReadOnlyDirectory guard(tmp.path());
+      saved = save_directory(c, QStringLiteral("lost?"));
+    }
+    QCOMPARE(saved.kind, was_there ? SaveKind::Failed : SaveKind::NotCreated);
+    QVERIFY(!saved.system_error.isEmpty());
+  }
 }
 
 void TestDescriptionFile::unreadable_file_is_never_replaced() {

@@ -331,10 +331,11 @@ void TestHostileGui::every_entry_in_every_fit_mode() {
   }
   // Of "Case.jpg", "case.JPG" and "CASE.jpg" one is shown; the load names
   // the others.
-  QVERIFY(f.form().notice_text().isEmpty() ||
-          f.form().notice_text().startsWith(QStringLiteral("If image is too large")) ||
-          f.form().notice_text().startsWith(
-              QStringLiteral("Not shown, as another picture's name differs only in case: ")));
+  const QString notice = f.form().notice_text();
+  QVERIFY2(notice.isEmpty() || notice.startsWith(QStringLiteral("If image is too large")) ||
+               notice.endsWith(QStringLiteral(" only in case from a picture shown.")) ||
+               notice.endsWith(QStringLiteral(" only in case from pictures shown.")),
+           qPrintable(notice));
 }
 
 void TestHostileGui::thumbnail_pages() {

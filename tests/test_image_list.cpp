@@ -264,13 +264,18 @@ void TestImageList::failed_save_keeps_old_file() {
   QVERIFY(write_bytes(path, old));
   const ImageList list = list_of(2);
   ListSaveOutcome saved;
+  ListSaveOutcome first;
   {
     ReadOnlyDirectory guard(tmp.path());
     saved = write_list_file(list, path);
+    first = write_list_file(list, tmp.filePath(QStringLiteral("new.vdl")));
   }
   QCOMPARE(saved.kind, ListSaveKind::Failed);
   QVERIFY(!saved.system_error.isEmpty());
   QCOMPARE(read_bytes(path), old);
+  // No older file to speak of.
+  QCOMPARE(first.kind, ListSaveKind::NotCreated);
+  QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("new.vdl"))));
 }
 
 QTEST_GUILESS_MAIN(TestImageList)

@@ -82,7 +82,7 @@ void TestMainWindow::menu_items_data() {
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QString>("shortcut");
   const char* rows[][3] = {
-      {"open", "&Open directory", "F1"},       {"search_all", "Search A&ll Directories…", ""},
+      {"open", "&Open directory", "F1"},       {"search_all", "Search A&ll Directories...", ""},
       {"save", "&Save directory", "F2"},
       {"saveopt", "Sa&ve Options", "F3"},      {"Exit", "S&ave Options and Exit", "F4"},
       {"justexit", "E&xit", "F5"},             {"file_copy", "&Copy", "Ctrl+C"},
@@ -93,7 +93,8 @@ void TestMainWindow::menu_items_data() {
       {"imagedit", "&Edit", "Ctrl+E"},         {"file_back", "&Back to First file", "Ctrl+B"},
       {"HTML", "Convert to &HTML", "Ctrl+H"},  {"TXT", "Convert to &TXT", "Ctrl+X"},
       {"eBrowser", "External &Browser", "F6"}, {"ImageView", "&Image Viewing", "F7"},
-      {"sethtml", "&HTML settings", "F8"},     {"sixfour", "&640x480", "Ctrl+F6"},
+      {"sethtml", "&HTML settings", "F8"},     {"picture_kinds", "Picture &Kinds...", ""},
+      {"sixfour", "&640x480", "Ctrl+F6"},
       {"eightsix", "&800x600", "Ctrl+F8"},     {"fill_screen", "&Fill the Screen", ""},
       {"thumbnail_shape", "&Thumbnails Keep Their Shape", ""},
       {"List_Add", "&Add to List", "Ctrl+A"},
@@ -170,7 +171,8 @@ void TestMainWindow::load_fills_catalogue_and_name_box() {
   QVERIFY(!f.deferred(QStringLiteral("Timer1"))->is_armed());
   QVERIFY(f.control(QStringLiteral("Image_hole"))->isVisibleTo(&f.form()));
   QCOMPARE(read_lines(f.pics("DIR.GIL"))->size(), 6);  // the load block appended
-  QCOMPARE(f.form().notice_text(), QString());
+  // x.jpeg is passed over, and only told of.
+  QVERIFY(f.form().notice_text().contains(u" also holds 1 JPEG picture of a kind not shown."));
 }
 
 // Two pictures whose names differ only in case are one entry: the one that
@@ -182,7 +184,8 @@ void TestMainWindow::pictures_named_alike_but_for_case_are_told() {
   f.load(f.pics());
   QCOMPARE(f.form().session().catalogue().count(), 3);
   const QString notice = f.form().notice_text();
-  QVERIFY2(notice.startsWith(u"Not shown, as another picture's name differs only in case: "),
+  QVERIFY2(notice.endsWith(u" are not shown, as their names differ only in case from pictures "
+                           u"shown."),
            qPrintable(notice));
   QVERIFY2(notice.contains(u"photo.jpg") && notice.contains(u"other.jpg"), qPrintable(notice));
   QVERIFY(!notice.contains(u"PHOTO.JPG") && !notice.contains(u"Other.JPG"));
@@ -800,34 +803,57 @@ void TestMainWindow::enter_in_a_chooser_text_does_nothing() {
 
 void TestMainWindow::notice_text_place_data() {
   QTest::addColumn<QString>("message");
-  QTest::addColumn<bool>("one_line");
-  QTest::newRow("short") << "List has been saved." << true;
-  QTest::newRow("two lines") << "first\nsecond" << false;
-  QTest::newRow("long") << QString(QStringLiteral("A message much too long for one line. ")).repeated(4)
-                        << false;
+  QTest::addColumn<QString>("window");
+  QTest::newRow("short") << "List has been saved." << "designed line";
+  QTest::newRow("two lines") << "first\nsecond" << "designed";
+  QTest::newRow("long") << QString(QStringLiteral("A message much too long for one line. ")).repeated(2)
+                        << "designed";
+  QTest::newRow("longer than the designed window")
+      << QStringLiteral("/home/someone/Pictures/2026/A directory with a rather long name/ "
+                        "holds no picture of the kinds shown, but holds 19 HEIC, PNG and WEBP "
+                        "pictures. To see them, choose their kinds in Options > Picture Kinds.")
+      << "grown";
+  QTest::newRow("longer than the screen")
+      << QString(QStringLiteral("Line after line of a message that never ends.\n")).repeated(200)
+      << "scrolled";
 }
 
-// One-line texts stand on the designed line (6495 by 375 twips at 120, 360);
-// longer ones grow, but never reach the OK button's row.
+// One-line texts stand on the designed line (6495 by 375 twips at 120, 360)
+// and a few lines take the designed window down to the OK button's row;
+// longer texts make the window as tall as they need, up to most of the
+// screen, and scroll beyond that. Every word can be reached.
 void TestMainWindow::notice_text_place() {
   QFETCH(QString, message);
-  QFETCH(bool, one_line);
+  QFETCH(QString, window);
   MainWindowFixture f;
   f.form().show_notice(QStringLiteral("one line first"));
   f.form().show_notice(message);
   NoticeWindow* note = f.form().notice_window();
-  const QRect hole = note->findChild<QLabel*>(QStringLiteral("hole"))->geometry();
+  const auto* label = note->findChild<QLabel*>(QStringLiteral("hole"));
+  QCOMPARE(label->text(), message);
+  const QWidget* view = label->parentWidget();  // what of the text is in sight
+  const QRect hole(view->mapTo(note, QPoint()), view->size());
   const QRect ok = note->findChild<QPushButton*>(QStringLiteral("command1"))->geometry();
   const QRect designed(120 / 15, 360 / 15, 6495 / 15, 375 / 15);
-  if (one_line) {
+  const QSize designed_window(6690 / 15, 1620 / 15);
+  const bool in_designed_window = window.startsWith(u"designed");
+  if (window == u"designed line")
     QCOMPARE(hole, designed);
-  } else {
+  else
     QVERIFY(hole.contains(designed));
-    QVERIFY(hole.height() > designed.height());
-  }
+  QCOMPARE(note->size() == designed_window, in_designed_window);
+  QCOMPARE(ok.top() == 960 / 15, in_designed_window);
   QVERIFY(hole.bottom() < ok.top());
-  QVERIFY(!hole.intersects(ok));
   QVERIFY(note->rect().contains(hole));
+  QVERIFY(note->rect().contains(ok));
+  const int whole_text = label->heightForWidth(view->width());
+  if (window == u"scrolled") {
+    QVERIFY(whole_text > hole.height());
+    QVERIFY(note->height() <= note->screen()->availableGeometry().height() * 4 / 5);
+    QVERIFY(label->height() >= whole_text);  // reached by scrolling
+  } else {
+    QVERIFY2(hole.height() >= whole_text, qPrintable(QString::number(whole_text)));
+  }
 }
 
 void TestMainWindow::keys_enter_ctrl_enter_and_shortcuts() {
@@ -887,6 +913,9 @@ void TestMainWindow::help_text_in_own_window_where_the_desktop_has_no_viewer() {
   QVERIFY(body);
   QVERIFY(!body->toPlainText().isEmpty());
   QCOMPARE(body->toPlainText(), read_text(f.work_path("vd_faq.txt")).value().remove(u'\r'));
+  // The help speaks of the windows by the names the program gives them.
+  QVERIFY(body->toPlainText().contains(QStringLiteral("into the image screen")));
+  QVERIFY(!body->toPlainText().contains(QStringLiteral("picture area")));
   MainWindowFixture::window(QStringLiteral("help_text"))->close();
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 using namespace vandrel;
@@ -53,6 +54,7 @@ class TestOptionsDialogs : public QObject {
   void html_dialog_fill_and_ok();
   void html_dialog_reactions();
   void html_dialog_texts_and_cancel();
+  void html_dialog_captions_are_whole();
   void viewing_dialog();
   void viewer_dialog();
   void viewer_dialog_write_fails();
@@ -162,6 +164,31 @@ void TestOptionsDialogs::html_dialog_texts_and_cancel() {
   for (int n = 1; n <= 12; ++n) d->text(n)->setText(QStringLiteral(" new %1 ").arg(n));
   d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   for (int n = 1; n <= 12; ++n) QCOMPARE(*fields[n - 1], QStringLiteral(" new %1 ").arg(n));
+}
+
+// Every caption can be read whole: none is cut off by its own width or by a
+// box beside it.
+void TestOptionsDialogs::html_dialog_captions_are_whole() {
+  MainWindowFixture f;
+  f.action(QStringLiteral("sethtml"))->trigger();
+  auto* dialog = f.form().findChild<HtmlSettingsDialog*>(QStringLiteral("htmlset"));
+  QVERIFY(dialog);
+  for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+    const QString what = label->text();
+    const QSize text(label->fontMetrics().horizontalAdvance(what), label->fontMetrics().height());
+    QVERIFY2(text.width() <= label->contentsRect().width(),
+             qPrintable(QStringLiteral("%1: %2 > %3").arg(what).arg(text.width()).arg(label->width())));
+    const QRect drawn = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), text,
+                                            label->geometry());
+    // The boxes beside it, on its line.
+    const int line = label->geometry().center().y();
+    for (const QWidget* box : label->parentWidget()->findChildren<QLineEdit*>(
+             Qt::FindDirectChildrenOnly)) {
+      const QRect place = box->geometry();
+      if (place.top() <= line && line <= place.bottom())
+        QVERIFY2(drawn.right() < place.left() || drawn.left() > place.right(), qPrintable(what));
+    }
+  }
 }
 
 void TestOptionsDialogs::viewing_dialog() {

@@ -13,6 +13,7 @@
 #include "core/shows/slide_steps.h"
 #include "core/thumbnails/thumbnail_loader.h"
 #include "gui/app/app_texts.h"
+#include "gui/app/open_from_outside.h"
 #include "gui/catalogue/catalogue_texts.h"
 #include "gui/common/notice_window.h"
 #include "gui/display/picture_controls.h"
@@ -82,6 +83,7 @@ class TestPictureKinds : public QObject {
   void designed_load_without_kinds_file();
   void unchosen_kind_keeps_its_descriptions();
   void hint_once_for_a_directory();
+  void hint_for_a_picture_given();
   void start_target_data();
   void start_target();
   void dialog_ok_and_cancel();
@@ -251,7 +253,8 @@ void TestPictureKinds::designed_load_without_kinds_file() {
   QCOMPARE(c.count(), 2);
   QCOMPARE(c.file_name(1), QStringLiteral("A.JPG"));
   QCOMPARE(c.file_name(2), QStringLiteral("TRIPJPG"));
-  QCOMPARE(f.form().notice_text(), QString());
+  // The pictures passed over are only told of.
+  QVERIFY(f.form().notice_text().contains(QStringLiteral(" also holds 2 JPEG and PNG pictures ")));
 
   // Choosing PNG still leaves the dotless name out.
   QVERIFY(f.form().session().choose_picture_kinds(kinds_of(QStringLiteral("PNG"))));
@@ -281,23 +284,55 @@ void TestPictureKinds::hint_once_for_a_directory() {
   QVERIFY(write_kind(f.pics(QStringLiteral("photo.jpeg")), QStringLiteral("JPEG"), 0));
   QVERIFY(write_kind(f.pics(QStringLiteral("b.webp")), QStringLiteral("WEBP"), 0));
   QVERIFY(write_kind(f.pics(QStringLiteral("c.png")), QStringLiteral("PNG"), 0));
+  QVERIFY(write_kind(f.pics(QStringLiteral("d.png")), QStringLiteral("PNG"), 0));
   QVERIFY(write_bytes(f.pics(QStringLiteral("notes.txt")), "text"));
   QVERIFY(f.form().session().choose_picture_kinds(kinds_of(QStringLiteral("TIFF"))));
   f.load(f.pics());
   QCOMPARE(f.form().session().catalogue().count(), 0);
-  const QString dir_text = f.form().session().catalogue().dir_text();
+  // The directory as it is on disk, not the upper-cased directory text.
   QCOMPARE(f.form().notice_text(),
-           choosable_kinds_text({"JPEG", "PNG", "WEBP"}, dir_text));
+           f.pics() + QStringLiteral("/ holds no picture of the kinds shown, but holds 4 JPEG, "
+                                     "PNG and WEBP pictures. To see them, choose their kinds in "
+                                     "Options > Picture Kinds."));
+  // It tells what to do, so it stays until its OK.
+  QVERIFY(!f.form().notice_window()->close_timer()->is_armed());
   f.form().notice_window()->close();
   f.load(f.pics());
   QCOMPARE(f.form().notice_text(), QString());
 
-  // A directory with a picture that is taken has nothing to hint.
+  // Pictures shown beside them: the hint says how many are passed over.
   QDir().mkpath(f.work_path(QStringLiteral("more")));
   QVERIFY(write_kind(f.work_path(QStringLiteral("more/d.png")), QStringLiteral("PNG"), 0));
   QVERIFY(make_picture(f.work_path(QStringLiteral("more/e.gif")), 8, 8));
+  QVERIFY(make_picture(f.work_path(QStringLiteral("more/f.jpg")), 8, 8));
+  f.load(f.work_path(QStringLiteral("more")));
+  QCOMPARE(f.form().session().catalogue().count(), 2);
+  QCOMPARE(f.form().notice_text(),
+           f.work_path(QStringLiteral("more/ also holds 1 PNG picture of a kind not shown. To see "
+                                      "it, choose its kind in Options > Picture Kinds.")));
+  QVERIFY(!f.form().notice_window()->close_timer()->is_armed());
+  f.form().notice_window()->close();
+
+  // Nothing passed over, nothing to hint; an ordinary notice closes by itself.
+  QVERIFY(f.form().session().choose_picture_kinds(kinds_of(QStringLiteral("PNG"))));
   f.load(f.work_path(QStringLiteral("more")));
   QCOMPARE(f.form().notice_text(), QString());
+  f.form().show_notice(QStringLiteral("List has been saved."));
+  QVERIFY(f.form().notice_window()->close_timer()->is_armed());
+}
+
+// A picture of a kind not chosen, given on the command line, says where to
+// choose it and stays until read.
+void TestPictureKinds::hint_for_a_picture_given() {
+  MainWindowFixture f;
+  QVERIFY(write_kind(f.pics(QStringLiteral("shot.webp")), QStringLiteral("WEBP"), 0));
+  QVERIFY(f.form().session().choose_picture_kinds(kinds_of(QStringLiteral("PNG"))));
+  QVERIFY(!open_from_outside(f.form(), f.pics(QStringLiteral("shot.webp"))));
+  QCOMPARE(f.form().notice_text(),
+           f.pics(QStringLiteral("shot.webp is not a .GIF, .JPG, .BMP or .PNG picture. Pictures "
+                                 "ending in .WEBP are shown once chosen in Options > Picture "
+                                 "Kinds.")));
+  QVERIFY(!f.form().notice_window()->close_timer()->is_armed());
 }
 
 void TestPictureKinds::start_target_data() {
@@ -333,6 +368,10 @@ void TestPictureKinds::dialog_ok_and_cancel() {
   auto* dialog = qobject_cast<KindsDialog*>(MainWindowFixture::window(QStringLiteral("kinds_dialog")));
   QVERIFY(dialog);
   for (const QString& ending : PictureKinds::endings()) QVERIFY(!dialog->box(ending)->isChecked());
+  // Captioned as every other dialog's buttons.
+  QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("ok"))->text(), QStringLiteral("OK"));
+  QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("cancel"))->text(),
+           QStringLiteral("Cancel"));
   dialog->box(QStringLiteral("PNG"))->setChecked(true);
   dialog->box(QStringLiteral("AVIF"))->setChecked(true);
   dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();

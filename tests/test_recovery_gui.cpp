@@ -139,8 +139,9 @@ void TestRecoveryGui::killed_process_loses_nothing() {
   f.load(f.pics());
   RecoveryWindow* offer = recovery_window();
   QVERIFY(offer);
-  QVERIFY2(offer->message().startsWith(QStringLiteral("1 picture in %1 has a description")
-                                           .arg(f.form().session().catalogue().dir_text())),
+  // The directory as it is named on disk, not the upper-cased directory text.
+  QVERIFY2(offer->message().startsWith(QStringLiteral("1 picture in %1/ has a description")
+                                           .arg(f.pics())),
            qPrintable(offer->message()));
   QCOMPARE(offer->findChild<QLabel*>(QStringLiteral("hole"))->text(), offer->message());
   offer->findChild<QPushButton*>(QStringLiteral("bring_back"))->click();
@@ -250,7 +251,7 @@ void TestRecoveryGui::names_that_look_like_markup_show_as_they_are() {
 
   QVERIFY(recovery_window());
   const auto* offer = recovery_window()->findChild<QLabel*>(QStringLiteral("hole"));
-  QVERIFY(offer->text().contains(shown));
+  QVERIFY(offer->text().contains(dir + u'/'));
   QCOMPARE(offer->textFormat(), Qt::PlainText);
   const auto* caption = f.control<QLabel>(QStringLiteral("Label14"));
   QCOMPARE(caption->text(), shown);

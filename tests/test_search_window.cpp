@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 using namespace vandrel;
 using namespace vandrel::testing;
@@ -78,6 +79,33 @@ class TestSearchWindow : public QObject {
     SearchAllWindow* again = open_search_window(f);
     QVERIFY(again);
     QCOMPARE(again->findChild<QLineEdit*>(QStringLiteral("search_root"))->text(), f.pics());
+  }
+
+  // A long directory takes up to half the window and is whole in its
+  // tooltip; a short one is given all its room.
+  void directory_column_fits_its_paths() {
+    MainWindowFixture f;
+    const QString deep = f.pics(QStringLiteral("a directory whose name is long enough to need more "
+                                               "room than half the window/and deeper/trip"));
+    const QString near = f.pics(QStringLiteral("near"));
+    for (const QString& dir : {deep, near}) {
+      QVERIFY(QDir().mkpath(dir));
+      QVERIFY(make_picture(dir + QStringLiteral("/a.jpg"), 40, 30));
+      QVERIFY(write_bytes(dir + QStringLiteral("/DIR.GIL"), "@A.JPG\r\nthe lighthouse\r\n@END,0\r\n"));
+    }
+    SearchAllWindow* w = open_search_window(f);
+    auto* results = w->findChild<QTreeView*>(QStringLiteral("search_results"));
+    search_from_controls(w, near, QStringLiteral("lighthouse"));
+    QCOMPARE(results->model()->rowCount(), 1);
+    QVERIFY(results->columnWidth(0) > results->fontMetrics().horizontalAdvance(near));
+
+    search_from_controls(w, f.pics(), QStringLiteral("lighthouse"));
+    QCOMPARE(results->model()->rowCount(), 2);
+    QCOMPARE(results->columnWidth(0), w->width() / 2);
+    for (int row = 0; row < 2; ++row) {
+      const QModelIndex directory = results->model()->index(row, 0);
+      QCOMPARE(directory.data(Qt::ToolTipRole), directory.data());
+    }
   }
 
   // The window searches as the menu's Share Descriptions choice stands.

@@ -7,6 +7,8 @@
 #include "gui/app/splash_window.h"
 #include "gui/common/designed_font.h"
 #include "gui/app/main_window.h"
+#include "gui/catalogue/catalogue_texts.h"
+#include "core/catalogue/directory_loader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,6 +88,21 @@ int main(int argc, char* argv[]) {
   };
   click("Check2");
   if (QWidget* note = open_window(QStringLiteral("p_note"))) save(note, QStringLiteral("p_note"));
+  // A notice longer than the designed window: the window grows to hold it.
+  vandrel::DirectoryLoad load;
+  load.names = QStringList{QStringLiteral("A.JPG")};
+  load.passed_over = 212;
+  load.load_block = {vandrel::WriteStatus::Failed, QStringLiteral("Read-only file system")};
+  load.choosable_kinds = QStringList{QStringLiteral("PNG"), QStringLiteral("WEBP"),
+                                     QStringLiteral("HEIC")};
+  load.choosable_count = 19;
+  const QString long_dir = samples + QStringLiteral("/2026/a directory with a rather long name/");
+  form.show_notice(vandrel::load_notice_text(load, long_dir) + u'\n' +
+                   vandrel::choosable_kinds_text(load, long_dir));
+  if (QWidget* note = open_window(QStringLiteral("p_note"))) {
+    save(note, QStringLiteral("p_note-long"));
+    note->close();
+  }
   save(&form, QStringLiteral("p_form-640-actual"));
   click("Check3");
   save(&form, QStringLiteral("p_form-640-fold"));

@@ -37,14 +37,16 @@ QString upper_name(const QString& name) {
 
 namespace {
 
-// The endings of the kinds a person could choose that the listed names
-// carry, for a directory where nothing was taken.
-QStringList choosable_kinds_of(const QStringList& listed) {
+// The listed pictures that `kinds` pass over and another choice would take.
+void count_choosable(const QStringList& listed, const PictureKinds& kinds, DirectoryLoad& load) {
   PictureKinds found;
   const PictureKinds any = PictureKinds::all();
-  for (const QString& name : listed)
-    if (is_catalogue_name(name, any)) found.set_chosen(name_ending(name), true);
-  return found.chosen_endings();
+  for (const QString& name : listed) {
+    if (is_catalogue_name(name, kinds) || !is_catalogue_name(name, any)) continue;
+    found.set_chosen(name_ending(name), true);
+    ++load.choosable_count;
+  }
+  load.choosable_kinds = found.chosen_endings();
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
     }
   }
   load.passed_over = overflow.size();
-  if (load.names.isEmpty()) load.choosable_kinds = choosable_kinds_of(listed);
+  count_choosable(listed, kinds, load);
   // Delete, copy, the list and the pages find a name's file by
   // resolve_path; where several files share the name, the picture shown
   // must be that same file, or Delete would remove one the user never saw.

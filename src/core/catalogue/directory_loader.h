@@ -33,9 +33,10 @@ struct DirectoryLoad {
   // Pictures in the table's range not shown because another one's name
   // differs from theirs only in case, as named on disk, in listing order.
   QStringList hidden_by_case;
-  // When no picture was taken: the endings, not chosen, of pictures the
-  // directory holds (in the order of PictureKinds::endings()).
+  // Pictures passed over that a chosen kind would take: their endings (in
+  // the order of PictureKinds::endings()) and how many there are.
   QStringList choosable_kinds;
+  int choosable_count = 0;
 };
 
 // Fills the catalogue from the directory named by its directory text: lists

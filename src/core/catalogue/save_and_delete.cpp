@@ -6,13 +6,18 @@
 #include "core/platform/file_operations.h"
 #include "core/platform/path_resolver.h"
 
+#include <QFileInfo>
+
 namespace vandrel {
 
 SaveOutcome save_directory(Catalogue& catalogue, const QString& box_text) {
   if (!catalogue.is_viewing()) return {SaveKind::NeedsDirectory};
   int changed_in_both = 0;
   const WriteResult written = write_descriptions(catalogue, box_text, &changed_in_both);
-  if (!written) return {SaveKind::Failed, {}, 0, written.reason()};
+  if (!written) {
+    const bool was_there = QFileInfo::exists(resolve_path(catalogue.description_file_path()));
+    return {was_there ? SaveKind::Failed : SaveKind::NotCreated, {}, 0, written.reason()};
+  }
   // Everything typed here is in DIR.GIL now; what another window kept and
   // never saved stays in the journal, unless DIR.GIL holds it too.
   if (TypedTextKeeper* journal = catalogue.journal()) {

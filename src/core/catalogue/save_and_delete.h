@@ -10,6 +10,7 @@ enum class SaveKind {
   Saved,           // count: the descriptions changed elsewhere that this save replaced
   NeedsDirectory,  // no directory is being viewed
   Failed,          // system_error: why DIR.GIL could not be replaced (it is unchanged)
+  NotCreated,      // system_error: why DIR.GIL, which was not there, could not be made
 };
 using SaveOutcome = Outcome<SaveKind>;
 

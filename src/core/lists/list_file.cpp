@@ -1,6 +1,9 @@
 #include "core/lists/list_file.h"
 
+#include "core/platform/path_resolver.h"
 #include "core/platform/text_file.h"
+
+#include <QFileInfo>
 
 namespace vandrel {
 
@@ -36,7 +39,10 @@ QList<ListEntry> parse(const QStringList& lines) {
 
 ListSaveOutcome write_list_file(const ImageList& list, const QString& path) {
   const WriteResult result = replace_file_lines(path, list_file::compose(list));
-  if (!result) return {ListSaveKind::Failed, {}, 0, result.reason()};
+  if (!result) {
+    const bool was_there = QFileInfo::exists(resolve_path(path));
+    return {was_there ? ListSaveKind::Failed : ListSaveKind::NotCreated, {}, 0, result.reason()};
+  }
   return ListSaveKind::Saved;
 }
 

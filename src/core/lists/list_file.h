@@ -11,7 +11,8 @@ inline const QString kListFileProposedName = QStringLiteral("vd_list.vdl");
 
 enum class ListSaveKind {
   Saved,
-  Failed,  // system_error: why; an older file of that name is unchanged
+  Failed,      // system_error: why; an older file of that name is unchanged
+  NotCreated,  // system_error: why; there was no file of that name
 };
 using ListSaveOutcome = Outcome<ListSaveKind>;
 

@@ -7,7 +7,8 @@
 namespace vandrel {
 
 // The sentences of the composition root: what it says about a directory or
-// picture handed from outside. Empty when it opens.
-QString notice_text(const StartOutcome& outcome);
+// picture handed from outside. Empty when it opens. `chosen`: the picture
+// kinds taken besides GIF, JPG and BMP.
+QString notice_text(const StartOutcome& outcome, const PictureKinds& chosen = {});
 
 }  // namespace vandrel

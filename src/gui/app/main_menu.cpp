@@ -49,7 +49,7 @@ MainMenu build_main_menu(QMainWindow* w) {
 
   m.directory = menu(w, "directory", QStringLiteral("&Directory"));
   m.open = item(m.directory, "open", QStringLiteral("&Open directory"), Qt::Key_F1);
-  m.search_all = item(m.directory, "search_all", QStringLiteral("Search A&ll Directories…"));
+  m.search_all = item(m.directory, "search_all", QStringLiteral("Search A&ll Directories..."));
   m.save = item(m.directory, "save", QStringLiteral("&Save directory"), Qt::Key_F2);
   m.saveopt = item(m.directory, "saveopt", QStringLiteral("Sa&ve Options"), Qt::Key_F3);
   m.exit_saving = item(m.directory, "Exit", QStringLiteral("S&ave Options and Exit"), Qt::Key_F4);
@@ -78,7 +78,7 @@ MainMenu build_main_menu(QMainWindow* w) {
   m.e_browser = item(m.options, "eBrowser", QStringLiteral("External &Browser"), Qt::Key_F6);
   m.image_view = item(m.options, "ImageView", QStringLiteral("&Image Viewing"), Qt::Key_F7);
   m.sethtml = item(m.options, "sethtml", QStringLiteral("&HTML settings"), Qt::Key_F8);
-  m.picture_kinds = item(m.options, "picture_kinds", QStringLiteral("Picture &Kinds…"));
+  m.picture_kinds = item(m.options, "picture_kinds", QStringLiteral("Picture &Kinds..."));
   m.share_descriptions = checkable(m.options, "share_descriptions",
                                    QStringLiteral("&Share Descriptions with Other Programs"));
   m.thumbnail_shape = checkable(m.options, "thumbnail_shape",

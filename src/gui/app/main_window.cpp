@@ -90,7 +90,8 @@ MainWindow::MainWindow(const QString& settings_dir, QWidget* parent)
       w->show();
       w->raise();
       // A notice's five seconds start when it is seen.
-      if (auto* note = qobject_cast<NoticeWindow*>(w.data())) note->close_timer()->arm();
+      if (auto* note = qobject_cast<NoticeWindow*>(w.data()); note && !note->kept_until_dismissed())
+        note->close_timer()->arm();
     }
   });
 
@@ -187,6 +188,11 @@ void MainWindow::show_notice(const QString& message, bool after_splash) {
   note_->raise();
 }
 
+void MainWindow::show_hint(const QString& message, bool after_splash) {
+  show_notice(message, after_splash);
+  note_->keep_until_dismissed();
+}
+
 NoticeWindow* MainWindow::notice_window() const {
   return note_ && note_->isVisible() ? note_.data() : nullptr;
 }
@@ -220,11 +226,15 @@ void MainWindow::load_directory() {
   // What the load tells and offers waits for the splash window to close,
   // which is still open when the command line's directory loads at start
   // and would cover it.
-  QString load_notice = load_notice_text(load, catalogue.dir_text());
-  if (load_notice.isEmpty() && !load.choosable_kinds.isEmpty() &&
-      session_.first_kinds_hint(catalogue.dir_text()))
-    load_notice = choosable_kinds_text(load.choosable_kinds, catalogue.dir_text());
-  if (!load_notice.isEmpty()) show_notice(load_notice, true);
+  // Sentences name the directory as it is on disk.
+  const QString dir = catalogue.journal_dir();
+  QString load_notice = load_notice_text(load, dir);
+  if (load.choosable_count > 0 && session_.first_kinds_hint(dir)) {
+    if (!load_notice.isEmpty()) load_notice += u'\n';
+    show_hint(load_notice + choosable_kinds_text(load, dir), true);
+  } else if (!load_notice.isEmpty()) {
+    show_notice(load_notice, true);
+  }
   unsaved_->offer();
   if (unsaved_->window()) hold_until_splash_closes(unsaved_->window());
   emit directory_loaded();
@@ -234,7 +244,7 @@ bool MainWindow::save_options_reporting() {
   const Settings& settings = session_.settings();
   const WriteResult result = session_.settings_files().save_options(settings.html, settings.viewer);
   if (!result)
-    show_notice(options_not_saved_text(result.error));
+    show_notice(options_not_saved_text(result));
   return result.ok();
 }
 

@@ -59,6 +59,8 @@ class MainWindow : public QMainWindow, public MainScreen {
   // With `after_splash`, a notice that comes while the splash window is
   // open waits for it to close (what a start's load tells).
   void show_notice(const QString& message, bool after_splash);
+  // A notice that tells the person what to do: it stays until its OK.
+  void show_hint(const QString& message, bool after_splash = false);
   void set_busy(bool busy) override;
   void set_minimized(bool minimized) override;
   void show_list_change(const ListChange& change) override;

@@ -8,10 +8,24 @@
 
 namespace vandrel {
 
+namespace {
+
+// A picture of a kind that could be chosen says where to choose it, and
+// stays until read.
+void show_refusal(MainWindow& form, const StartOutcome& outcome, bool after_splash) {
+  const QString text = notice_text(outcome, form.session().settings().kinds);
+  if (outcome.is(StartKind::UnchosenKind))
+    form.show_hint(text, after_splash);
+  else
+    form.show_notice(text, after_splash);
+}
+
+}  // namespace
+
 bool open_from_outside(MainWindow& form, const QString& path) {
   const StartTarget target = start_target(path, form.session().settings().kinds);
   if (!target.outcome.is(StartKind::Opens)) {
-    form.show_notice(notice_text(target.outcome));
+    show_refusal(form, target.outcome, false);
     return false;
   }
   Session& session = form.session();
@@ -46,7 +60,7 @@ void open_at_start(MainWindow& form, const QString& path) {
     return;
   }
   form.restore_layout();
-  form.show_notice(notice_text(target.outcome), true);
+  show_refusal(form, target.outcome, true);
 }
 
 }  // namespace vandrel

@@ -22,9 +22,11 @@ QString notice_text(const CopyOutcome& outcome);
 // A search that walked every entry without a match.
 QString search_not_found_text();
 
-// What a directory load has to tell; empty when it went as it should.
-QString load_notice_text(const DirectoryLoad& load, const QString& dir_text);
-// A loaded directory holds pictures of these kinds only, none of them chosen.
-QString choosable_kinds_text(const QStringList& endings, const QString& dir_text);
+// What a directory load has to tell, a line for each thing that applies;
+// empty when it went as it should. `dir` is the directory as named on disk.
+QString load_notice_text(const DirectoryLoad& load, const QString& dir);
+// The load passed over pictures of kinds that could be chosen: how many,
+// which kinds, and where to choose them.
+QString choosable_kinds_text(const DirectoryLoad& load, const QString& dir);
 
 }  // namespace vandrel

@@ -3,6 +3,8 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
+class QScrollArea;
 
 namespace vandrel {
 
@@ -16,16 +18,29 @@ class NoticeWindow : public QDialog {
  public:
   explicit NoticeWindow(QWidget* main_window);
 
+  // A text that fits the designed window keeps it; a longer one makes the
+  // window as tall as the text needs, up to most of the screen, and
+  // scrolls beyond that.
   void set_message(const QString& message);
   QString message() const;
   DeferredAction* close_timer() const { return timer1_; }
+
+  // A hint that tells the person what to do stays until its OK: the timer
+  // no longer closes the window, and is not armed again.
+  void keep_until_dismissed();
+  bool kept_until_dismissed() const { return kept_; }
 
  signals:
   void ok_clicked();
 
  private:
+  void place_text(const QRect& place);
+
+  QScrollArea* scroller_;
   QLabel* hole_;
+  QPushButton* ok_;
   DeferredAction* timer1_;
+  bool kept_ = false;
 };
 
 }  // namespace vandrel

@@ -1,5 +1,7 @@
 #include "gui/export/export_texts.h"
 
+#include "gui/common/reason_text.h"
+
 namespace vandrel {
 
 QString notice_text(const DirectoryPageOutcome& outcome) {
@@ -9,7 +11,7 @@ QString notice_text(const DirectoryPageOutcome& outcome) {
     case DirectoryPageKind::NeedsDirectory: return QStringLiteral("You must view a directory first.");
     case DirectoryPageKind::Failed:
       return QStringLiteral("The html file LIST.HTM could not be created in this directory: %1.")
-          .arg(outcome.system_error);
+          .arg(as_reason(outcome.system_error));
   }
   return QString();
 }
@@ -22,7 +24,7 @@ QString notice_text(const TextListingOutcome& outcome) {
     case TextListingKind::NeedsDirectory: return QStringLiteral("You must view a directory first.");
     case TextListingKind::Failed:
       return QStringLiteral("The text file LIST.TXT could not be created in this directory: %1.")
-          .arg(outcome.system_error);
+          .arg(as_reason(outcome.system_error));
   }
   return QString();
 }
@@ -36,7 +38,7 @@ QString notice_text(const ListPageOutcome& outcome) {
     case ListPageKind::NeedsList: return QStringLiteral("You must create a List first.");
     case ListPageKind::Failed:
       notice = QStringLiteral("LIST_WEB.HTM could not be created in %1: %2.")
-                   .arg(outcome.path, outcome.system_error);
+                   .arg(outcome.path, as_reason(outcome.system_error));
       break;
     case ListPageKind::Stopped:
       return QStringLiteral("Copying was stopped: LIST_WEB.HTM has not been created.");

@@ -1,5 +1,7 @@
 #include "gui/lists/list_texts.h"
 
+#include "gui/common/reason_text.h"
+
 namespace vandrel {
 
 QString notice_text(const ListOutcome& outcome) {
@@ -28,7 +30,9 @@ QString notice_text(const ListSaveOutcome& outcome) {
     case ListSaveKind::Failed:
       return QStringLiteral("The List could not be saved: %1. An older file of that name is "
                             "unchanged.")
-          .arg(outcome.system_error);
+          .arg(as_reason(outcome.system_error));
+    case ListSaveKind::NotCreated:
+      return QStringLiteral("The List could not be saved: %1.").arg(as_reason(outcome.system_error));
   }
   return QString();
 }

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vandrel {
 
 namespace {
@@ -39,6 +41,25 @@ QLabel* label(QWidget* parent, const QString& caption, int left, int top, int wi
   auto* l = at(new QLabel(caption, parent), left, top, width, 255);
   l->setAlignment(align);
   return l;
+}
+
+// A caption wider than its designed place takes the room to its left, up
+// to `leftmost`, and stays against the box on its right; where even that is
+// too narrow, its letters get smaller until it can be read whole.
+void widen_leftwards(QLabel* caption, int leftmost) {
+  const auto needed = [caption] {
+    return caption->fontMetrics().horizontalAdvance(caption->text()) + 1;
+  };
+  const QRect place = caption->geometry();
+  if (needed() <= place.width()) return;
+  const int left = std::max(leftmost, place.right() + 1 - needed());
+  caption->setGeometry(left, place.top(), place.right() + 1 - left, place.height());
+  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont font = caption->font();
+  while (needed() > caption->width() && font.pointSizeF() > 6) {
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+    caption->setFont(font);
+  }
 }
 
 }  // namespace
@@ -93,9 +114,10 @@ HtmlSettingsDialog::HtmlSettingsDialog(QWidget* main_window, HtmlSettings& html)
   check_box(size, 1, QStringLiteral("Just the name of the file "), 120, 240, 3015);
   check_box(size, 3, QStringLiteral("A full size image"), 3240, 240, 2895);
   check_box(size, 2, QStringLiteral("A small thumbnail"), 120, 480, 6015);
-  check_box(body, 7, QStringLiteral("Tables"), 240, 1440, 1455);
+  QCheckBox* tables = check_box(body, 7, QStringLiteral("Tables"), 240, 1440, 1455);
   label3_ = label(body, QStringLiteral("Number of Images per Row"), 2040, 1440, 2000);
   label3_->setObjectName(QStringLiteral("Label3"));
+  widen_leftwards(label3_, tables->geometry().right() + 1);
   text_box(body, 8, 4080, 1440, 375)->setText(QStringLiteral("5"));
   label5_ = label(body, QStringLiteral("Size of Border"), 4800, 1440, 1160);
   label5_->setObjectName(QStringLiteral("Label5"));
@@ -108,7 +130,7 @@ HtmlSettingsDialog::HtmlSettingsDialog(QWidget* main_window, HtmlSettings& html)
   label(bottom, QStringLiteral("Bottom of the Page Comment"), 240, 360, 6135, Qt::AlignCenter);
   text_box(bottom, 10, 240, 600, 6135);
 
-  label(this, QStringLiteral("Owner of this Web Page"), 120, 6360, 1880);
+  widen_leftwards(label(this, QStringLiteral("Owner of this Web Page"), 120, 6360, 1880), 0);
   text_box(this, 11, 2040, 6360, 1815);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("Command1"));

@@ -36,9 +36,10 @@ KindsDialog::KindsDialog(QWidget* main_window, const PictureKinds& chosen, Choos
   layout->addLayout(grid);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
+  // Captioned as every other dialog's, without the style's mnemonics.
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("ok"));
-  QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+  QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("cancel"));
   connect(ok, &QPushButton::clicked, this, &KindsDialog::ok);
   connect(cancel, &QPushButton::clicked, this, &QWidget::close);

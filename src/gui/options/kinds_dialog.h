@@ -11,7 +11,7 @@ class QCheckBox;
 
 namespace vandrel {
 
-// Options > Picture Kinds…: one box for each kind that can be chosen
+// Options > Picture Kinds...: one box for each kind that can be chosen
 // besides GIF, JPG and BMP. OK hands the ticked kinds to `choose`, which
 // writes kinds.dat; a failed write is told and the dialog stays open with
 // the ticks as they were set. Cancel or closing changes nothing.

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/platform/text_file.h"
+
 #include <QString>
 
 namespace vandrel {
 
 // Every sentence the options show, worded from what the core says happened.
 QString options_saved_text();
-QString options_not_saved_text(const QString& system_error);
+QString options_not_saved_text(const WriteResult& written);
 QString viewer_path_needed_text();
-QString viewer_for_this_run_only_text(const QString& system_error);
+QString viewer_for_this_run_only_text(const WriteResult& written);
 // The picture kinds dialog's heading, and its failed write.
 QString kinds_heading_text();
 QString kinds_not_saved_text(const QString& reason);

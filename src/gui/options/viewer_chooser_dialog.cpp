@@ -71,7 +71,7 @@ void ViewerChooserDialog::ok() {
   viewer_.browser = path;
   const WriteResult written = files_.write_browser(path);
   if (!written)
-    notice_(viewer_for_this_run_only_text(written.error));
+    notice_(viewer_for_this_run_only_text(written));
   close();
 }
 

@@ -41,10 +41,10 @@ void UnsavedDescriptions::offer() {
   bool cut = false;
   const QList<JournalRecord> unsaved = unsaved_descriptions(journal_, c, &cut);
   if (cut)
-    screen_.show_notice(journal_cut_text(c.dir_text()));
+    screen_.show_notice(journal_cut_text(c.journal_dir()));
   if (unsaved.isEmpty()) return;
   offered_dir_ = c.journal_dir();
-  window_ = new RecoveryWindow(c.dir_text(), unsaved, screen_.window());
+  window_ = new RecoveryWindow(c.journal_dir(), unsaved, screen_.window());
   connect(window_, &RecoveryWindow::bring_back_clicked, this,
           &UnsavedDescriptions::bring_back_offered);
   RecoveryWindow* w = window_;

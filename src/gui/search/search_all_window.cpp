@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace vandrel {
 
@@ -31,6 +34,18 @@ QString starting_root(const SettingsFiles& settings) {
   if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
   return QDir::homePath();
 }
+
+// Long paths differ at their ends: they lose their middle, not their end.
+class MiddleElided : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideMiddle;
+  }
+};
 
 }  // namespace
 
@@ -63,6 +78,7 @@ SearchAllWindow::SearchAllWindow(QWidget* owner, SettingsFiles settings, const Q
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   results_->setSelectionBehavior(QAbstractItemView::SelectRows);
   results_->header()->setStretchLastSection(true);
+  results_->setItemDelegateForColumn(0, new MiddleElided(results_));
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("search_status"));
   progress_ = new QProgressBar(this);
@@ -144,10 +160,13 @@ void SearchAllWindow::show_outcome(const SearchOutcome& outcome) {
   hits_ = outcome.hits;
   model_->removeRows(0, model_->rowCount());
   for (const SearchHit& hit : hits_) {
-    QList<QStandardItem*> row{new QStandardItem(hit.directory), new QStandardItem(hit.picture),
-                              new QStandardItem(hit.line)};
-    model_->appendRow(row);
+    auto* directory = new QStandardItem(hit.directory);
+    directory->setToolTip(hit.directory);
+    model_->appendRow({directory, new QStandardItem(hit.picture), new QStandardItem(hit.line)});
   }
+  // The longest path's room, up to half the window.
+  results_->resizeColumnToContents(0);
+  results_->setColumnWidth(0, std::min(results_->columnWidth(0), width() / 2));
   results_->resizeColumnToContents(1);
   status_->setText(search_texts(outcome));
   show_running(false);

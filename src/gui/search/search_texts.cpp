@@ -1,5 +1,7 @@
 #include "gui/search/search_texts.h"
 
+#include "gui/common/reason_text.h"
+
 namespace vandrel {
 
 namespace {
@@ -32,7 +34,7 @@ QString search_texts(const SearchOutcome& o) {
     case SearchStatus::RootUnreadable:
       return QStringLiteral("The directory %1 cannot be read.").arg(o.root);
     case SearchStatus::IndexFailed:
-      return QStringLiteral("The search index cannot be used: %1.").arg(o.error);
+      return QStringLiteral("The search index cannot be used: %1.").arg(as_reason(o.error));
     case SearchStatus::Cancelled:
       return QStringLiteral("Search cancelled.");
   }
@@ -41,7 +43,7 @@ QString search_texts(const SearchOutcome& o) {
 
 QString search_progress_text(int done) {
   return QStringLiteral("Searching... ") + counted(done, "directory", "directories") +
-         QStringLiteral(" checked");
+         QStringLiteral(" searched");
 }
 
 }  // namespace vandrel
