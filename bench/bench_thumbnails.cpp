@@ -213,9 +213,11 @@ static void BM_ThumbnailPage_NextPage24MP(benchmark::State& state) {
     state.SkipWithError("the page was not shown as it was made ahead");
   state.SetLabel(made_ahead ? "made ahead" : "cold");
 }
+// A few runs: each sets up two pages of decodes untimed.
 BENCHMARK(BM_ThumbnailPage_NextPage24MP)
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Apply(with_spread);
