@@ -14,7 +14,7 @@ namespace vandrel {
 PictureInfoWindow::PictureInfoWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName(QStringLiteral("picture_info"));
   setWindowTitle(information_window_title());
-  resize(460, 520);
+  resize(460, 420);
   browser_ = new QTextBrowser(this);
   browser_->setObjectName(QStringLiteral("picture_info_text"));
   browser_->setOpenLinks(false);
