@@ -6,7 +6,9 @@
 #include "gui/information/picture_info_window.h"
 #include "support/main_window_fixture.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -96,6 +98,20 @@ void TestPictureInfoWindow::follows_the_main_window() {
   QVERIFY(window->text().contains(QStringLiteral("Pixels: 32 × 24")));
   QVERIFY(window->text().contains(QStringLiteral("Camera maker: —")));
   QVERIFY(window->geo_link().isEmpty());
+
+  // The name box, and a description typed here since DIR.GIL was read.
+  auto* combo = f.control<QComboBox>(QStringLiteral("combo1"));
+  const int a = combo->findText(QStringLiteral("A.JPG"));
+  QVERIFY(a >= 0);
+  combo->setCurrentIndex(a);
+  emit combo->activated(a);
+  QVERIFY(window->path().endsWith(QStringLiteral("/A.JPG")));
+  f.control<QPlainTextEdit>(QStringLiteral("desc_hole"))->setPlainText(QStringLiteral("at the tower"));
+  f.form().show_current(Step::Forward);
+  f.form().show_current(Step::Back);
+  window->finish_reading();
+  QVERIFY2(window->text().contains(QStringLiteral("Description from: typed here, DIR.GIL on the next Save")),
+           qPrintable(window->text()));
 
   // Another directory whose first picture has the same name.
   QDir(f.work_path()).mkdir(QStringLiteral("more"));
