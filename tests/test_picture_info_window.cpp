@@ -112,6 +112,9 @@ void TestPictureInfoWindow::follows_the_main_window() {
   window->finish_reading();
   QVERIFY2(window->text().contains(QStringLiteral("Description from: typed here, DIR.GIL on the next Save")),
            qPrintable(window->text()));
+  f.action(QStringLiteral("save"))->trigger();
+  window->finish_reading();
+  QVERIFY2(window->text().contains(QStringLiteral("Description from: DIR.GIL")), qPrintable(window->text()));
 
   // Another directory whose first picture has the same name.
   QDir(f.work_path()).mkdir(QStringLiteral("more"));

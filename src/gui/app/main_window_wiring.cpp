@@ -113,6 +113,8 @@ void MainWindow::connect_menu() {
   connect(current_name_, &QLineEdit::textChanged, this, tell_picture_info);
   connect(this, &MainWindow::directory_loaded, this, tell_picture_info);
   connect(&session_, &Session::current_description_arrived, this, tell_picture_info);
+  // A Save makes DIR.GIL the text's source; it has run by now.
+  connect(menu_.save, &QAction::triggered, this, tell_picture_info);
   connect(menu_.about, &QAction::triggered, this, [this] {
     show_single<AboutWindow>(this, QStringLiteral("tabout"), [this] { return new AboutWindow(this); });
   });
