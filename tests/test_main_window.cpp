@@ -91,6 +91,7 @@ void TestMainWindow::menu_items_data() {
       {"Click_Edit", "&Edit", ""},             {"Click_View", "&View", ""},
       {"Click_Add", "&Add to List", ""},       {"Slide", "&Slide", "Ctrl+L"},
       {"imagedit", "&Edit", "Ctrl+E"},         {"file_back", "&Back to First file", "Ctrl+B"},
+      {"picture_info_item", "Picture &Information", "Ctrl+I"},
       {"HTML", "Convert to &HTML", "Ctrl+H"},  {"TXT", "Convert to &TXT", "Ctrl+X"},
       {"eBrowser", "External &Browser", "F6"}, {"ImageView", "&Image Viewing", "F7"},
       {"sethtml", "&HTML settings", "F8"},     {"picture_kinds", "Picture &Kinds...", ""},

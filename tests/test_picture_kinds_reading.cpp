@@ -9,6 +9,7 @@
 #include "core/thumbnails/thumbnail_loader.h"
 #include "support/picture_fixtures.h"
 #include "support/picture_kind_fixtures.h"
+#include "support/process_memory.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -203,6 +204,25 @@ class PictureKindsReading : public QObject {
     error.clear();
     QVERIFY(load_picture_scaled(path, QSize(89, 89), &error).isNull());
     QCOMPARE(error, too_large);
+  }
+
+  // A text chunk claiming 1.6 GB in a file of a few hundred bytes: libpng
+  // would allocate it all before finding the file short.
+  void png_chunk_past_the_end_is_damaged() {
+    QByteArray png = png_bytes(photo_like(QSize(16, 16)));
+    const QByteArray chunk = QByteArray("\x60\00\x00\x4e", 4) + "iTXt" + QByteArray(64, 'x');
+    png.insert(33, chunk);  // after the signature and IHDR
+    const QString path = written(png);
+    QFile peak(QStringLiteral("/proc/self/clear_refs"));
+    QVERIFY(peak.open(QIODevice::WriteOnly) && peak.write("5") == 1);  // resets VmHWM
+    peak.close();
+    const qint64 before = testing::peak_resident_kb();
+    QString error;
+    QVERIFY(!read_picture_size(path, &error).isValid());
+    QCOMPARE(error, kDamaged);
+    QVERIFY(load_picture(path).isNull());
+    QVERIFY2(testing::peak_resident_kb() - before < 64 * 1024,
+             qPrintable(QStringLiteral("%1 kB more").arg(testing::peak_resident_kb() - before)));
   }
 
   // A decode is planned by what the decoder and the copies after it hold,

@@ -9,6 +9,7 @@
 #include "gui/app/main_window.h"
 #include "gui/catalogue/catalogue_texts.h"
 #include "core/catalogue/directory_loader.h"
+#include "gui/information/picture_info_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,6 +131,14 @@ int main(int argc, char* argv[]) {
   menu_window(form, "eBrowser", "main_viewer");
   menu_window(form, "ImageView", "viewimage");
   menu_window(form, "sethtml", "htmlset");
+
+  // Once what the picture says has been read.
+  form.findChild<QAction*>(QStringLiteral("picture_info_item"))->trigger();
+  if (auto* info = form.findChild<vandrel::PictureInfoWindow*>(QStringLiteral("picture_info"))) {
+    info->finish_reading();
+    save(info, QStringLiteral("picture_info"));
+    info->close();
+  }
 
   form.findChild<QAction*>(QStringLiteral("List_Add"))->trigger();
   if (QWidget* view = open_window(QStringLiteral("Item_list"))) save(view, QStringLiteral("Item_list"));

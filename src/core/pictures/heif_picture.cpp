@@ -149,4 +149,34 @@ QImage HeifPicture::thumbnail(QSize at_least) const {
   return best ? decode_handle(best.get(), nullptr) : QImage();
 }
 
+std::vector<QByteArray> HeifPicture::metadata(const char* type, const char* content_type,
+                                              qsizetype max_bytes, bool* left_out) const {
+  std::vector<QByteArray> out;
+  const int count = heif_image_handle_get_number_of_metadata_blocks(handle_.get(), type);
+  if (count <= 0) return out;
+  // A file may list any number of items; real ones carry one or two.
+  std::vector<heif_item_id> ids(size_t(std::min(count, 16)));
+  const int listed = heif_image_handle_get_list_of_metadata_block_IDs(handle_.get(), type,
+                                                                      ids.data(), int(ids.size()));
+  for (int i = 0; i < listed; ++i) {
+    const heif_item_id id = ids[size_t(i)];
+    if (content_type) {
+      const char* stored = heif_image_handle_get_metadata_content_type(handle_.get(), id);
+      if (!stored || qstrcmp(stored, content_type) != 0) continue;
+    }
+    const size_t size = heif_image_handle_get_metadata_size(handle_.get(), id);
+    QByteArray bytes;
+    if (size > 0 && size <= size_t(max_bytes)) {
+      bytes.resize(qsizetype(size));
+      if (heif_image_handle_get_metadata(handle_.get(), id, bytes.data()).code != heif_error_Ok)
+        bytes.clear();
+    }
+    if (!bytes.isEmpty())
+      out.push_back(bytes);
+    else if (left_out)
+      *left_out = true;
+  }
+  return out;
+}
+
 }  // namespace vandrel

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct heif_context;
 struct heif_image_handle;
@@ -36,6 +38,12 @@ class HeifPicture {
   // (the smallest that does) and has the image's proportions; otherwise
   // null. Thumbnails are small, but their size is checked as any image's.
   QImage thumbnail(QSize at_least) const;
+
+  // The primary image's metadata blocks of an item type ("Exif", "mime"),
+  // and for "mime" only those of `content_type`, as stored; a block larger
+  // than `max_bytes` or that cannot be read is left out, and *left_out set.
+  std::vector<QByteArray> metadata(const char* type, const char* content_type,
+                                   qsizetype max_bytes, bool* left_out = nullptr) const;
 
  private:
   std::shared_ptr<heif_context> context_;

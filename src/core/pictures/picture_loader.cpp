@@ -6,6 +6,7 @@
 #include "core/pictures/jpeg_frame.h"
 #include "core/platform/path_resolver.h"
 #include "core/pictures/picture_kind.h"
+#include "core/pictures/png_chunks.h"
 #include "core/pictures/webp_picture.h"
 
 #include <QFileInfo>
@@ -180,6 +181,10 @@ bool open_with_qt(Opened& o, const QString& real, QString* error) {
     return true;
   }
   if (o.kind == PictureKind::Png) {
+    if (!png_chunks_fit(real)) {
+      set_error(error, QStringLiteral("The picture is damaged or of an unknown kind"));
+      return false;
+    }
     // Qt's PNG reader leaves the eXIf chunk unread.
     o.reader.setAutoTransform(false);
     o.own_turn = transformation_of_orientation(exif_orientation(read_png_exif(real)));

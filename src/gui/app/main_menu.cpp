@@ -69,6 +69,8 @@ MainMenu build_main_menu(QMainWindow* w) {
   m.slide = item(m.file, "Slide", QStringLiteral("&Slide"), Qt::CTRL | Qt::Key_L);
   m.imagedit = item(m.file, "imagedit", QStringLiteral("&Edit"), Qt::CTRL | Qt::Key_E);
   m.file_back = item(m.file, "file_back", QStringLiteral("&Back to First file"), Qt::CTRL | Qt::Key_B);
+  m.picture_info = item(m.file, "picture_info_item", QStringLiteral("Picture &Information"),
+                        Qt::CTRL | Qt::Key_I);
 
   m.convert = menu(w, "Convert", QStringLiteral("&Convert"));
   m.html = item(m.convert, "HTML", QStringLiteral("Convert to &HTML"), Qt::CTRL | Qt::Key_H);

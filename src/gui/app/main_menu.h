@@ -34,6 +34,7 @@ struct MainMenu {
   QAction* slide;
   QAction* imagedit;
   QAction* file_back;
+  QAction* picture_info;  // beside the designed items
 
   QMenu* convert;
   QAction* html;

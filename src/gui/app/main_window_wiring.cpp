@@ -17,6 +17,8 @@
 #include "gui/shows/show_commands.h"
 #include "gui/app/open_from_outside.h"
 #include "gui/search/search_all_window.h"
+#include "gui/information/picture_info_window.h"
+#include "core/information/description_source.h"
 #include "core/search/search_all.h"
 
 #include <QAction>
@@ -90,6 +92,30 @@ void MainWindow::connect_menu() {
   connect(menu_.eightsix, &QAction::triggered, this, [this] { choose_layout(Layout::L800); });
   connect(menu_.fill_screen, &QAction::triggered, this, [this] { choose_layout(Layout::Fill); });
   connect(menu_.help_info, &QAction::triggered, this, &MainWindow::open_help);
+  // Picture Information follows the current picture while it is open, and
+  // keeps its place for the run (closing only hides it).
+  const auto info_window = [this] {
+    return findChild<PictureInfoWindow*>(QStringLiteral("picture_info"), Qt::FindDirectChildrenOnly);
+  };
+  const auto tell_picture_info = [this, info_window] {
+    PictureInfoWindow* window = info_window();
+    if (!window || !window->isVisible()) return;
+    const Catalogue& c = session_.catalogue();
+    const QString name = c.current_name();
+    const bool shown = c.is_viewing() && name != Catalogue::kDeletedMarker;
+    window->show_picture(shown ? c.disk_path_of(c.cur_index()) : QString(),
+                         entry_texts(c, c.cur_index()));
+  };
+  connect(menu_.picture_info, &QAction::triggered, this, [this, info_window, tell_picture_info] {
+    if (!info_window()) new PictureInfoWindow(this);
+    bring_forward(info_window());
+    tell_picture_info();
+  });
+  connect(current_name_, &QLineEdit::textChanged, this, tell_picture_info);
+  connect(this, &MainWindow::directory_loaded, this, tell_picture_info);
+  connect(&session_, &Session::current_description_arrived, this, tell_picture_info);
+  // A Save makes DIR.GIL the text's source; it has run by now.
+  connect(menu_.save, &QAction::triggered, this, tell_picture_info);
   connect(menu_.about, &QAction::triggered, this, [this] {
     show_single<AboutWindow>(this, QStringLiteral("tabout"), [this] { return new AboutWindow(this); });
   });
