@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 #include <QTreeView>
 
 using namespace vandrel;
@@ -97,7 +99,9 @@ class TestSearchWindow : public QObject {
     auto* results = w->findChild<QTreeView*>(QStringLiteral("search_results"));
     search_from_controls(w, near, QStringLiteral("lighthouse"));
     QCOMPARE(results->model()->rowCount(), 1);
-    QVERIFY(results->columnWidth(0) > results->fontMetrics().horizontalAdvance(near));
+    // The tests' temporary directory may itself be long: no more than half.
+    QVERIFY(results->columnWidth(0) >=
+            std::min(results->fontMetrics().horizontalAdvance(near), w->width() / 2));
 
     search_from_controls(w, f.pics(), QStringLiteral("lighthouse"));
     QCOMPARE(results->model()->rowCount(), 2);
