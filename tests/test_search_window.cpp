@@ -13,9 +13,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 #include <algorithm>
-#include <QTreeView>
 
 using namespace vandrel;
 using namespace vandrel::testing;
