@@ -40,6 +40,12 @@ QStringList lines_of(QString text);
 // is missing or cannot be read.
 std::optional<QStringList> read_lines(const QString& path);
 
+// The first whole lines of a file, at most `max_lines` of them (-1: any
+// number) from its first `max_bytes`: a file of a few values is never read
+// whole, however large it has grown. A line the limit cuts is left out.
+// nullopt when the file is missing or cannot be read.
+std::optional<QStringList> read_first_lines(const QString& path, int max_lines, qint64 max_bytes);
+
 // The whole text of a file, decoded; nullopt when it cannot be read.
 std::optional<QString> read_text(const QString& path);
 
