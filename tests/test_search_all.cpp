@@ -17,8 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -280,6 +283,88 @@ class TestSearchAll : public QObject {
     QCOMPARE(search(QStringLiteral("find me")).reread, 0);
   }
 
+  // Another search holds the index (as a search does while it writes its
+  // changes): this one waits, then searches without it, and neither the
+  // file nor the other's use of it is touched.
+  void a_busy_index_is_left_to_its_user() {
+    make_directory(root_ + QStringLiteral("/a"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nsea\r\n@END,0\r\n");
+    QCOMPARE(search(QStringLiteral("sea")).hits.size(), 1);
+    const QByteArray native = QFile::encodeName(index_);
+    struct stat before;
+    QCOMPARE(::stat(native.constData(), &before), 0);
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(native.constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE dirs SET dir_size=dir_size", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    // A new directory: this search has something to write.
+    make_directory(root_ + QStringLiteral("/b"), {QStringLiteral("q.jpg")}, "@Q.JPG\r\nsea\r\n@END,0\r\n");
+    const SearchOutcome busy = search(QStringLiteral("sea"));
+    struct stat after;
+    QCOMPARE(::stat(native.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    const QStringList both{QStringLiteral("a/p.jpg: sea"), QStringLiteral("b/q.jpg: sea")};
+    QCOMPARE(hits_of(busy, root_), both);
+    QVERIFY(!busy.index_error.isEmpty());
+
+    const SearchOutcome next = search(QStringLiteral("sea"));
+    QCOMPARE(hits_of(next, root_), both);
+    QVERIFY2(next.index_error.isEmpty(), qPrintable(next.index_error));
+    QCOMPARE(next.reread, 2);  // the root and b, which the busy search could not record
+  }
+
+  // The index is only a cache: one that cannot be written costs time, not
+  // hits, and the outcome says why once.
+  void an_index_that_cannot_be_kept_costs_no_hit_data() {
+    QTest::addColumn<QString>("cache");
+    QTest::newRow("cannot be made") << QStringLiteral("unmade");
+    QTest::newRow("read-only") << QStringLiteral("read-only");
+    QTest::newRow("full") << QStringLiteral("full");
+  }
+  void an_index_that_cannot_be_kept_costs_no_hit() {
+    QFETCH(QString, cache);
+    make_directory(root_ + QStringLiteral("/a"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nsea\r\n@END,0\r\n");
+    QCOMPARE(search(QStringLiteral("sea")).hits.size(), 1);
+    // A change, to be written.
+    make_directory(root_ + QStringLiteral("/b"), {QStringLiteral("q.jpg")},
+                   "@Q.JPG\r\nsea\r\n" + QByteArray(300000, 'w') + "\r\n@END,0\r\n");
+    const QString cache_dir = QFileInfo(index_).absolutePath();
+    const QStringList both{QStringLiteral("a/p.jpg: sea"), QStringLiteral("b/q.jpg: sea")};
+    SearchOutcome outcome;
+    if (cache == u"unmade") {
+      const QString kept = index_;
+      index_ = root_ + QStringLiteral("-file/vandrel/search-index.sqlite");
+      QVERIFY(write_bytes(root_ + QStringLiteral("-file"), "a file, not a directory"));
+      outcome = search(QStringLiteral("sea"));
+      index_ = kept;
+    } else if (cache == u"read-only") {
+      // As root, the guard searches as an ordinary user, who must reach the tree.
+      ::chmod(QFile::encodeName(tmp_.path()).constData(), 0755);
+      ReadOnlyDirectory read_only(cache_dir);
+      outcome = search(QStringLiteral("sea"));
+    } else {
+      // The disk fills: no file may grow past the index's present size.
+      struct rlimit old;
+      ::getrlimit(RLIMIT_FSIZE, &old);
+      const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit full = old;
+      full.rlim_cur = rlim_t(QFileInfo(index_).size());
+      QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+      outcome = search(QStringLiteral("sea"));
+      ::setrlimit(RLIMIT_FSIZE, &old);
+      std::signal(SIGXFSZ, old_signal);
+    }
+    QCOMPARE(outcome.status, SearchStatus::Found);
+    QCOMPARE(hits_of(outcome, root_), both);
+    QVERIFY(!outcome.index_error.isEmpty());
+    // The index left as it was serves the next search.
+    const SearchOutcome next = search(QStringLiteral("sea"));
+    QCOMPARE(hits_of(next, root_), both);
+    QVERIFY2(next.index_error.isEmpty(), qPrintable(next.index_error));
+    QCOMPARE(search(QStringLiteral("sea")).reread, 0);
+  }
+
   void an_unreadable_directory_is_counted() {
     make_directory(root_ + QStringLiteral("/open"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nsea\r\n@END,0\r\n");
     const QString closed = root_ + QStringLiteral("/closed");
@@ -298,11 +383,20 @@ class TestSearchAll : public QObject {
     ::chmod(QFile::encodeName(closed).constData(), 0);
     if (as_root) QCOMPARE(::seteuid(65534), 0);
     const SearchOutcome outcome = search(QStringLiteral("sea"));
+    const SearchOutcome again = search(QStringLiteral("sea"));
     if (as_root) QCOMPARE(::seteuid(0), 0);
     ::chmod(QFile::encodeName(closed).constData(), 0755);
     QCOMPARE(outcome.status, SearchStatus::Found);
     QCOMPARE(outcome.unreadable, 1);
     QCOMPARE(hits_of(outcome, root_), QStringList{QStringLiteral("open/p.jpg: sea")});
+    // Still unreadable: counted again, not taken from the index.
+    QCOMPARE(again.unreadable, 1);
+    QCOMPARE(hits_of(again, root_), QStringList{QStringLiteral("open/p.jpg: sea")});
+    // Readable again: read at the next search, its hits found.
+    const SearchOutcome opened = search(QStringLiteral("sea"));
+    QCOMPARE(opened.unreadable, 0);
+    QCOMPARE(hits_of(opened, root_), QStringList({QStringLiteral("closed/p.jpg: sea"),
+                                                  QStringLiteral("open/p.jpg: sea")}));
   }
 
   void links_are_followed_once_and_hidden_places_skipped() {

@@ -90,17 +90,38 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
     return outcome;
   }
 
-  SearchIndex index;
-  if (index.open(request.index_path) != IndexStatus::Ok) {
-    outcome.status = SearchStatus::IndexFailed;
-    outcome.error = index.error();
-    return outcome;
-  }
-  const FileStamp skip = stamp_of(QFile::encodeName(QFileInfo(request.index_path).absolutePath()));
   const SearchWords words(request.words);
-  // A failure in use means a damaged file: once more on a new index.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt > 0 && index.rebuild() != IndexStatus::Ok) break;
+  const FileStamp skip = stamp_of(QFile::encodeName(QFileInfo(request.index_path).absolutePath()));
+  const auto finish = [&outcome](const TreeWalk& walk) {
+    outcome.directories = walk.reached;
+    outcome.reread = walk.reread;
+    outcome.unreadable = walk.unreadable;
+    if (walk.cancelled) {
+      outcome.status = SearchStatus::Cancelled;
+      outcome.hits.clear();
+      return outcome;
+    }
+    std::sort(outcome.hits.begin(), outcome.hits.end(), [](const SearchHit& a, const SearchHit& b) {
+      return a.directory != b.directory ? a.directory < b.directory : a.picture < b.picture;
+    });
+    outcome.status = outcome.hits.isEmpty() ? SearchStatus::NothingFound : SearchStatus::Found;
+    return outcome;
+  };
+  // Directories read are searched as they are read.
+  const auto search_read = [&](const IndexedDirectory& record) {
+    const QList<int> entries =
+        entries_holding(searched_text(record.descriptions, record.upper), words);
+    if (!entries.isEmpty())
+      add_hits(QFile::decodeName(record.path), record.names, record.descriptions, entries, words,
+               &outcome.hits);
+  };
+
+  SearchIndex index;
+  IndexStatus status = index.open(request.index_path);
+  QString failure = index.error();
+  // Once more on a replaced index when a failure in use says the file is
+  // damaged; any other failure leaves the index as it is.
+  for (int attempt = 0; attempt < 2 && status == IndexStatus::Ok; ++attempt) {
     // What the index knows is read on a connection of its own, which then
     // searches the texts of the directories under the root on a thread of
     // its own while the walk checks them.
@@ -109,6 +130,9 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
     if (reader.open_for_reading(request.index_path) != IndexStatus::Ok ||
         reader.begin_read() != IndexStatus::Ok || reader.load_stamps(&known) != IndexStatus::Ok) {
       reader.rollback();
+      failure = reader.error();
+      status = reader.damaged() && attempt == 0 ? index.replace() : IndexStatus::Failed;
+      if (status != IndexStatus::Ok && reader.damaged()) failure = index.error();
       continue;
     }
     QHash<qint64, QList<SearchHit>> indexed_hits;
@@ -117,41 +141,31 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
       indexed_status = search_indexed(reader, known, root, words, cancel, &indexed_hits);
     });
     outcome.hits.clear();
-    // Directories read again are searched as they are read.
-    const auto search_read = [&](const IndexedDirectory& record) {
-      const QList<int> entries =
-          entries_holding(searched_text(record.descriptions, record.upper), words);
-      if (!entries.isEmpty())
-        add_hits(QFile::decodeName(record.path), record.names, record.descriptions, entries, words,
-                 &outcome.hits);
-    };
-    const TreeWalk walk = walk_tree(index, known, root, skip, request.share_descriptions, cancel,
+    const TreeWalk walk = walk_tree(&index, known, root, skip, request.share_descriptions, cancel,
                                     progress, search_read);
     searching_index.join();
-    if (walk.status != IndexStatus::Ok) continue;
-    if (index.in_transaction() && index.commit() != IndexStatus::Ok) {
-      index.rollback();
-      continue;
+    if (walk.status == IndexStatus::Ok && indexed_status == IndexStatus::Ok) {
+      for (auto it = walk.unchanged.constBegin(); it != walk.unchanged.constEnd(); ++it)
+        outcome.hits += indexed_hits.value(it.key());
+      // The hits are whole: an index that cannot take the changes costs
+      // the next search time, not this one its hits.
+      if (index.in_transaction() && index.commit() != IndexStatus::Ok) {
+        index.rollback();
+        outcome.index_error = index.error();
+      }
+      return finish(walk);
     }
-    if (indexed_status != IndexStatus::Ok) continue;
-    outcome.directories = walk.reached;
-    outcome.reread = walk.reread;
-    outcome.unreadable = walk.unreadable;
-    if (walk.cancelled) {
-      outcome.status = SearchStatus::Cancelled;
-      return outcome;
-    }
-    for (auto it = walk.unchanged.constBegin(); it != walk.unchanged.constEnd(); ++it)
-      outcome.hits += indexed_hits.value(it.key());
-    std::sort(outcome.hits.begin(), outcome.hits.end(), [](const SearchHit& a, const SearchHit& b) {
-      return a.directory != b.directory ? a.directory < b.directory : a.picture < b.picture;
-    });
-    outcome.status = outcome.hits.isEmpty() ? SearchStatus::NothingFound : SearchStatus::Found;
-    return outcome;
+    const SearchIndex& failed = walk.status != IndexStatus::Ok ? index : reader;
+    failure = failed.error();
+    const bool damaged = failed.damaged();
+    if (walk.status == IndexStatus::Ok) index.rollback();
+    status = damaged && attempt == 0 ? index.replace() : IndexStatus::Failed;
+    if (status != IndexStatus::Ok && damaged) failure = index.error();
   }
-  outcome.status = SearchStatus::IndexFailed;
-  outcome.error = index.error();
-  return outcome;
+  outcome.index_error = failure;
+  outcome.hits.clear();
+  return finish(walk_tree(nullptr, {}, root, skip, request.share_descriptions, cancel, progress,
+                          search_read));
 }
 
 }  // namespace vandrel

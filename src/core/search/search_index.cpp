@@ -80,8 +80,10 @@ QByteArray column_view(sqlite3_stmt* s, int i) {
   return QByteArray::fromRawData(static_cast<const char*>(data), sqlite3_column_bytes(s, i));
 }
 
-void remove_index_files(const QString& path) {
-  for (const char* tail : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(tail));
+// What a failure says of the file: damaged, or not a database at all.
+bool says_damaged(int code) {
+  code &= 0xFF;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 FileStamp read_stamp(const Statement& s, int first) {
@@ -145,13 +147,22 @@ void SearchIndex::close() {
 IndexStatus SearchIndex::fail(const char* what) {
   error_ = QString::fromUtf8(what);
   if (db_) error_ += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
+  damaged_ = db_ && says_damaged(sqlite3_errcode(db_));
+  return IndexStatus::Failed;
+}
+
+IndexStatus SearchIndex::fail_damaged(const char* what) {
+  fail(what);
+  damaged_ = true;
   return IndexStatus::Failed;
 }
 
 IndexStatus SearchIndex::exec(const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return IndexStatus::Ok;
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return IndexStatus::Ok;
   error_ = QString::fromUtf8(message ? message : "SQLite failed");
+  damaged_ = says_damaged(rc);
   sqlite3_free(message);
   return IndexStatus::Failed;
 }
@@ -163,6 +174,7 @@ IndexStatus SearchIndex::open(const QString& path) {
   if (!QFileInfo::exists(dir)) {
     if (!QDir().mkpath(dir)) {
       error_ = QStringLiteral("cannot make %1").arg(dir);
+      damaged_ = false;
       return IndexStatus::Failed;
     }
     // What was searched is nobody else's business.
@@ -170,37 +182,47 @@ IndexStatus SearchIndex::open(const QString& path) {
   }
   if (make_ready() == IndexStatus::Ok) return IndexStatus::Ok;
   // Damaged, foreign or of another version: a cache is simply made again.
-  return rebuild();
+  return damaged_ ? replace() : IndexStatus::Failed;
 }
 
 IndexStatus SearchIndex::open_for_reading(const QString& path) {
-  close();
   path_ = path;
-  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+  return connect(SQLITE_OPEN_READONLY);
+}
+
+IndexStatus SearchIndex::connect(int flags) {
+  close();
+  error_.clear();
+  damaged_ = false;
+  // The cache directory may be written by others: a planted link is not
+  // followed. A connection is never used by two threads at once, so SQLite
+  // need not lock around each call.
+  flags |= SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
     return fail("cannot open the index");
+  // Another search may hold the index for a moment: it is waited for,
+  // never taken for damage.
   sqlite3_busy_timeout(db_, 5000);
   sqlite3_extended_result_codes(db_, 1);
   return IndexStatus::Ok;
 }
 
-IndexStatus SearchIndex::rebuild() {
-  close();
-  remove_index_files(path_);
+IndexStatus SearchIndex::replace() {
+  if (connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != IndexStatus::Ok) return IndexStatus::Failed;
+  // SQLite empties the file itself, under its exclusive lock: a search that
+  // has it open waits, or makes this fail as busy; none loses its file.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+  const IndexStatus emptied = exec("PRAGMA page_size=65536; VACUUM");
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+  if (emptied != IndexStatus::Ok) {
+    damaged_ = false;  // still damaged, but not for this search to mend
+    return IndexStatus::Failed;
+  }
   return make_ready();
 }
 
 IndexStatus SearchIndex::make_ready() {
-  close();
-  // The cache directory may be written by others: a planted link is not
-  // followed. A connection is never used by two threads at once, so SQLite
-  // need not lock around each call.
-  const int flags =
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
-    return fail("cannot open the index");
-  sqlite3_busy_timeout(db_, 5000);
-  sqlite3_extended_result_codes(db_, 1);
+  if (connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != IndexStatus::Ok) return IndexStatus::Failed;
 
   qint64 app_id = -1, version = -1, tables = -1;
   {
@@ -226,22 +248,36 @@ IndexStatus SearchIndex::make_ready() {
   if (app_id == kApplicationId && version == kFormatVersion) {
     // Still ours: its table must read. A damaged page shows here or in use.
     Statement probe(db_, "SELECT d.id, d.path, t.names, t.upper FROM dirs d, texts t LIMIT 1");
-    if (!probe.ok()) return fail("the index has no table of directories");
+    if (!probe.ok()) return fail_damaged("the index has no table of directories");
     const int rc = probe.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("the index cannot be read");
     return IndexStatus::Ok;
   }
-  if (tables != 0) {
-    error_ = QStringLiteral("not an index of this version");
-    return IndexStatus::Failed;
-  }
+  if (tables != 0) return fail_damaged("not an index of this version");
+  return make_schema();
+}
+
+IndexStatus SearchIndex::make_schema() {
   // Large pages: a search reads every text, a few directories to a page,
   // and a directory's texts take a few kilobytes.
-  const QByteArray setup = QByteArray("PRAGMA page_size=65536; BEGIN;") + kSchema +
+  if (exec("PRAGMA page_size=65536; BEGIN IMMEDIATE") != IndexStatus::Ok) return IndexStatus::Failed;
+  // Another search may have made it since it was looked at.
+  qint64 tables = -1;
+  {
+    Statement s(db_, "SELECT count(*) FROM sqlite_schema");
+    if (s.ok() && s.step() == SQLITE_ROW) tables = s.integer(0);
+  }
+  if (tables != 0) {
+    rollback();
+    return tables < 0 ? fail("cannot read the index") : make_ready();
+  }
+  const QByteArray setup = QByteArray(kSchema) +
                            "PRAGMA application_id=" + QByteArray::number(kApplicationId) +
                            "; PRAGMA user_version=" + QByteArray::number(kFormatVersion) +
                            "; COMMIT;";
-  return exec(setup.constData());
+  if (exec(setup.constData()) == IndexStatus::Ok) return IndexStatus::Ok;
+  rollback();
+  return IndexStatus::Failed;
 }
 
 IndexStatus SearchIndex::begin() { return exec("BEGIN IMMEDIATE"); }

@@ -68,7 +68,9 @@ enum class IndexStatus {
 
 // The search index: one SQLite file holding a record of every directory a
 // search went through. It is a cache: deleting it loses nothing, and a file
-// that is damaged or not of this format is replaced by an empty index.
+// that is damaged or not of this format is replaced by an empty index. One
+// that is busy (another search writes it), read-only or full is not
+// damaged: it is left as it is, and the search goes without it.
 //
 // SQLite through its C API: the index is written from the search's own
 // thread, needs no Qt SQL driver package, and a few prepared statements
@@ -82,14 +84,19 @@ class SearchIndex {
 
   // Opens the index at `path`, making it and its directory when missing. A
   // file that SQLite cannot read, or one of another program or version, is
-  // removed and made anew.
+  // replaced by an empty index.
   IndexStatus open(const QString& path);
   // Opens the index at `path`, which open() made ready, for reading only:
   // a second connection reads it on another thread while this one writes.
   IndexStatus open_for_reading(const QString& path);
-  // Removes the index file and makes it anew (after a failure in use that
-  // says the file is damaged).
-  IndexStatus rebuild();
+  // Empties the file and makes the index anew in it, under SQLite's own
+  // lock: a file another search has open is never deleted, and one in use
+  // is left alone (the call then fails as busy).
+  IndexStatus replace();
+  // The last failure said the file is damaged or not an index of this
+  // version: replace() it. Any other failure (busy, read-only, full) is no
+  // reason to.
+  bool damaged() const { return damaged_; }
   QString error() const { return error_; }
   QString path() const { return path_; }
 
@@ -116,7 +123,10 @@ class SearchIndex {
 
  private:
   IndexStatus make_ready();
+  IndexStatus connect(int flags);
+  IndexStatus make_schema();
   IndexStatus fail(const char* what);
+  IndexStatus fail_damaged(const char* what);
   IndexStatus exec(const char* sql);
   void close();
 
@@ -132,6 +142,7 @@ class SearchIndex {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kPreparedCount] = {};
   qsizetype known_rows_ = 0;  // as load_stamps() found them
+  bool damaged_ = false;
   QString path_;
   QString error_;
 };

@@ -41,12 +41,13 @@ bool is_under(const QByteArray& path, const QByteArray& root);
 // directories reached through links are gone through once. Records of
 // directories under the root that are gone are removed, unless the walk
 // was cancelled. `read_again` sees every directory read again, on the
-// calling thread.
+// calling thread. Without an index (null: it cannot be kept), every
+// directory is read and nothing is written.
 //
 // The tree is gone through level by level, each level in the order of its
 // paths, so that a directory reached by two paths is always taken by the
 // same one; the directories of a level are looked at by several threads.
-TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, const QByteArray& root,
+TreeWalk walk_tree(SearchIndex* index, const QList<IndexedDirectory>& known, const QByteArray& root,
                    const FileStamp& skip, bool shared, const std::atomic<bool>* cancel,
                    const SearchProgress& progress, const ReadAgain& read_again);
 
