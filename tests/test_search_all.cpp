@@ -5,6 +5,8 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_search.h"
 #include "core/catalogue/directory_loader.h"
+#include "core/catalogue/description_file.h"
+#include "core/search/gil_text.h"
 #include "core/search/search_all.h"
 #include "core/search/search_job.h"
 #include "core/search/search_match.h"
@@ -363,6 +365,88 @@ class TestSearchAll : public QObject {
     QCOMPARE(hits_of(next, root_), both);
     QVERIFY2(next.index_error.isEmpty(), qPrintable(next.index_error));
     QCOMPARE(search(QStringLiteral("sea")).reread, 0);
+  }
+
+  // Directories whose DIR.GIL is one file (links, hard links) share its
+  // texts: the index holds them once, and each directory finds its own
+  // pictures in them.
+  void a_description_file_of_many_directories_is_kept_once_data() {
+    QTest::addColumn<bool>("hard");
+    QTest::newRow("links") << false;
+    QTest::newRow("hard links") << true;
+  }
+  void a_description_file_of_many_directories_is_kept_once() {
+    QFETCH(bool, hard);
+    constexpr int kPictures = 1500, kDirectories = 8;
+    QByteArray gil;
+    for (int p = 0; p < kPictures; ++p)
+      gil += "@P" + QByteArray::number(p) + ".JPG\r\n" + (p % 100 == 0 ? "the lighthouse " : "") +
+             QByteArray(1000, 'a' + p % 26) + "\r\n";
+    gil += "@END,0\r\n";
+    const QString master = root_ + QStringLiteral("-master.gil");
+    QVERIFY(write_bytes(master, gil));
+    for (int d = 0; d < kDirectories; ++d) {
+      const QString dir = root_ + QStringLiteral("/d%1").arg(d);
+      // Each directory holds a different half of the pictures.
+      QStringList pictures;
+      for (int p = d % 2; p < kPictures; p += 2) pictures.append(QStringLiteral("p%1.jpg").arg(p));
+      make_directory(dir, pictures, QByteArray());
+      const QString link = dir + QStringLiteral("/DIR.GIL");
+      QVERIFY(hard ? ::link(QFile::encodeName(master).constData(), QFile::encodeName(link).constData()) == 0
+                   : QFile::link(master, link));
+    }
+    const SearchOutcome found = search(QStringLiteral("LIGHTHOUSE"));
+    // p0, p100, ... are even: the directories of even number hold them.
+    QCOMPARE(found.hits.size(), kDirectories / 2 * kPictures / 100);
+    QCOMPARE(found.hits.first().picture, QStringLiteral("p0.jpg"));
+    QCOMPARE(found.hits.first().line, QStringLiteral("the lighthouse ") + QString(1000, u'a'));
+    const qint64 bytes = QFileInfo(index_).size();
+    QVERIFY2(bytes <= 3 * gil.size(), qPrintable(QStringLiteral("%1 against %2").arg(bytes).arg(gil.size())));
+    QCOMPARE(hits_of(search(QStringLiteral("LIGHTHOUSE")), root_), hits_of(found, root_));
+
+    // Changed, the file is read again, and its old texts go.
+    QByteArray changed = gil;
+    changed.replace("the lighthouse", "the harbour wall");
+    QVERIFY(write_bytes(master, changed));
+    touch_later(master);
+    QCOMPARE(search(QStringLiteral("LIGHTHOUSE")).status, SearchStatus::NothingFound);
+    QCOMPARE(search(QStringLiteral("harbour wall")).hits.size(), found.hits.size());
+    QVERIFY(QFileInfo(index_).size() <= 3 * gil.size());
+  }
+
+  // A large DIR.GIL is read in pieces of whole blocks, each decoded as the
+  // whole file would be: what it describes is what the whole file says.
+  void a_description_file_read_in_pieces_says_what_it_says_whole_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("CR LF") << QByteArray("@A.JPG\r\nfirst\r\nsecond\r\n@B.JPG\r\nthird\r\n@END,0\r\n");
+    QTest::newRow("LF and a lone CR") << QByteArray("@A.JPG\nfirst\rsecond\n@B.JPG\rthird\r@C.JPG\nx\n");
+    QTest::newRow("text before the first block") << QByteArray("notes\r\nmore notes\r\n@A.JPG\r\nfirst\r\n");
+    QTest::newRow("a block longer than a piece") << QByteArray("@A.JPG\r\n" + QByteArray(300, 'x') + "\r\n@B.JPG\r\ny\r\n");
+    QTest::newRow("not UTF-8 only in a later piece")
+        << QByteArray("@A.JPG\r\ncaf\xc3\xa9 " + QByteArray(200, 'x') + "\r\n@B.JPG\r\nM\xfcnchen\r\n");
+    QTest::newRow("UTF-8 throughout")
+        << QByteArray("@A.JPG\r\ncaf\xc3\xa9 " + QByteArray(200, 'x') + "\r\n@B.JPG\r\nM\xc3\xbcnchen\r\n");
+    QTest::newRow("an at sign inside a line") << QByteArray("@A.JPG\r\nmail me @ home\r\n @B.JPG\r\n");
+  }
+  void a_description_file_read_in_pieces_says_what_it_says_whole() {
+    QFETCH(QByteArray, text);
+    const QString path = root_ + QStringLiteral("/DIR.GIL");
+    QVERIFY(write_bytes(path, text));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    QHash<QString, QString> pieced;
+    int pieces = 0;
+    const bool read = read_gil_pieces(fd, text.size(), [&](const QHash<QString, QString>& blocks, qint64) {
+      ++pieces;
+      for (auto it = blocks.constBegin(); it != blocks.constEnd(); ++it) {
+        QVERIFY2(!pieced.contains(it.key()), qPrintable(it.key()));
+        pieced.insert(it.key(), it.value());
+      }
+    }, 16);
+    ::close(fd);
+    QVERIFY(read);
+    QCOMPARE(pieced, description_file::parse_text(decode_text(text)));
+    QVERIFY(pieces > 1 || !text.contains("\n@"));
   }
 
   void an_unreadable_directory_is_counted() {

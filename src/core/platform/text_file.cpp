@@ -76,6 +76,8 @@ QString WriteResult::reason() const {
   return error.isEmpty() ? QStringLiteral("the file could not be written") : error;
 }
 
+QString decode_windows_1252(const QByteArray& bytes) { return decode_cp1252(bytes); }
+
 QString decode_text(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8(bytes);

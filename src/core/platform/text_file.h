@@ -31,6 +31,9 @@ struct WriteResult {
 
 // Text decoded as UTF-8 when it is valid UTF-8, otherwise as Windows-1252.
 QString decode_text(const QByteArray& bytes);
+// Text decoded as Windows-1252, valid UTF-8 or not (a piece of a file that
+// as a whole is not UTF-8).
+QString decode_windows_1252(const QByteArray& bytes);
 
 // The lines of a text, without their line ends (CR LF, LF or a lone CR);
 // a last line end starts no further line.

@@ -15,7 +15,7 @@ namespace {
 
 // The file says whose it is and which layout it has; any other is replaced.
 constexpr int kApplicationId = 0x56445331;  // "VDS1"
-constexpr int kFormatVersion = 5;
+constexpr int kFormatVersion = 6;
 
 // The stamps apart from the texts, so that checking them reads a few pages;
 // a directory's texts in one row, so that a search reads each once and
@@ -25,9 +25,13 @@ const char* const kSchema =
     " id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE,"
     " dir_dev INTEGER, dir_ino INTEGER, dir_mtime INTEGER, dir_size INTEGER,"
     " gil_name BLOB, gil_dev INTEGER, gil_ino INTEGER, gil_mtime INTEGER, gil_size INTEGER,"
-    " shared INTEGER, sidecars BLOB);"
+    " shared INTEGER, sidecars BLOB, gil_text INTEGER NOT NULL, pictures BLOB NOT NULL);"
     "CREATE TABLE texts(id INTEGER PRIMARY KEY, names BLOB NOT NULL, descriptions BLOB NOT NULL,"
-    " upper BLOB NOT NULL);";
+    " upper BLOB NOT NULL);"
+    "CREATE TABLE gils(id INTEGER PRIMARY KEY, identity BLOB NOT NULL UNIQUE, keys BLOB);"
+    "CREATE TABLE gil_pieces(gil INTEGER NOT NULL, piece INTEGER NOT NULL, names BLOB NOT NULL,"
+    " descriptions BLOB NOT NULL, upper BLOB NOT NULL, folded INTEGER NOT NULL,"
+    " PRIMARY KEY(gil, piece));";
 
 // A prepared statement, finalized when it goes.
 class Statement {
@@ -53,11 +57,11 @@ class Statement {
 
 const char* const kPreparedSql[] = {
     "INSERT INTO dirs(path, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
-    " gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars)"
-    " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)"
+    " gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars, gil_text, pictures)"
+    " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14)"
     " ON CONFLICT(path) DO UPDATE SET dir_dev=?2, dir_ino=?3, dir_mtime=?4,"
     " dir_size=?5, gil_name=?6, gil_dev=?7, gil_ino=?8, gil_mtime=?9, gil_size=?10,"
-    " shared=?11, sidecars=?12"
+    " shared=?11, sidecars=?12, gil_text=?13, pictures=?14"
     " RETURNING id",
     "INSERT OR REPLACE INTO texts(id, names, descriptions, upper) VALUES(?1, ?2, ?3, ?4)",
     "SELECT names, descriptions, upper FROM texts WHERE id=?1",
@@ -254,7 +258,10 @@ IndexStatus SearchIndex::make_ready() {
     return IndexStatus::Ok;
   }
   if (tables != 0) return fail_damaged("not an index of this version");
-  return make_schema();
+  if (make_schema() != IndexStatus::Ok) return IndexStatus::Failed;
+  // The cache's size in pages was counted in the pages of an empty file:
+  // counted again in the large pages, or it would hold 16 times as much.
+  return exec("PRAGMA cache_size=-16384");
 }
 
 IndexStatus SearchIndex::make_schema() {
@@ -293,7 +300,8 @@ void SearchIndex::rollback() {
 IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
   Statement s(db_,
               "SELECT id, path, dir_dev, dir_ino, dir_mtime, dir_size,"
-              " gil_name, gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars FROM dirs");
+              " gil_name, gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars, gil_text,"
+              " pictures FROM dirs");
   if (!s.ok()) return fail("cannot read the index");
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
@@ -309,6 +317,8 @@ IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
       if (!sidecars) return fail("the index holds a damaged record");
       d.sidecars = std::move(*sidecars);
     }
+    d.gil_text = s.integer(13);
+    d.pictures = s.blob(14);
   }
   known_rows_ = out->size();
   return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
@@ -339,6 +349,8 @@ IndexStatus SearchIndex::put(IndexedDirectory* d) {
   sqlite3_bind_int64(dir, 11, d->shared ? 1 : 0);
   const QByteArray sidecars = sidecar_blob(d->sidecars);
   bind_blob(dir, 12, sidecars);
+  sqlite3_bind_int64(dir, 13, d->gil_text);
+  bind_blob(dir, 14, d->pictures);
   if (sqlite3_step(dir) != SQLITE_ROW) return fail("cannot write the index");
   d->id = sqlite3_column_int64(dir, 0);
   if (sqlite3_step(dir) != SQLITE_DONE) return fail("cannot write the index");
@@ -372,6 +384,92 @@ IndexStatus SearchIndex::mark_unlisted(const QList<qint64>& ids) {
     if (sqlite3_step(s) != SQLITE_DONE) return fail("cannot write the index");
   }
   return IndexStatus::Ok;
+}
+
+QByteArray gil_identity(const FileStamp& stamp) {
+  QByteArray identity;
+  for (qint64 v : {stamp.device, stamp.inode, stamp.mtime_ns, stamp.size})
+    identity.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return identity;
+}
+
+IndexStatus SearchIndex::load_gils(QHash<QByteArray, qint64>* out) {
+  Statement s(db_, "SELECT id, identity FROM gils");
+  if (!s.ok()) return fail("cannot read the index");
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) out->insert(s.blob(1), s.integer(0));
+  return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
+}
+
+IndexStatus SearchIndex::put_gil(const FileStamp& stamp, qint64* id) {
+  Statement s(db_, "INSERT OR REPLACE INTO gils(identity) VALUES(?1) RETURNING id");
+  const QByteArray identity = gil_identity(stamp);
+  if (!s.ok()) return fail("cannot write the index");
+  bind_blob(s.get(), 1, identity);
+  if (s.step() != SQLITE_ROW) return fail("cannot write the index");
+  *id = s.integer(0);
+  if (s.step() != SQLITE_DONE) return fail("cannot write the index");
+  Statement clear(db_, "DELETE FROM gil_pieces WHERE gil=?1");
+  if (!clear.ok()) return fail("cannot write the index");
+  sqlite3_bind_int64(clear.get(), 1, *id);
+  return clear.step() == SQLITE_DONE ? IndexStatus::Ok : fail("cannot write the index");
+}
+
+IndexStatus SearchIndex::put_gil_piece(qint64 gil, int piece, const IndexedTexts& texts) {
+  Statement s(db_, "INSERT OR REPLACE INTO gil_pieces(gil, piece, names, descriptions, upper, folded)"
+                   " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+  if (!s.ok()) return fail("cannot write the index");
+  sqlite3_bind_int64(s.get(), 1, gil);
+  sqlite3_bind_int64(s.get(), 2, piece);
+  const auto bind_view = [&s](int i, QByteArrayView v) {
+    sqlite3_bind_blob(s.get(), i, v.isEmpty() ? "" : v.data(), int(v.size()), SQLITE_STATIC);
+  };
+  bind_view(3, texts.names);
+  bind_view(4, texts.descriptions);
+  bind_view(5, texts.upper);
+  sqlite3_bind_int64(s.get(), 6, texts.folded ? 1 : 0);
+  return s.step() == SQLITE_DONE ? IndexStatus::Ok : fail("cannot write the index");
+}
+
+IndexStatus SearchIndex::put_gil_keys(qint64 gil, const QByteArray& keys) {
+  Statement s(db_, "UPDATE gils SET keys=?2 WHERE id=?1");
+  if (!s.ok()) return fail("cannot write the index");
+  sqlite3_bind_int64(s.get(), 1, gil);
+  bind_blob(s.get(), 2, keys);
+  return s.step() == SQLITE_DONE ? IndexStatus::Ok : fail("cannot write the index");
+}
+
+IndexStatus SearchIndex::gil_keys(qint64 gil, QByteArray* keys) {
+  Statement s(db_, "SELECT keys FROM gils WHERE id=?1");
+  if (!s.ok()) return fail("cannot read the index");
+  sqlite3_bind_int64(s.get(), 1, gil);
+  const int rc = s.step();
+  if (rc == SQLITE_ROW) *keys = s.blob(0);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
+}
+
+IndexStatus SearchIndex::scan_gils(const QSet<qint64>& wanted,
+                                   const std::function<void(const IndexedTexts&)>& visit) {
+  if (wanted.isEmpty()) return IndexStatus::Ok;
+  QList<qint64> ids(wanted.begin(), wanted.end());
+  std::sort(ids.begin(), ids.end());
+  Statement s(db_, "SELECT names, descriptions, upper, folded FROM gil_pieces WHERE gil=?1 ORDER BY piece");
+  if (!s.ok()) return fail("cannot read the index");
+  for (qint64 id : ids) {
+    sqlite3_reset(s.get());
+    sqlite3_bind_int64(s.get(), 1, id);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+      visit(IndexedTexts{id, column_view(s.get(), 0), column_view(s.get(), 1),
+                         column_view(s.get(), 2), s.integer(3) != 0});
+    if (rc != SQLITE_DONE) return fail("cannot read the index");
+  }
+  return IndexStatus::Ok;
+}
+
+IndexStatus SearchIndex::remove_unused_gils() {
+  return exec("DELETE FROM gil_pieces WHERE gil NOT IN (SELECT gil_text FROM dirs);"
+              "DELETE FROM gils WHERE id NOT IN (SELECT gil_text FROM dirs);");
 }
 
 IndexStatus SearchIndex::scan_texts(const QSet<qint64>& wanted,

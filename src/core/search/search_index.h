@@ -24,13 +24,19 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-// One directory's record in the index. The texts are the descriptions of
-// its described pictures, one after another, each ended by a NUL: their
-// names, the descriptions as read, and the descriptions upper-cased as the
-// search compares them (UTF-8, so a byte search finds what a letter search
-// would). Where every description is ASCII, the upper-cased text is left
-// empty: the search compares their letters without case as it reads them,
-// faster than it would read them twice.
+// Texts of described pictures, one after another, each ended by a NUL:
+// their names, the descriptions as read, and the descriptions upper-cased as
+// the search compares them (UTF-8, so a byte search finds what a letter
+// search would). Where every description is ASCII, the upper-cased text is
+// left empty: the search compares their letters without case as it reads
+// them, faster than it would read them twice.
+//
+// A DIR.GIL's texts are kept once, however many directories use the file
+// (links, hard links), by its device, inode, mtime and size: a directory
+// record names the pictures that take their descriptions from it. Its own
+// texts are only those of sidecars (descriptions shared with other
+// programs) for pictures DIR.GIL does not describe.
+
 // A sidecar whose description a record holds, or that was read for one.
 struct SidecarStamp {
   QByteArray name;  // beside the pictures
@@ -48,18 +54,26 @@ struct IndexedDirectory {
   // the pictures DIR.GIL does not describe were read too.
   bool shared = false;
   QList<SidecarStamp> sidecars;
+  qint64 gil_text = 0;  // the DIR.GIL's texts; 0: none
+  QByteArray pictures;  // the pictures as named on disk, each ended by a NUL (one of names alike ignoring case)
+  // Its own texts: sidecar descriptions.
   QByteArray names;
   QByteArray descriptions;
   QByteArray upper;
 };
 
-// A directory's texts as a scan of the index sees them.
+// A directory's texts, or a piece of a DIR.GIL's, as a scan of the index
+// sees them. The names of a DIR.GIL's texts are those of its blocks.
 struct IndexedTexts {
-  qint64 id = 0;
+  qint64 id = 0;  // the directory's, or the DIR.GIL's
   QByteArrayView names;
   QByteArrayView descriptions;
   QByteArrayView upper;
+  bool folded = true;  // false: `upper` was not kept (it would have made the index too large)
 };
+
+// A DIR.GIL's identity in the index: its stamp's four numbers.
+QByteArray gil_identity(const FileStamp& stamp);
 
 enum class IndexStatus {
   Ok,
@@ -120,6 +134,20 @@ class SearchIndex {
   // into the index, valid only during the call; `path` is left empty).
   IndexStatus scan_texts(const QSet<qint64>& wanted,
                          const std::function<void(const IndexedTexts&)>& visit);
+
+  // The DIR.GILs kept: identity -> id.
+  IndexStatus load_gils(QHash<QByteArray, qint64>* out);
+  // A new DIR.GIL's record; its texts follow piece by piece. `keys`: the
+  // names it describes, each ended by a NUL.
+  IndexStatus put_gil(const FileStamp& stamp, qint64* id);
+  IndexStatus put_gil_piece(qint64 gil, int piece, const IndexedTexts& texts);
+  IndexStatus put_gil_keys(qint64 gil, const QByteArray& keys);
+  IndexStatus gil_keys(qint64 gil, QByteArray* keys);
+  // Calls `visit` with every piece of the DIR.GILs in `wanted`.
+  IndexStatus scan_gils(const QSet<qint64>& wanted,
+                        const std::function<void(const IndexedTexts&)>& visit);
+  // Removes the DIR.GILs no directory uses any more.
+  IndexStatus remove_unused_gils();
 
  private:
   IndexStatus make_ready();

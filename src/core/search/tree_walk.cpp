@@ -308,10 +308,14 @@ TreeWalk walk_tree(SearchIndex* index, const QList<IndexedDirectory>& known, con
           ++walk.reread;
           IndexedDirectory& record = v.read->record;
           record.path = v.path;
+          if (read_again && (walk.status = read_again(record)) != IndexStatus::Ok) break;
           if ((walk.status = put(&record)) != IndexStatus::Ok) break;
           reached_ids.insert(record.id);
           read_here.append(record.id);
-          if (read_again) read_again(record);
+          // Its own texts were searched as it was read: only names stay.
+          record.descriptions.clear();
+          record.upper.clear();
+          walk.read.append(std::move(record));
           for (QByteArray& sub : v.read->subdirectories) paths.append({std::move(sub)});
         }
       }
@@ -347,6 +351,9 @@ TreeWalk walk_tree(SearchIndex* index, const QList<IndexedDirectory>& known, con
       if (!index->in_transaction()) walk.status = index->begin();
       if (walk.status == IndexStatus::Ok) walk.status = index->remove(gone);
     }
+    // A DIR.GIL no directory uses any more goes with the last of them.
+    if (walk.status == IndexStatus::Ok && index->in_transaction())
+      walk.status = index->remove_unused_gils();
   }
   if (walk.status != IndexStatus::Ok) index->rollback();
   if (progress) progress(done, expected);

@@ -14,8 +14,10 @@ namespace vandrel {
 // (0 when it knows none yet).
 using SearchProgress = std::function<void(int done, int expected)>;
 
-// A directory read again, its record already in the index.
-using ReadAgain = std::function<void(const IndexedDirectory& record)>;
+// A directory read again, before its record goes into the index (its DIR.GIL's
+// texts are found and kept here: `record.gil_text`). Any failure of the index
+// ends the walk.
+using ReadAgain = std::function<IndexStatus(IndexedDirectory& record)>;
 
 struct TreeWalk {
   IndexStatus status = IndexStatus::Ok;
@@ -24,6 +26,9 @@ struct TreeWalk {
   int reached = 0;      // directories reached and listed (or known unchanged)
   int reread = 0;       // of them read again (new or changed)
   int unreadable = 0;   // directories that could not be listed
+  // The records of the directories read again, without their own
+  // descriptions.
+  QList<IndexedDirectory> read;
 };
 
 // Whether `path` is `root` or lies below it.
