@@ -68,6 +68,14 @@ const char* const kPreparedSql[] = {
     "DELETE FROM dirs WHERE id=?1",
     "DELETE FROM texts WHERE id=?1",
     "UPDATE dirs SET dir_size=-1 WHERE id=?1",
+    // Every DIR.GIL kept is known to the search that adds one: a new one
+    // takes a new id, which no piece holds.
+    "INSERT INTO gils(identity) VALUES(?1) RETURNING id",
+    "INSERT INTO gil_pieces(gil, piece, names, descriptions, upper, folded)"
+    " VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+    "UPDATE gils SET keys=?2 WHERE id=?1",
+    "SELECT keys FROM gils WHERE id=?1",
+    "SELECT names, descriptions, upper, folded FROM gil_pieces WHERE gil=?1 ORDER BY piece",
 };
 
 static_assert(std::size(kPreparedSql) == SearchIndex::kPreparedCount);
@@ -303,6 +311,7 @@ IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
               " gil_name, gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars, gil_text,"
               " pictures FROM dirs");
   if (!s.ok()) return fail("cannot read the index");
+  QSet<qint64> gils;
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
     IndexedDirectory& d = out->emplace_back();
@@ -319,8 +328,10 @@ IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
     }
     d.gil_text = s.integer(13);
     d.pictures = s.blob(14);
+    if (d.gil_text != 0) gils.insert(d.gil_text);
   }
   known_rows_ = out->size();
+  known_gils_ = gils.size();
   return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }
 
@@ -402,66 +413,84 @@ IndexStatus SearchIndex::load_gils(QHash<QByteArray, qint64>* out) {
 }
 
 IndexStatus SearchIndex::put_gil(const FileStamp& stamp, qint64* id) {
-  Statement s(db_, "INSERT OR REPLACE INTO gils(identity) VALUES(?1) RETURNING id");
+  sqlite3_stmt* s = prepared(kPutGil);
+  if (!s) return fail("cannot write the index");
   const QByteArray identity = gil_identity(stamp);
-  if (!s.ok()) return fail("cannot write the index");
-  bind_blob(s.get(), 1, identity);
-  if (s.step() != SQLITE_ROW) return fail("cannot write the index");
-  *id = s.integer(0);
-  if (s.step() != SQLITE_DONE) return fail("cannot write the index");
-  Statement clear(db_, "DELETE FROM gil_pieces WHERE gil=?1");
-  if (!clear.ok()) return fail("cannot write the index");
-  sqlite3_bind_int64(clear.get(), 1, *id);
-  return clear.step() == SQLITE_DONE ? IndexStatus::Ok : fail("cannot write the index");
+  bind_blob(s, 1, identity);
+  if (sqlite3_step(s) != SQLITE_ROW) return fail("cannot write the index");
+  *id = sqlite3_column_int64(s, 0);
+  const bool ok = sqlite3_step(s) == SQLITE_DONE;
+  sqlite3_reset(s);
+  return ok ? IndexStatus::Ok : fail("cannot write the index");
 }
 
 IndexStatus SearchIndex::put_gil_piece(qint64 gil, int piece, const IndexedTexts& texts) {
-  Statement s(db_, "INSERT OR REPLACE INTO gil_pieces(gil, piece, names, descriptions, upper, folded)"
-                   " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-  if (!s.ok()) return fail("cannot write the index");
-  sqlite3_bind_int64(s.get(), 1, gil);
-  sqlite3_bind_int64(s.get(), 2, piece);
-  const auto bind_view = [&s](int i, QByteArrayView v) {
-    sqlite3_bind_blob(s.get(), i, v.isEmpty() ? "" : v.data(), int(v.size()), SQLITE_STATIC);
+  sqlite3_stmt* s = prepared(kPutGilPiece);
+  if (!s) return fail("cannot write the index");
+  sqlite3_bind_int64(s, 1, gil);
+  sqlite3_bind_int64(s, 2, piece);
+  const auto bind_view = [s](int i, QByteArrayView v) {
+    sqlite3_bind_blob(s, i, v.isEmpty() ? "" : v.data(), int(v.size()), SQLITE_STATIC);
   };
   bind_view(3, texts.names);
   bind_view(4, texts.descriptions);
   bind_view(5, texts.upper);
-  sqlite3_bind_int64(s.get(), 6, texts.folded ? 1 : 0);
-  return s.step() == SQLITE_DONE ? IndexStatus::Ok : fail("cannot write the index");
+  sqlite3_bind_int64(s, 6, texts.folded ? 1 : 0);
+  const bool ok = sqlite3_step(s) == SQLITE_DONE;
+  sqlite3_reset(s);
+  return ok ? IndexStatus::Ok : fail("cannot write the index");
 }
 
 IndexStatus SearchIndex::put_gil_keys(qint64 gil, const QByteArray& keys) {
-  Statement s(db_, "UPDATE gils SET keys=?2 WHERE id=?1");
-  if (!s.ok()) return fail("cannot write the index");
-  sqlite3_bind_int64(s.get(), 1, gil);
-  bind_blob(s.get(), 2, keys);
-  return s.step() == SQLITE_DONE ? IndexStatus::Ok : fail("cannot write the index");
+  sqlite3_stmt* s = prepared(kPutGilKeys);
+  if (!s) return fail("cannot write the index");
+  sqlite3_bind_int64(s, 1, gil);
+  bind_blob(s, 2, keys);
+  const bool ok = sqlite3_step(s) == SQLITE_DONE;
+  sqlite3_reset(s);
+  return ok ? IndexStatus::Ok : fail("cannot write the index");
 }
 
 IndexStatus SearchIndex::gil_keys(qint64 gil, QByteArray* keys) {
-  Statement s(db_, "SELECT keys FROM gils WHERE id=?1");
-  if (!s.ok()) return fail("cannot read the index");
-  sqlite3_bind_int64(s.get(), 1, gil);
-  const int rc = s.step();
-  if (rc == SQLITE_ROW) *keys = s.blob(0);
+  sqlite3_stmt* s = prepared(kGilKeys);
+  if (!s) return fail("cannot read the index");
+  sqlite3_bind_int64(s, 1, gil);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) {
+    const void* data = sqlite3_column_blob(s, 0);
+    *keys = QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(s, 0));
+  }
+  sqlite3_reset(s);
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }
 
 IndexStatus SearchIndex::scan_gils(const QSet<qint64>& wanted,
                                    const std::function<void(const IndexedTexts&)>& visit) {
   if (wanted.isEmpty()) return IndexStatus::Ok;
+  // As for the directories' texts: a few looked up one by one, many in
+  // one pass over the table, which holds each file's pieces in order.
+  if (wanted.size() * 8 >= known_gils_) {
+    Statement s(db_, "SELECT gil, names, descriptions, upper, folded FROM gil_pieces");
+    if (!s.ok()) return fail("cannot read the index");
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+      const qint64 id = s.integer(0);
+      if (wanted.contains(id))
+        visit(IndexedTexts{id, column_view(s.get(), 1), column_view(s.get(), 2),
+                           column_view(s.get(), 3), s.integer(4) != 0});
+    }
+    return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
+  }
   QList<qint64> ids(wanted.begin(), wanted.end());
   std::sort(ids.begin(), ids.end());
-  Statement s(db_, "SELECT names, descriptions, upper, folded FROM gil_pieces WHERE gil=?1 ORDER BY piece");
-  if (!s.ok()) return fail("cannot read the index");
   for (qint64 id : ids) {
-    sqlite3_reset(s.get());
-    sqlite3_bind_int64(s.get(), 1, id);
+    sqlite3_stmt* s = prepared(kGilPieces);
+    if (!s) return fail("cannot read the index");
+    sqlite3_bind_int64(s, 1, id);
     int rc;
-    while ((rc = s.step()) == SQLITE_ROW)
-      visit(IndexedTexts{id, column_view(s.get(), 0), column_view(s.get(), 1),
-                         column_view(s.get(), 2), s.integer(3) != 0});
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+      visit(IndexedTexts{id, column_view(s, 0), column_view(s, 1), column_view(s, 2),
+                         sqlite3_column_int64(s, 3) != 0});
     if (rc != SQLITE_DONE) return fail("cannot read the index");
   }
   return IndexStatus::Ok;

@@ -162,7 +162,7 @@ class SearchIndex {
   // search reads the texts of every directory with a hit.
  public:
   enum Prepared { kPutDir, kPutTexts, kTextsOf, kRemoveDir, kRemoveTexts, kUnlisted,
-                  kPreparedCount };
+                  kPutGil, kPutGilPiece, kPutGilKeys, kGilKeys, kGilPieces, kPreparedCount };
 
  private:
   sqlite3_stmt* prepared(Prepared which);
@@ -170,6 +170,7 @@ class SearchIndex {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kPreparedCount] = {};
   qsizetype known_rows_ = 0;  // as load_stamps() found them
+  qsizetype known_gils_ = 0;  // DIR.GILs the directories use, as load_stamps() found them
   bool damaged_ = false;
   QString path_;
   QString error_;
