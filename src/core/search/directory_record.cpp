@@ -1,5 +1,7 @@
 #include "core/search/directory_record.h"
 
+#include "core/search/gil_text.h"
+
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
 #include "core/catalogue/description_search.h"
@@ -167,6 +169,9 @@ DirectoryRead read_directory(const QByteArray& path, bool shared) {
   if (!gil.isEmpty()) {
     read.record.gil_name = gil.toUtf8();
     read.record.gil = stamp_at(fd, read.record.gil_name.constData());
+    // One only this directory uses is read here, on the walk's threads.
+    read.record.read_gil = read_own_gil(fd, read.record.gil_name.constData());
+    if (read.record.read_gil) read.record.gil = read.record.read_gil->stamp;
   }
   read.record.shared = shared;
   QSet<QString> on_disk;  // the sidecars are looked for among these

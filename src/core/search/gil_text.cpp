@@ -1,12 +1,18 @@
 #include "core/search/gil_text.h"
 
+#include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
+#include "core/catalogue/directory_loader.h"
 #include "core/platform/text_file.h"
+#include "core/search/directory_record.h"
 
 #include <QByteArray>
+#include <QStringEncoder>
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vandrel {
@@ -105,6 +111,46 @@ bool read_gil_pieces(int fd, qint64 size,
     take(description_file::parse_text(utf8 ? decode_text(bytes) : decode_windows_1252(bytes)),
          bytes.size());
   return !reader.failed();
+}
+
+GilPiece gil_piece_of(const QHash<QString, QString>& blocks, qint64 bytes, QByteArray* keys) {
+  GilPiece piece;
+  QStringEncoder utf8(QStringEncoder::Utf8);
+  QStringList described;
+  bool ascii = true;
+  for (auto b = blocks.constBegin(); b != blocks.constEnd(); ++b) {
+    if (!is_described(b.value()) || upper_name(b.key()) != b.key() ||
+        !is_catalogue_name(b.key(), PictureKinds::all()))
+      continue;
+    append_entry(piece.names, utf8, b.key(), false);
+    ascii = append_entry(piece.descriptions, utf8, b.value(), false) && ascii;
+    described.append(b.value());
+    if (b.value() != Catalogue::kDefaultDescription) append_entry(*keys, utf8, b.key(), false);
+  }
+  if (!ascii)
+    for (const QString& d : std::as_const(described)) append_entry(piece.upper, utf8, d, true);
+  piece.folded = piece.names.size() + piece.descriptions.size() + piece.upper.size() <= 3 * bytes;
+  if (!piece.folded) piece.upper.clear();
+  return piece;
+}
+
+std::shared_ptr<const ReadGil> read_own_gil(int dir_fd, const char* name) {
+  struct stat st;
+  if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_nlink != 1 || st.st_size > kGilPiece)
+    return nullptr;
+  const int fd = ::openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return nullptr;
+  auto read = std::make_shared<ReadGil>();
+  read->stamp = stamp_of_fd(fd);
+  bool ok = read->stamp.size >= 0 && read->stamp.size <= kGilPiece;
+  if (ok)
+    ok = read_gil_pieces(fd, read->stamp.size, [&read](const QHash<QString, QString>& blocks,
+                                                        qint64 bytes) {
+      read->piece = gil_piece_of(blocks, bytes, &read->keys);
+    });
+  ::close(fd);
+  return ok ? read : nullptr;
 }
 
 }  // namespace vandrel

@@ -147,7 +147,8 @@ class GilReading {
     const auto it = ids_.constFind(gil_identity(record.gil));
     if (it != ids_.constEnd()) {
       record.gil_text = *it;
-    } else if (const IndexStatus status = read(record); status != IndexStatus::Ok) {
+    } else if (const IndexStatus status = record.read_gil ? keep(record) : read(record);
+               status != IndexStatus::Ok) {
       return status;
     }
     if (record.gil_text == 0 || record.names.isEmpty()) return IndexStatus::Ok;
@@ -182,36 +183,13 @@ class GilReading {
       if (status == IndexStatus::Ok) status = index_->put_gil(record.gil, &id);
     }
     GilMatches& matches = matches_[id];
-    QSet<QString>& standing = standing_[id];
     QByteArray keys;
     int piece = 0;
-    QStringEncoder utf8(QStringEncoder::Utf8);
     const bool read = status == IndexStatus::Ok &&
                       read_gil_pieces(fd, st.st_size, [&](const QHash<QString, QString>& blocks,
                                                           qint64 bytes) {
-      QByteArray names, descriptions, upper;
-      QStringList described;
-      bool ascii = true;
-      for (auto b = blocks.constBegin(); b != blocks.constEnd(); ++b) {
-        // Only a block a picture's name can find, and that describes it.
-        if (!is_described(b.value()) || upper_name(b.key()) != b.key() ||
-            !is_catalogue_name(b.key(), PictureKinds::all()))
-          continue;
-        append_entry(names, utf8, b.key(), false);
-        ascii = append_entry(descriptions, utf8, b.value(), false) && ascii;
-        described.append(b.value());
-        if (b.value() != Catalogue::kDefaultDescription) {
-          append_entry(keys, utf8, b.key(), false);
-          if (shared_) standing.insert(b.key());
-        }
-      }
-      if (!ascii)
-        for (const QString& d : std::as_const(described)) append_entry(upper, utf8, d, true);
-      // Kept within three times the bytes read: upper-cased text that would
-      // pass that is made at search time instead.
-      const bool folded = names.size() + descriptions.size() + upper.size() <= 3 * bytes;
-      if (!folded) upper.clear();
-      const IndexedTexts texts{id, names, descriptions, upper, folded};
+      const GilPiece kept = gil_piece_of(blocks, bytes, &keys);
+      const IndexedTexts texts{id, kept.names, kept.descriptions, kept.upper, kept.folded};
       match_piece(texts, words_, &matches);
       if (index_ && status == IndexStatus::Ok) status = index_->put_gil_piece(id, piece++, texts);
     });
@@ -221,7 +199,35 @@ class GilReading {
     if (!read) return IndexStatus::Ok;  // read again once it changes
     ids_.insert(identity, id);
     record.gil_text = id;
+    if (shared_) standing_.insert(id, keys_of(keys));
     return IndexStatus::Ok;
+  }
+
+  // Keeps the DIR.GIL read with the directory.
+  IndexStatus keep(IndexedDirectory& record) {
+    const ReadGil& read = *record.read_gil;
+    qint64 id = --local_ids_;
+    IndexStatus status = IndexStatus::Ok;
+    if (index_) {
+      if (!index_->in_transaction()) status = index_->begin();
+      if (status == IndexStatus::Ok) status = index_->put_gil(read.stamp, &id);
+    }
+    const IndexedTexts texts{id, read.piece.names, read.piece.descriptions, read.piece.upper,
+                             read.piece.folded};
+    if (index_ && status == IndexStatus::Ok) status = index_->put_gil_piece(id, 0, texts);
+    if (index_ && status == IndexStatus::Ok) status = index_->put_gil_keys(id, read.keys);
+    if (status != IndexStatus::Ok) return status;
+    match_piece(texts, words_, &matches_[id]);
+    ids_.insert(gil_identity(read.stamp), id);
+    record.gil_text = id;
+    if (shared_) standing_.insert(id, keys_of(read.keys));
+    return IndexStatus::Ok;
+  }
+
+  static QSet<QString> keys_of(const QByteArray& keys) {
+    QSet<QString> set;
+    for (QByteArrayView key : all_entries(keys)) set.insert(QString::fromUtf8(key));
+    return set;
   }
 
   IndexStatus drop_described(IndexedDirectory& record) {
@@ -230,9 +236,7 @@ class GilReading {
       QByteArray keys;
       if (index_ && index_->gil_keys(record.gil_text, &keys) != IndexStatus::Ok)
         return IndexStatus::Failed;
-      QSet<QString> standing;
-      for (QByteArrayView key : all_entries(keys)) standing.insert(QString::fromUtf8(key));
-      it = standing_.insert(record.gil_text, standing);
+      it = standing_.insert(record.gil_text, keys_of(keys));
     }
     QByteArray names, descriptions, upper;
     QStringEncoder utf8(QStringEncoder::Utf8);

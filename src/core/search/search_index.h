@@ -8,11 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vandrel {
+
+struct ReadGil;
 
 // What a directory and its DIR.GIL were when last read: enough to tell that
 // neither changed without reading them again.
@@ -56,6 +59,7 @@ struct IndexedDirectory {
   QList<SidecarStamp> sidecars;
   qint64 gil_text = 0;  // the DIR.GIL's texts; 0: none
   QByteArray pictures;  // the pictures as named on disk, each ended by a NUL (one of names alike ignoring case)
+  std::shared_ptr<const ReadGil> read_gil;  // its DIR.GIL, when read with the directory
   // Its own texts: sidecar descriptions.
   QByteArray names;
   QByteArray descriptions;

@@ -315,6 +315,7 @@ TreeWalk walk_tree(SearchIndex* index, const QList<IndexedDirectory>& known, con
           // Its own texts were searched as it was read: only names stay.
           record.descriptions.clear();
           record.upper.clear();
+          record.read_gil.reset();
           walk.read.append(std::move(record));
           for (QByteArray& sub : v.read->subdirectories) paths.append({std::move(sub)});
         }
