@@ -136,7 +136,6 @@ class GilReading {
   GilReading(SearchIndex* index, const SearchWords& words, bool shared)
       : index_(index), words_(words), shared_(shared) {}
 
-  IndexStatus load() { return index_ ? index_->load_gils(&ids_) : IndexStatus::Ok; }
 
   // Finds the texts of the record's DIR.GIL, reading it when no record
   // names it yet, and drops the record's own texts where DIR.GIL describes
@@ -144,6 +143,10 @@ class GilReading {
   IndexStatus take(IndexedDirectory& record) {
     record.gil_text = 0;
     if (record.gil_name.isEmpty() || record.gil.size < 0) return IndexStatus::Ok;
+    // Those kept are looked up once the first directory needs them: a
+    // search that reads nothing again does not.
+    if (!loaded_ && index_ && index_->load_gils(&ids_) != IndexStatus::Ok) return IndexStatus::Failed;
+    loaded_ = true;
     const auto it = ids_.constFind(gil_identity(record.gil));
     if (it != ids_.constEnd()) {
       record.gil_text = *it;
@@ -262,6 +265,7 @@ class GilReading {
   QHash<qint64, GilMatches> matches_;
   QHash<qint64, QSet<QString>> standing_;  // the blocks that stand, of the DIR.GILs looked at
   qint64 local_ids_ = 0;  // without an index: ids below 0, for this search only
+  bool loaded_ = false;
 };
 
 }  // namespace
@@ -360,13 +364,11 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
     QList<IndexedDirectory> known;
     GilReading gils(&index, words, request.share_descriptions);
     if (reader.open_for_reading(request.index_path) != IndexStatus::Ok ||
-        reader.begin_read() != IndexStatus::Ok || reader.load_stamps(&known) != IndexStatus::Ok ||
-        gils.load() != IndexStatus::Ok) {
+        reader.begin_read() != IndexStatus::Ok || reader.load_stamps(&known) != IndexStatus::Ok) {
       reader.rollback();
-      const SearchIndex& failed = reader.error().isEmpty() ? index : reader;
-      failure = failed.error();
-      status = failed.damaged() && attempt == 0 ? index.replace() : IndexStatus::Failed;
-      if (status != IndexStatus::Ok && failed.damaged()) failure = index.error();
+      failure = reader.error();
+      status = reader.damaged() && attempt == 0 ? index.replace() : IndexStatus::Failed;
+      if (status != IndexStatus::Ok && reader.damaged()) failure = index.error();
       continue;
     }
     QHash<qint64, QList<SearchHit>> indexed_hits;
