@@ -105,7 +105,7 @@ IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& k
   QSet<qint64> gils;
   for (const IndexedDirectory& d : known) {
     if (!is_under(d.path, root)) continue;
-    if (!d.names.isEmpty() || d.shared) wanted.insert(d.id, &d);
+    if (d.shared) wanted.insert(d.id, &d);
     if (d.gil_text != 0) gils.insert(d.gil_text);
   }
   const QSet<qint64> ids(wanted.keyBegin(), wanted.keyEnd());
@@ -123,6 +123,12 @@ IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& k
     status = reader.scan_gils(gils, [&](const IndexedTexts& texts) {
       if (!cancelled()) match_piece(texts, words, &(*gil_matches)[texts.id]);
     });
+  // Their hits too, here rather than on the walk's thread.
+  for (const IndexedDirectory& d : known) {
+    if (d.gil_text == 0 || !is_under(d.path, root)) continue;
+    const GilMatches matches = gil_matches->value(d.gil_text);
+    if (!matches.isEmpty()) add_gil_hits(d, matches, &(*hits)[d.id]);
+  }
   if (status == IndexStatus::Ok) return reader.commit();
   reader.rollback();
   return status;
@@ -327,16 +333,13 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
       add_hits(QFile::decodeName(record.path), record.names, record.descriptions, entries, words,
                &outcome.hits);
   };
-  // The DIR.GIL hits of every directory reached, once the walk is done.
-  const auto add_all_gil_hits = [&](SearchIndex* index, const TreeWalk& walk,
-                                    const QHash<qint64, const IndexedDirectory*>& unchanged,
-                                    QHash<qint64, GilMatches>& matches) {
+  // The DIR.GIL hits of the directories read again, once the walk is done
+  // (those of the others were found with the index's texts).
+  const auto add_read_gil_hits = [&](SearchIndex* index, const TreeWalk& walk,
+                                     QHash<qint64, GilMatches>& matches) {
     QSet<qint64> unscanned;
-    const auto need = [&](const IndexedDirectory& d) {
+    for (const IndexedDirectory& d : walk.read)
       if (d.gil_text != 0 && !matches.contains(d.gil_text)) unscanned.insert(d.gil_text);
-    };
-    for (const IndexedDirectory* d : unchanged) need(*d);
-    for (const IndexedDirectory& d : walk.read) need(d);
     if (index && !unscanned.isEmpty()) {
       for (qint64 gil : std::as_const(unscanned)) matches[gil];
       const IndexStatus scanned = index->scan_gils(unscanned, [&](const IndexedTexts& texts) {
@@ -344,8 +347,6 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
       });
       if (scanned != IndexStatus::Ok) return scanned;
     }
-    for (const IndexedDirectory* d : unchanged)
-      if (d->gil_text != 0) add_gil_hits(*d, matches.value(d->gil_text), &outcome.hits);
     for (const IndexedDirectory& d : walk.read)
       if (d.gil_text != 0) add_gil_hits(d, matches.value(d.gil_text), &outcome.hits);
     return IndexStatus::Ok;
@@ -388,13 +389,10 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
     searching_index.join();
     IndexStatus joined = IndexStatus::Ok;
     if (walk.status == IndexStatus::Ok && indexed_status == IndexStatus::Ok && !walk.cancelled) {
-      QHash<qint64, const IndexedDirectory*> unchanged;
-      for (const IndexedDirectory& d : known)
-        if (walk.unchanged.contains(d.id)) unchanged.insert(d.id, &d);
       for (auto it = walk.unchanged.constBegin(); it != walk.unchanged.constEnd(); ++it)
         outcome.hits += indexed_hits.value(it.key());
       indexed_matches.insert(gils.matches());
-      joined = add_all_gil_hits(&index, walk, unchanged, indexed_matches);
+      joined = add_read_gil_hits(&index, walk, indexed_matches);
     }
     if (walk.status == IndexStatus::Ok && indexed_status == IndexStatus::Ok &&
         joined == IndexStatus::Ok) {
@@ -424,7 +422,7 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
                                   });
   if (!walk.cancelled) {
     QHash<qint64, GilMatches> matches = gils.matches();
-    add_all_gil_hits(nullptr, walk, {}, matches);
+    add_read_gil_hits(nullptr, walk, matches);
   }
   return finish(walk);
 }
