@@ -205,7 +205,8 @@ class GilReading {
     ::close(fd);
     if (status == IndexStatus::Ok && index_) status = index_->put_gil_keys(id, keys);
     if (status != IndexStatus::Ok) return status;
-    if (!read) return IndexStatus::Ok;  // read again once it changes
+    if (!read)  // read again once it changes; what it left goes
+      return index_ ? index_->remove_unused_gils({id}) : IndexStatus::Ok;
     ids_.insert(identity, id);
     record.gil_text = id;
     if (shared_) standing_.insert(id, keys_of(keys));

@@ -496,9 +496,20 @@ IndexStatus SearchIndex::scan_gils(const QSet<qint64>& wanted,
   return IndexStatus::Ok;
 }
 
-IndexStatus SearchIndex::remove_unused_gils() {
-  return exec("DELETE FROM gil_pieces WHERE gil NOT IN (SELECT gil_text FROM dirs);"
-              "DELETE FROM gils WHERE id NOT IN (SELECT gil_text FROM dirs);");
+IndexStatus SearchIndex::remove_unused_gils(const QSet<qint64>& ids) {
+  for (const char* sql : {"DELETE FROM gil_pieces WHERE gil=?1 AND"
+                          " NOT EXISTS (SELECT 1 FROM dirs WHERE gil_text=?1)",
+                          "DELETE FROM gils WHERE id=?1 AND"
+                          " NOT EXISTS (SELECT 1 FROM dirs WHERE gil_text=?1)"}) {
+    Statement s(db_, sql);
+    if (!s.ok()) return fail("cannot write the index");
+    for (qint64 id : ids) {
+      sqlite3_reset(s.get());
+      sqlite3_bind_int64(s.get(), 1, id);
+      if (s.step() != SQLITE_DONE) return fail("cannot write the index");
+    }
+  }
+  return IndexStatus::Ok;
 }
 
 IndexStatus SearchIndex::scan_texts(const QSet<qint64>& wanted,

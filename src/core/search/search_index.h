@@ -150,8 +150,8 @@ class SearchIndex {
   // Calls `visit` with every piece of the DIR.GILs in `wanted`.
   IndexStatus scan_gils(const QSet<qint64>& wanted,
                         const std::function<void(const IndexedTexts&)>& visit);
-  // Removes the DIR.GILs no directory uses any more.
-  IndexStatus remove_unused_gils();
+  // Removes those of `ids` that no directory uses any more.
+  IndexStatus remove_unused_gils(const QSet<qint64>& ids);
 
  private:
   IndexStatus make_ready();

@@ -253,9 +253,14 @@ TreeWalk walk_tree(SearchIndex* index, const QList<IndexedDirectory>& known, con
     for (int& fd : fds) close_fd(fd);
     fds.clear();
   };
+  // DIR.GILs a directory stopped using: kept only while another uses them.
+  QSet<qint64> left_gils;
   // Each record read goes into the index, when there is one to keep.
   const auto put = [&](IndexedDirectory* record) {
     if (!index) return IndexStatus::Ok;
+    const IndexedDirectory* before = by_path.value(record->path);
+    if (before && before->gil_text != 0 && before->gil_text != record->gil_text)
+      left_gils.insert(before->gil_text);
     if (!index->in_transaction() && index->begin() != IndexStatus::Ok) return IndexStatus::Failed;
     return index->put(record);
   };
@@ -347,14 +352,17 @@ TreeWalk walk_tree(SearchIndex* index, const QList<IndexedDirectory>& known, con
   if (walk.status == IndexStatus::Ok && !walk.cancelled) {
     QList<qint64> gone;
     for (const IndexedDirectory& d : known)
-      if (is_under(d.path, root) && !reached_ids.contains(d.id)) gone.append(d.id);
+      if (is_under(d.path, root) && !reached_ids.contains(d.id)) {
+        gone.append(d.id);
+        if (d.gil_text != 0) left_gils.insert(d.gil_text);
+      }
     if (!gone.isEmpty()) {
       if (!index->in_transaction()) walk.status = index->begin();
       if (walk.status == IndexStatus::Ok) walk.status = index->remove(gone);
     }
     // A DIR.GIL no directory uses any more goes with the last of them.
-    if (walk.status == IndexStatus::Ok && index->in_transaction())
-      walk.status = index->remove_unused_gils();
+    if (walk.status == IndexStatus::Ok && !left_gils.isEmpty())
+      walk.status = index->remove_unused_gils(left_gils);
   }
   if (walk.status != IndexStatus::Ok) index->rollback();
   if (progress) progress(done, expected);
