@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vandrel;
 using namespace vandrel::testing;
 
@@ -28,6 +31,7 @@ class TestCommandLine : public QObject {
   void picture_cell_prefers_the_exact_name();
   void settings_live_in_the_config_directory();
   void search_prints_hits_and_exits_as_grep_does();
+  void search_exits_2_when_a_directory_could_not_be_read();
 };
 
 namespace {
@@ -260,9 +264,16 @@ void TestCommandLine::search_prints_hits_and_exits_as_grep_does() {
     *err = p.readAllStandardError();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   };
+  // A name with a line break, a tab and a backslash: every hit stays one
+  // line, split by its first tab.
+  const QString odd = root + QStringLiteral("/two\nlines\tand \\ more");
+  QDir().mkpath(odd);
+  write_bytes(odd + QStringLiteral("/x.jpg"), QByteArray());
+  write_bytes(odd + QStringLiteral("/DIR.GIL"), "@X.JPG\r\nsunset\\dusk\r\n@END,0\r\n");
   QByteArray out, err;
   QCOMPARE(run({QStringLiteral("--search"), QStringLiteral("SUNSET")}, &out, &err), 0);
-  QCOMPARE(out, QFile::encodeName(root) + "/trip/beach.jpg\tSunset\tand sea\n");
+  QCOMPARE(out, QFile::encodeName(root) + "/trip/beach.jpg\tSunset\\tand sea\n" +
+                    QFile::encodeName(root) + "/two\\nlines\\tand \\\\ more/x.jpg\tsunset\\\\dusk\n");
   QVERIFY(QFileInfo::exists(tmp.filePath(QStringLiteral("cache/vandrel/search-index.sqlite"))));
   QCOMPARE(run({QStringLiteral("--search"), QStringLiteral("snow"), QStringLiteral("--root"),
                 root + QStringLiteral("/trip")}, &out, &err), 1);
@@ -278,8 +289,55 @@ void TestCommandLine::search_prints_hits_and_exits_as_grep_does() {
   write_bytes(shared_settings + QStringLiteral("/share.dat"), "1\r\n");
   QCOMPARE(run({QStringLiteral("--settings-dir"), shared_settings, QStringLiteral("--search"),
                 QStringLiteral("SUNSET")}, &out, &err), 0);
-  QCOMPARE(out, QFile::encodeName(root) + "/trip/beach.jpg\tSunset\tand sea\n" +
-                    QFile::encodeName(root) + "/trip/c.jpg\tsunset by another program\n");
+  QCOMPARE(out, QFile::encodeName(root) + "/trip/beach.jpg\tSunset\\tand sea\n" +
+                    QFile::encodeName(root) + "/trip/c.jpg\tsunset by another program\n" +
+                    QFile::encodeName(root) + "/two\\nlines\\tand \\\\ more/x.jpg\tsunset\\\\dusk\n");
+}
+
+// As grep does: the hits found are printed, then the exit status says that
+// something could not be read.
+void TestCommandLine::search_exits_2_when_a_directory_could_not_be_read() {
+  QTemporaryDir tmp;
+  const QString root = tmp.filePath(QStringLiteral("tree"));
+  for (const char* dir : {"open", "closed"}) {
+    const QString d = root + u'/' + QLatin1String(dir);
+    QDir().mkpath(d);
+    write_bytes(d + QStringLiteral("/p.jpg"), QByteArray());
+    write_bytes(d + QStringLiteral("/DIR.GIL"), "@P.JPG\r\nsea\r\n@END,0\r\n");
+  }
+  // As root, permissions stop nobody: the search runs as an ordinary user,
+  // who owns the tree and the cache.
+  const bool as_root = ::geteuid() == 0;
+  if (as_root) {
+    QDir up(tmp.path());
+    while (up.cdUp() && up.path() != QLatin1String("/")) open_for_others(up.path());
+    for (const QString& path : {tmp.path(), root, root + QStringLiteral("/open"),
+                                root + QStringLiteral("/open/p.jpg"),
+                                root + QStringLiteral("/open/DIR.GIL"),
+                                root + QStringLiteral("/closed")})
+      QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+  }
+  ::chmod(QFile::encodeName(root + QStringLiteral("/closed")).constData(), 0);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), tmp.filePath(QStringLiteral("cache")));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
+  for (int run = 0; run < 2; ++run) {  // the second with the index made by the first
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(root);
+    if (as_root)
+      p.setChildProcessModifier([] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+      });
+    p.start(QStringLiteral(VANDREL_EXE), {QStringLiteral("--search"), QStringLiteral("sea")});
+    QVERIFY(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.readAllStandardOutput(), QFile::encodeName(root) + "/open/p.jpg\tsea\n");
+    QVERIFY2(err.contains("1 directory could not be read"), err.constData());
+    QCOMPARE(p.exitCode(), 2);
+  }
+  ::chmod(QFile::encodeName(root + QStringLiteral("/closed")).constData(), 0755);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

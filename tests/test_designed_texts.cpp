@@ -389,10 +389,14 @@ void TestDesignedTexts::search_data() {
   // One word for the directories gone through, while searching and after.
   QTest::newRow("progress") << search_progress_text(3) << "Searching... 3 directories searched";
   SearchOutcome found;
-  found.status = SearchStatus::IndexFailed;
-  found.error = "Disk I/O error";
-  QTest::newRow("index failed") << search_texts(found)
-                                << "The search index cannot be used: disk I/O error.";
+  found.status = SearchStatus::NothingFound;
+  found.directories = 2;
+  found.unreadable = 1;
+  found.index_error = "Disk I/O error";
+  QTest::newRow("index not kept") << search_texts(found)
+                                  << "Nothing found; 2 directories searched, 1 directory could not "
+                                     "be read. The search index could not be kept (disk I/O "
+                                     "error): every directory was read.";
 }
 
 QTEST_GUILESS_MAIN(TestDesignedTexts)

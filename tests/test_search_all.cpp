@@ -5,6 +5,8 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_search.h"
 #include "core/catalogue/directory_loader.h"
+#include "core/catalogue/description_file.h"
+#include "core/search/gil_text.h"
 #include "core/search/search_all.h"
 #include "core/search/search_job.h"
 #include "core/search/search_match.h"
@@ -17,8 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -280,6 +285,170 @@ class TestSearchAll : public QObject {
     QCOMPARE(search(QStringLiteral("find me")).reread, 0);
   }
 
+  // Another search holds the index (as a search does while it writes its
+  // changes): this one waits, then searches without it, and neither the
+  // file nor the other's use of it is touched.
+  void a_busy_index_is_left_to_its_user() {
+    make_directory(root_ + QStringLiteral("/a"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nsea\r\n@END,0\r\n");
+    QCOMPARE(search(QStringLiteral("sea")).hits.size(), 1);
+    const QByteArray native = QFile::encodeName(index_);
+    struct stat before;
+    QCOMPARE(::stat(native.constData(), &before), 0);
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(native.constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE dirs SET dir_size=dir_size", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    // A new directory: this search has something to write.
+    make_directory(root_ + QStringLiteral("/b"), {QStringLiteral("q.jpg")}, "@Q.JPG\r\nsea\r\n@END,0\r\n");
+    const SearchOutcome busy = search(QStringLiteral("sea"));
+    struct stat after;
+    QCOMPARE(::stat(native.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    const QStringList both{QStringLiteral("a/p.jpg: sea"), QStringLiteral("b/q.jpg: sea")};
+    QCOMPARE(hits_of(busy, root_), both);
+    QVERIFY(!busy.index_error.isEmpty());
+
+    const SearchOutcome next = search(QStringLiteral("sea"));
+    QCOMPARE(hits_of(next, root_), both);
+    QVERIFY2(next.index_error.isEmpty(), qPrintable(next.index_error));
+    QCOMPARE(next.reread, 2);  // the root and b, which the busy search could not record
+  }
+
+  // The index is only a cache: one that cannot be written costs time, not
+  // hits, and the outcome says why once.
+  void an_index_that_cannot_be_kept_costs_no_hit_data() {
+    QTest::addColumn<QString>("cache");
+    QTest::newRow("cannot be made") << QStringLiteral("unmade");
+    QTest::newRow("read-only") << QStringLiteral("read-only");
+    QTest::newRow("full") << QStringLiteral("full");
+  }
+  void an_index_that_cannot_be_kept_costs_no_hit() {
+    QFETCH(QString, cache);
+    make_directory(root_ + QStringLiteral("/a"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nsea\r\n@END,0\r\n");
+    QCOMPARE(search(QStringLiteral("sea")).hits.size(), 1);
+    // A change, to be written.
+    make_directory(root_ + QStringLiteral("/b"), {QStringLiteral("q.jpg")},
+                   "@Q.JPG\r\nsea\r\n" + QByteArray(300000, 'w') + "\r\n@END,0\r\n");
+    const QString cache_dir = QFileInfo(index_).absolutePath();
+    const QStringList both{QStringLiteral("a/p.jpg: sea"), QStringLiteral("b/q.jpg: sea")};
+    SearchOutcome outcome;
+    if (cache == u"unmade") {
+      const QString kept = index_;
+      index_ = root_ + QStringLiteral("-file/vandrel/search-index.sqlite");
+      QVERIFY(write_bytes(root_ + QStringLiteral("-file"), "a file, not a directory"));
+      outcome = search(QStringLiteral("sea"));
+      index_ = kept;
+    } else if (cache == u"read-only") {
+      // As root, the guard searches as an ordinary user, who must reach the tree.
+      ::chmod(QFile::encodeName(tmp_.path()).constData(), 0755);
+      ReadOnlyDirectory read_only(cache_dir);
+      outcome = search(QStringLiteral("sea"));
+    } else {
+      // The disk fills: no file may grow past the index's present size.
+      struct rlimit old;
+      ::getrlimit(RLIMIT_FSIZE, &old);
+      const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit full = old;
+      full.rlim_cur = rlim_t(QFileInfo(index_).size());
+      QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+      outcome = search(QStringLiteral("sea"));
+      ::setrlimit(RLIMIT_FSIZE, &old);
+      std::signal(SIGXFSZ, old_signal);
+    }
+    QCOMPARE(outcome.status, SearchStatus::Found);
+    QCOMPARE(hits_of(outcome, root_), both);
+    QVERIFY(!outcome.index_error.isEmpty());
+    // The index left as it was serves the next search.
+    const SearchOutcome next = search(QStringLiteral("sea"));
+    QCOMPARE(hits_of(next, root_), both);
+    QVERIFY2(next.index_error.isEmpty(), qPrintable(next.index_error));
+    QCOMPARE(search(QStringLiteral("sea")).reread, 0);
+  }
+
+  // Directories whose DIR.GIL is one file (links, hard links) share its
+  // texts: the index holds them once, and each directory finds its own
+  // pictures in them.
+  void a_description_file_of_many_directories_is_kept_once_data() {
+    QTest::addColumn<bool>("hard");
+    QTest::newRow("links") << false;
+    QTest::newRow("hard links") << true;
+  }
+  void a_description_file_of_many_directories_is_kept_once() {
+    QFETCH(bool, hard);
+    constexpr int kPictures = 1500, kDirectories = 8;
+    QByteArray gil;
+    for (int p = 0; p < kPictures; ++p)
+      gil += "@P" + QByteArray::number(p) + ".JPG\r\n" + (p % 100 == 0 ? "the lighthouse " : "") +
+             QByteArray(1000, 'a' + p % 26) + "\r\n";
+    gil += "@END,0\r\n";
+    const QString master = root_ + QStringLiteral("-master.gil");
+    QVERIFY(write_bytes(master, gil));
+    for (int d = 0; d < kDirectories; ++d) {
+      const QString dir = root_ + QStringLiteral("/d%1").arg(d);
+      // Each directory holds a different half of the pictures.
+      QStringList pictures;
+      for (int p = d % 2; p < kPictures; p += 2) pictures.append(QStringLiteral("p%1.jpg").arg(p));
+      make_directory(dir, pictures, QByteArray());
+      const QString link = dir + QStringLiteral("/DIR.GIL");
+      QVERIFY(hard ? ::link(QFile::encodeName(master).constData(), QFile::encodeName(link).constData()) == 0
+                   : QFile::link(master, link));
+    }
+    const SearchOutcome found = search(QStringLiteral("LIGHTHOUSE"));
+    // p0, p100, ... are even: the directories of even number hold them.
+    QCOMPARE(found.hits.size(), kDirectories / 2 * kPictures / 100);
+    QCOMPARE(found.hits.first().picture, QStringLiteral("p0.jpg"));
+    QCOMPARE(found.hits.first().line, QStringLiteral("the lighthouse ") + QString(1000, u'a'));
+    const qint64 bytes = QFileInfo(index_).size();
+    QVERIFY2(bytes <= 3 * gil.size(), qPrintable(QStringLiteral("%1 against %2").arg(bytes).arg(gil.size())));
+    QCOMPARE(hits_of(search(QStringLiteral("LIGHTHOUSE")), root_), hits_of(found, root_));
+
+    // Changed, the file is read again, and its old texts go.
+    QByteArray changed = gil;
+    changed.replace("the lighthouse", "the harbour wall");
+    QVERIFY(write_bytes(master, changed));
+    touch_later(master);
+    QCOMPARE(search(QStringLiteral("LIGHTHOUSE")).status, SearchStatus::NothingFound);
+    QCOMPARE(search(QStringLiteral("harbour wall")).hits.size(), found.hits.size());
+    QVERIFY(QFileInfo(index_).size() <= 3 * gil.size());
+  }
+
+  // A large DIR.GIL is read in pieces of whole blocks, each decoded as the
+  // whole file would be: what it describes is what the whole file says.
+  void a_description_file_read_in_pieces_says_what_it_says_whole_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("CR LF") << QByteArray("@A.JPG\r\nfirst\r\nsecond\r\n@B.JPG\r\nthird\r\n@END,0\r\n");
+    QTest::newRow("LF and a lone CR") << QByteArray("@A.JPG\nfirst\rsecond\n@B.JPG\rthird\r@C.JPG\nx\n");
+    QTest::newRow("text before the first block") << QByteArray("notes\r\nmore notes\r\n@A.JPG\r\nfirst\r\n");
+    QTest::newRow("a block longer than a piece") << QByteArray("@A.JPG\r\n" + QByteArray(300, 'x') + "\r\n@B.JPG\r\ny\r\n");
+    QTest::newRow("not UTF-8 only in a later piece")
+        << QByteArray("@A.JPG\r\ncaf\xc3\xa9 " + QByteArray(200, 'x') + "\r\n@B.JPG\r\nM\xfcnchen\r\n");
+    QTest::newRow("UTF-8 throughout")
+        << QByteArray("@A.JPG\r\ncaf\xc3\xa9 " + QByteArray(200, 'x') + "\r\n@B.JPG\r\nM\xc3\xbcnchen\r\n");
+    QTest::newRow("an at sign inside a line") << QByteArray("@A.JPG\r\nmail me @ home\r\n @B.JPG\r\n");
+  }
+  void a_description_file_read_in_pieces_says_what_it_says_whole() {
+    QFETCH(QByteArray, text);
+    const QString path = root_ + QStringLiteral("/DIR.GIL");
+    QVERIFY(write_bytes(path, text));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    QHash<QString, QString> pieced;
+    int pieces = 0;
+    const bool read = read_gil_pieces(fd, text.size(), [&](const QHash<QString, QString>& blocks, qint64) {
+      ++pieces;
+      for (auto it = blocks.constBegin(); it != blocks.constEnd(); ++it) {
+        QVERIFY2(!pieced.contains(it.key()), qPrintable(it.key()));
+        pieced.insert(it.key(), it.value());
+      }
+    }, 16);
+    ::close(fd);
+    QVERIFY(read);
+    QCOMPARE(pieced, description_file::parse_text(decode_text(text)));
+    QVERIFY(pieces > 1 || !text.contains("\n@"));
+  }
+
   void an_unreadable_directory_is_counted() {
     make_directory(root_ + QStringLiteral("/open"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nsea\r\n@END,0\r\n");
     const QString closed = root_ + QStringLiteral("/closed");
@@ -298,11 +467,20 @@ class TestSearchAll : public QObject {
     ::chmod(QFile::encodeName(closed).constData(), 0);
     if (as_root) QCOMPARE(::seteuid(65534), 0);
     const SearchOutcome outcome = search(QStringLiteral("sea"));
+    const SearchOutcome again = search(QStringLiteral("sea"));
     if (as_root) QCOMPARE(::seteuid(0), 0);
     ::chmod(QFile::encodeName(closed).constData(), 0755);
     QCOMPARE(outcome.status, SearchStatus::Found);
     QCOMPARE(outcome.unreadable, 1);
     QCOMPARE(hits_of(outcome, root_), QStringList{QStringLiteral("open/p.jpg: sea")});
+    // Still unreadable: counted again, not taken from the index.
+    QCOMPARE(again.unreadable, 1);
+    QCOMPARE(hits_of(again, root_), QStringList{QStringLiteral("open/p.jpg: sea")});
+    // Readable again: read at the next search, its hits found.
+    const SearchOutcome opened = search(QStringLiteral("sea"));
+    QCOMPARE(opened.unreadable, 0);
+    QCOMPARE(hits_of(opened, root_), QStringList({QStringLiteral("closed/p.jpg: sea"),
+                                                  QStringLiteral("open/p.jpg: sea")}));
   }
 
   void links_are_followed_once_and_hidden_places_skipped() {

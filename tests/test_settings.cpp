@@ -30,7 +30,30 @@ class TestSettings : public QObject {
   void fill_screen_round_trip();
   void thumbnail_shape_file_data();
   void thumbnail_shape_file();
+  void grown_files_are_read_only_as_far_as_their_values();
+  void a_linked_file_is_read_and_written_through_its_link();
 };
+
+namespace {
+
+// What this process has read from files so far (/proc/self/io).
+qint64 bytes_read() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : io.readAll().split('\n'))
+    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+  return -1;
+}
+
+// The values, then a long run of NUL bytes with no line end (sparse: it
+// costs no disk).
+bool write_grown(const QString& path, const QByteArray& values, qint64 size) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(values) == values.size() &&
+         f.resize(size);
+}
+
+}  // namespace
 
 void TestSettings::click_mode_data() {
   QTest::addColumn<QByteArray>("content");
@@ -257,6 +280,59 @@ void TestSettings::thumbnail_shape_file() {
   QCOMPARE(load_settings(files).thumbnails_keep_shape, keep);
   QVERIFY(files.write_thumbnail_shape(!keep));
   QCOMPARE(load_settings(files).thumbnails_keep_shape, !keep);
+}
+
+// A settings file that grew by accident (or a link to something large)
+// costs no more than its values: only its first lines are read.
+void TestSettings::grown_files_are_read_only_as_far_as_their_values() {
+  QTemporaryDir tmp;
+  SettingsFiles files(tmp.path());
+  constexpr qint64 kGrown = 64LL << 20;
+  QByteArray html;
+  for (int i = 0; i < HtmlSettings::kFieldCount; ++i) html += "0\r\n";
+  const QList<std::pair<const char*, QByteArray>> grown = {
+      {"share.dat", "1\r\n"},       {"kinds.dat", "png\r\nHEIC\r\n"},
+      {"setclick.dat", " 4\r\n"},   {"html.dat", html},
+      {"viewit.dat", "0\r\n1\r\n0\r\n"}, {"piman.dat", "/usr/bin/viewer\r\n"},
+      {"setscrn.dat", "800x600\r\n"}};
+  for (const auto& [name, values] : grown)
+    QVERIFY(write_grown(files.path(QLatin1String(name)), values, kGrown));
+
+  const qint64 before = bytes_read();
+  QVERIFY(before >= 0);
+  const Settings s = load_settings(files);
+  QVERIFY(files.read_sharing());
+  QCOMPARE(files.append_and_read_layout(), kScreen800);
+  const qint64 read = bytes_read() - before;
+  QVERIFY2(read < 1024 * 1024, qPrintable(QString::number(read)));
+
+  QVERIFY(s.share_descriptions);
+  QCOMPARE(s.kinds.chosen_endings(), (QStringList{"PNG", "HEIC"}));
+  QCOMPARE(static_cast<int>(s.click_mode), 4);
+  QCOMPARE(s.html.webtitle, QStringLiteral("0"));
+  QCOMPARE(s.html.font_body, QStringLiteral("0"));
+  QCOMPARE(s.viewer.gifshow, QStringLiteral("1"));
+  QCOMPARE(s.viewer.browser, QStringLiteral("/usr/bin/viewer"));
+
+  // A first line longer than any value is no value.
+  QVERIFY(write_grown(files.path(QStringLiteral("share.dat")), QByteArray(), kGrown));
+  QVERIFY(!files.read_sharing());
+}
+
+// Dotfile managers keep the settings elsewhere and link them in.
+void TestSettings::a_linked_file_is_read_and_written_through_its_link() {
+  QTemporaryDir tmp;
+  const QString kept = tmp.filePath(QStringLiteral("dotfiles/share.dat"));
+  QDir().mkpath(tmp.filePath(QStringLiteral("dotfiles")));
+  QDir().mkpath(tmp.filePath(QStringLiteral("config")));
+  QVERIFY(write_bytes(kept, "1\r\n"));
+  SettingsFiles files(tmp.filePath(QStringLiteral("config")));
+  QVERIFY(QFile::link(kept, files.path(QStringLiteral("share.dat"))));
+  QVERIFY(files.read_sharing());
+  QVERIFY(files.write_sharing(false));
+  QVERIFY(QFileInfo(files.path(QStringLiteral("share.dat"))).isSymLink());
+  QCOMPARE(read_bytes(kept), QByteArray("0\r\n"));
+  QVERIFY(!files.read_sharing());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

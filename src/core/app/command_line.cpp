@@ -54,8 +54,10 @@ CommandLine parse_command_line(const QStringList& arguments) {
   const QCommandLineOption search(
       QStringLiteral("search"),
       QStringLiteral("Print each picture under DIR whose description holds WORDS (its path, a tab, "
-                     "the line of the description), and exit: 0 when something was found, 1 when "
-                     "nothing was, 2 on an error."),
+                     "the line of the description; a backslash, tab, line feed or carriage return "
+                     "in either is written \\\\, \\t, \\n or \\r), and exit: 0 when something was "
+                     "found, 1 when nothing was, 2 on an error or when a directory could not be "
+                     "read."),
       QStringLiteral("WORDS"));
   const QCommandLineOption root(
       QStringLiteral("root"),

@@ -9,6 +9,8 @@ namespace vandrel {
 namespace {
 
 const QString kLayoutFile = QStringLiteral("layout.dat");
+// Three short lines; a file grown past this is read no further.
+constexpr qint64 kLayoutBytes = 8 * 1024;
 
 QSize size_of(const QString& text) {
   static const QRegularExpression kSize(QStringLiteral("^(\\d{1,5})\\s*X\\s*(\\d{1,5})$"));
@@ -49,7 +51,7 @@ QStringList FillScreenChoice::lines() const {
 
 FillScreenChoice read_fill_screen(const SettingsFiles& files) {
   return FillScreenChoice::from_lines(
-      read_lines(files.path(kLayoutFile)).value_or(QStringList()));
+      read_first_lines(files.path(kLayoutFile), -1, kLayoutBytes).value_or(QStringList()));
 }
 
 WriteResult write_fill_screen(const SettingsFiles& files, const FillScreenChoice& choice) {

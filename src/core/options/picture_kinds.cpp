@@ -7,6 +7,9 @@ namespace vandrel {
 namespace {
 
 const QString kKindsFile = QStringLiteral("kinds.dat");
+// One ending a line: nine endings, with room for blank lines and repeats
+// written by hand. A longer file is read no further.
+constexpr qint64 kKindsBytes = 8 * 1024;
 
 // The bit of an ending in bits_, or -1 for an ending that cannot be chosen.
 int bit_of(const QString& ending) {
@@ -66,7 +69,7 @@ QString name_ending(const QString& name) {
 }
 
 PictureKinds read_picture_kinds(const SettingsFiles& files) {
-  return PictureKinds::from_lines(read_lines(files.path(kKindsFile)).value_or(QStringList()));
+  return PictureKinds::from_lines(read_first_lines(files.path(kKindsFile), -1, kKindsBytes).value_or(QStringList()));
 }
 
 WriteResult write_picture_kinds(const SettingsFiles& files, const PictureKinds& kinds) {

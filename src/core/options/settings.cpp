@@ -16,6 +16,13 @@ const QString kSetScrn = QStringLiteral("setscrn.dat");
 const QString kShare = QStringLiteral("share.dat");
 const QString kThumbShape = QStringLiteral("thumbshape.dat");
 
+// How much of a settings file is read. A value is one line: a path of
+// PATH_MAX bytes and its line end fit in the first; the two paragraphs of
+// html.dat are typed into one-line boxes, whose text stays well within
+// 64 KiB each. Anything past that is no setting, only a file that grew.
+constexpr qint64 kValueBytes = 8 * 1024;
+constexpr qint64 kHtmlBytes = 256 * 1024;
+
 // Fields that hold numbers or flags are trimmed on reading, as the
 // viewit.dat flags are, so " 1" is on in both files.
 bool is_trimmed_field(int index) {
@@ -64,12 +71,13 @@ QString SettingsFiles::path_to_write(const QString& file_name) const {
   return path(file_name);
 }
 
-QStringList SettingsFiles::lines_of(const QString& file_name) const {
-  return read_lines(path(file_name)).value_or(QStringList());
+QStringList SettingsFiles::lines_of(const QString& file_name, int count) const {
+  const qint64 bytes = file_name == kHtml ? kHtmlBytes : kValueBytes;
+  return read_first_lines(path(file_name), count, bytes).value_or(QStringList());
 }
 
 ClickMode SettingsFiles::read_click_mode() const {
-  const QStringList lines = lines_of(kSetClick);
+  const QStringList lines = lines_of(kSetClick, 1);
   bool ok = false;
   const int mode = lines.isEmpty() ? 0 : lines.first().trimmed().toInt(&ok);
   return ok && mode >= 1 && mode <= 4 ? static_cast<ClickMode>(mode) : ClickMode::View;
@@ -82,7 +90,7 @@ WriteResult SettingsFiles::write_click_mode(ClickMode mode) const {
 
 HtmlSettings SettingsFiles::read_html() const {
   HtmlSettings html;
-  const QStringList lines = lines_of(kHtml);
+  const QStringList lines = lines_of(kHtml, HtmlSettings::kFieldCount);
   auto fields = html.fields();
   for (int i = 0; i < HtmlSettings::kFieldCount && i < lines.size(); ++i)
     *fields[i] = is_trimmed_field(i) ? lines[i].trimmed() : lines[i];
@@ -91,10 +99,10 @@ HtmlSettings SettingsFiles::read_html() const {
 
 ViewerSettings SettingsFiles::read_viewer() const {
   ViewerSettings viewer;
-  const QStringList flags = lines_of(kViewIt);
+  const QStringList flags = lines_of(kViewIt, 3);
   QString* targets[] = {&viewer.bmpshow, &viewer.gifshow, &viewer.jpgshow};
   for (int i = 0; i < 3 && i < flags.size(); ++i) *targets[i] = flags[i].trimmed();
-  const QStringList piman = lines_of(kPiman);
+  const QStringList piman = lines_of(kPiman, 1);
   if (!piman.isEmpty()) viewer.browser = piman.first();
   return viewer;
 }
@@ -116,7 +124,7 @@ WriteResult SettingsFiles::save_options(const HtmlSettings& html,
 
 QString SettingsFiles::open_remembered_directory() const {
   append_line(path_to_write(kSetDir), kNoDirectory);
-  const QStringList lines = lines_of(kSetDir);
+  const QStringList lines = lines_of(kSetDir, 1);
   return lines.isEmpty() || lines.first().isEmpty() ? kNoDirectory : lines.first();
 }
 
@@ -126,7 +134,7 @@ WriteResult SettingsFiles::write_last_directory(const QString& dir) const {
 
 QString SettingsFiles::append_and_read_layout() const {
   append_line(path_to_write(kSetScrn), kScreen640);
-  const QStringList lines = lines_of(kSetScrn);
+  const QStringList lines = lines_of(kSetScrn, 1);
   return lines.isEmpty() ? kScreen640 : lines.first().trimmed();
 }
 
@@ -135,7 +143,7 @@ WriteResult SettingsFiles::write_layout(const QString& screen_size) const {
 }
 
 bool SettingsFiles::read_sharing() const {
-  const QStringList lines = lines_of(kShare);
+  const QStringList lines = lines_of(kShare, 1);
   return !lines.isEmpty() && lines.first().trimmed() == u"1";
 }
 

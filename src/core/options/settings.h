@@ -87,7 +87,8 @@ struct Settings {
 QString settings_directory(const QString& chosen = QString());
 
 // The six settings files of one directory. Every file is read by whole
-// lines; values are kept as typed, except that a line break in one is
+// lines, and only its first few kilobytes, as many lines as it holds values;
+// values are kept as typed, except that a line break in one is
 // written as a blank. The directory is made when a file is first written.
 class SettingsFiles {
  public:
@@ -131,7 +132,8 @@ class SettingsFiles {
   WriteResult write_thumbnail_shape(bool keep) const;
 
  private:
-  QStringList lines_of(const QString& file_name) const;
+  // The first `count` lines of a file, read only as far as they can reach.
+  QStringList lines_of(const QString& file_name, int count) const;
 
   QString dir_;
 };

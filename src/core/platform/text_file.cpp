@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace vandrel {
 
 namespace {
@@ -74,6 +76,8 @@ QString WriteResult::reason() const {
   return error.isEmpty() ? QStringLiteral("the file could not be written") : error;
 }
 
+QString decode_windows_1252(const QByteArray& bytes) { return decode_cp1252(bytes); }
+
 QString decode_text(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString text = utf8(bytes);
@@ -105,6 +109,23 @@ std::optional<QStringList> read_lines(const QString& path) {
   std::optional<QString> text = read_text(path);
   if (!text) return std::nullopt;
   return lines_of(std::move(*text));
+}
+
+std::optional<QStringList> read_first_lines(const QString& path, int max_lines, qint64 max_bytes) {
+  const QString real = resolve_path(path);
+  if (!plain_or_missing(real)) return std::nullopt;
+  QFile file(real);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.read(max_bytes);
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  // Cut at the last line end, unless the whole file was read.
+  if (bytes.size() == max_bytes && !file.atEnd()) {
+    const qsizetype end = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+    bytes.truncate(end + 1);
+  }
+  QStringList lines = lines_of(decode_text(bytes));
+  if (max_lines >= 0 && lines.size() > max_lines) lines.resize(max_lines);
+  return lines;
 }
 
 WriteResult append_line(const QString& path, const QString& line) {

@@ -31,6 +31,9 @@ struct WriteResult {
 
 // Text decoded as UTF-8 when it is valid UTF-8, otherwise as Windows-1252.
 QString decode_text(const QByteArray& bytes);
+// Text decoded as Windows-1252, valid UTF-8 or not (a piece of a file that
+// as a whole is not UTF-8).
+QString decode_windows_1252(const QByteArray& bytes);
 
 // The lines of a text, without their line ends (CR LF, LF or a lone CR);
 // a last line end starts no further line.
@@ -39,6 +42,12 @@ QStringList lines_of(QString text);
 // The whole lines of a file, without their line ends; nullopt when the file
 // is missing or cannot be read.
 std::optional<QStringList> read_lines(const QString& path);
+
+// The first whole lines of a file, at most `max_lines` of them (-1: any
+// number) from its first `max_bytes`: a file of a few values is never read
+// whole, however large it has grown. A line the limit cuts is left out.
+// nullopt when the file is missing or cannot be read.
+std::optional<QStringList> read_first_lines(const QString& path, int max_lines, qint64 max_bytes);
 
 // The whole text of a file, decoded; nullopt when it cannot be read.
 std::optional<QString> read_text(const QString& path);

@@ -1,5 +1,7 @@
 #include "core/search/directory_record.h"
 
+#include "core/search/gil_text.h"
+
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
 #include "core/catalogue/description_search.h"
@@ -23,41 +25,13 @@ namespace vandrel {
 
 namespace {
 
-// A description file bigger than this is no description file.
-constexpr qint64 kMaxDescriptionFile = 256LL << 20;
-
 FileStamp stamp_from(const struct stat& st) {
   return {qint64(st.st_dev), qint64(st.st_ino),
           qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, qint64(st.st_size)};
 }
 
-// The whole file, read through one descriptor so that its stamp is that of
-// the bytes read.
-bool read_whole(int dir_fd, const char* name, QByteArray* bytes, FileStamp* stamp) {
-  const int fd = ::openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxDescriptionFile;
-  if (ok) {
-    *stamp = stamp_from(st);
-    bytes->resize(qsizetype(st.st_size));
-    qsizetype done = 0;
-    while (ok && done < bytes->size()) {
-      const ssize_t n = ::read(fd, bytes->data() + done, size_t(bytes->size() - done));
-      if (n < 0) ok = errno == EINTR;
-      else if (n == 0) break;  // shrank meanwhile
-      else done += n;
-    }
-    bytes->truncate(done);
-  }
-  ::close(fd);
-  return ok;
-}
+}  // namespace
 
-// One entry of a record's text, ended by a NUL (so none may hold one), in
-// UTF-8 and upper-cased as the search compares when asked. Nearly every
-// description is ASCII, upper-cased here without Unicode tables. True when
-// the entry is ASCII.
 bool append_entry(QByteArray& blob, QStringEncoder& utf8, const QString& text, bool upper) {
   const qsizetype start = blob.size();
   blob.resize(start + utf8.requiredSpace(text.size()) + 1);
@@ -83,6 +57,8 @@ bool append_entry(QByteArray& blob, QStringEncoder& utf8, const QString& text, b
   return ascii;
 }
 
+namespace {
+
 // The description another program keeps for `picture` in its sidecar, as
 // the open directory would take it; the stamps of the sidecars looked at
 // (those the listing holds) are added to `stamps`, each taken before it is
@@ -100,12 +76,12 @@ QString sidecar_description(int dir_fd, const QByteArray& dir, const QString& pi
   return read_sidecar_description(QFile::decodeName(dir) + u'/' + picture).text;
 }
 
+}  // namespace
+
 bool is_described(const QString& desc) {
   // Empty and blank descriptions show the default text: no description.
   return shown_description(desc) == desc && !desc.isEmpty();
 }
-
-}  // namespace
 
 FileStamp stamp_of(const QByteArray& path) {
   struct stat st;
@@ -179,7 +155,8 @@ DirectoryRead read_directory(const QByteArray& path, bool shared) {
   }
 
   // DIR.GIL as the program opens it: the exact name, else the first in
-  // code-point order that matches ignoring case.
+  // code-point order that matches ignoring case. Only its stamp is taken
+  // here: its texts are kept once for every directory that uses the file.
   QString gil;
   for (const QString& name : files) {
     if (name == description_file::kFileName) {
@@ -189,22 +166,14 @@ DirectoryRead read_directory(const QByteArray& path, bool shared) {
     if (same_ignoring_case(name, description_file::kFileName) && (gil.isEmpty() || name < gil))
       gil = name;
   }
-  QHash<QString, QString> descriptions;
   if (!gil.isEmpty()) {
     read.record.gil_name = gil.toUtf8();
-    QByteArray bytes;
-    if (read_whole(fd, read.record.gil_name.constData(), &bytes, &read.record.gil)) {
-      descriptions = description_file::parse_text(decode_text(bytes));
-    } else {
-      struct stat st;
-      if (::fstatat(fd, read.record.gil_name.constData(), &st, 0) == 0) read.record.gil = stamp_from(st);
-    }
+    read.record.gil = stamp_at(fd, read.record.gil_name.constData());
+    // One only this directory uses is read here, on the walk's threads.
+    read.record.read_gil = read_own_gil(fd, read.record.gil_name.constData());
+    if (read.record.read_gil) read.record.gil = read.record.read_gil->stamp;
   }
   read.record.shared = shared;
-  if (descriptions.isEmpty() && !shared) {
-    ::close(fd);
-    return read;
-  }
   QSet<QString> on_disk;  // the sidecars are looked for among these
   if (shared) on_disk = QSet<QString>(files.cbegin(), files.cend());
 
@@ -219,12 +188,11 @@ DirectoryRead read_directory(const QByteArray& path, bool shared) {
     const QString upper = upper_name(name);
     if (taken.contains(upper)) continue;
     taken.insert(upper);
-    const auto it = descriptions.constFind(upper);
-    QString description = it == descriptions.constEnd() ? QString() : *it;
-    if (shared && shown_description(description) == Catalogue::kDefaultDescription) {
-      const QString text = sidecar_description(fd, path, name, on_disk, &read.record.sidecars);
-      if (!text.isEmpty()) description = text;
-    }
+    append_entry(read.record.pictures, utf8, name, false);
+    if (!shared) continue;
+    // Whether DIR.GIL describes it is known once its texts are: the
+    // sidecar's description is kept for the search to decide.
+    const QString description = sidecar_description(fd, path, name, on_disk, &read.record.sidecars);
     if (!is_described(description)) continue;
     append_entry(read.record.names, utf8, name, false);
     ascii = append_entry(read.record.descriptions, utf8, description, false) && ascii;

@@ -15,7 +15,6 @@ enum class SearchStatus {
   NoSuchRoot,       // the root does not exist
   RootNotDirectory,
   RootUnreadable,
-  IndexFailed,      // the index could not be opened or written, even anew: `error`
   Cancelled,
 };
 
@@ -32,7 +31,9 @@ struct SearchOutcome {
   int directories = 0;    // directories searched
   int reread = 0;         // of them read again (new or changed)
   int unreadable = 0;     // directories that could not be read
-  QString error;
+  // Not empty when the index could not be kept (busy, read-only, full, or
+  // damaged beyond replacing): why. The search then went without it.
+  QString index_error;
 };
 
 struct SearchRequest {
@@ -55,7 +56,9 @@ QString search_root(const QString& typed);
 // the designed search's rule (pieces compared upper-cased letter by
 // letter), each directory as opening it would read it. The index is
 // brought up to date first; a damaged one is made anew and the search run
-// again. Runs on any thread; `cancel` stops it between two directories.
+// again. An index that cannot be kept costs no hit: the search reads every
+// directory instead, and says why in `index_error`. Runs on any thread;
+// `cancel` stops it between two directories.
 SearchOutcome search_all_directories(const SearchRequest& request,
                                      const std::atomic<bool>* cancel = nullptr,
                                      const SearchProgress& progress = {});

@@ -15,7 +15,7 @@ namespace {
 
 // The file says whose it is and which layout it has; any other is replaced.
 constexpr int kApplicationId = 0x56445331;  // "VDS1"
-constexpr int kFormatVersion = 5;
+constexpr int kFormatVersion = 6;
 
 // The stamps apart from the texts, so that checking them reads a few pages;
 // a directory's texts in one row, so that a search reads each once and
@@ -25,9 +25,13 @@ const char* const kSchema =
     " id INTEGER PRIMARY KEY, path BLOB NOT NULL UNIQUE,"
     " dir_dev INTEGER, dir_ino INTEGER, dir_mtime INTEGER, dir_size INTEGER,"
     " gil_name BLOB, gil_dev INTEGER, gil_ino INTEGER, gil_mtime INTEGER, gil_size INTEGER,"
-    " shared INTEGER, sidecars BLOB);"
+    " shared INTEGER, sidecars BLOB, gil_text INTEGER NOT NULL, pictures BLOB NOT NULL);"
     "CREATE TABLE texts(id INTEGER PRIMARY KEY, names BLOB NOT NULL, descriptions BLOB NOT NULL,"
-    " upper BLOB NOT NULL);";
+    " upper BLOB NOT NULL);"
+    "CREATE TABLE gils(id INTEGER PRIMARY KEY, identity BLOB NOT NULL UNIQUE, keys BLOB);"
+    "CREATE TABLE gil_pieces(gil INTEGER NOT NULL, piece INTEGER NOT NULL, names BLOB NOT NULL,"
+    " descriptions BLOB NOT NULL, upper BLOB NOT NULL, folded INTEGER NOT NULL,"
+    " PRIMARY KEY(gil, piece));";
 
 // A prepared statement, finalized when it goes.
 class Statement {
@@ -53,17 +57,25 @@ class Statement {
 
 const char* const kPreparedSql[] = {
     "INSERT INTO dirs(path, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
-    " gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars)"
-    " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)"
+    " gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars, gil_text, pictures)"
+    " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14)"
     " ON CONFLICT(path) DO UPDATE SET dir_dev=?2, dir_ino=?3, dir_mtime=?4,"
     " dir_size=?5, gil_name=?6, gil_dev=?7, gil_ino=?8, gil_mtime=?9, gil_size=?10,"
-    " shared=?11, sidecars=?12"
+    " shared=?11, sidecars=?12, gil_text=?13, pictures=?14"
     " RETURNING id",
     "INSERT OR REPLACE INTO texts(id, names, descriptions, upper) VALUES(?1, ?2, ?3, ?4)",
     "SELECT names, descriptions, upper FROM texts WHERE id=?1",
     "DELETE FROM dirs WHERE id=?1",
     "DELETE FROM texts WHERE id=?1",
     "UPDATE dirs SET dir_size=-1 WHERE id=?1",
+    // Every DIR.GIL kept is known to the search that adds one: a new one
+    // takes a new id, which no piece holds.
+    "INSERT INTO gils(identity) VALUES(?1) RETURNING id",
+    "INSERT INTO gil_pieces(gil, piece, names, descriptions, upper, folded)"
+    " VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+    "UPDATE gils SET keys=?2 WHERE id=?1",
+    "SELECT keys FROM gils WHERE id=?1",
+    "SELECT names, descriptions, upper, folded FROM gil_pieces WHERE gil=?1 ORDER BY piece",
 };
 
 static_assert(std::size(kPreparedSql) == SearchIndex::kPreparedCount);
@@ -80,8 +92,10 @@ QByteArray column_view(sqlite3_stmt* s, int i) {
   return QByteArray::fromRawData(static_cast<const char*>(data), sqlite3_column_bytes(s, i));
 }
 
-void remove_index_files(const QString& path) {
-  for (const char* tail : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(tail));
+// What a failure says of the file: damaged, or not a database at all.
+bool says_damaged(int code) {
+  code &= 0xFF;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 FileStamp read_stamp(const Statement& s, int first) {
@@ -145,13 +159,22 @@ void SearchIndex::close() {
 IndexStatus SearchIndex::fail(const char* what) {
   error_ = QString::fromUtf8(what);
   if (db_) error_ += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
+  damaged_ = db_ && says_damaged(sqlite3_errcode(db_));
+  return IndexStatus::Failed;
+}
+
+IndexStatus SearchIndex::fail_damaged(const char* what) {
+  fail(what);
+  damaged_ = true;
   return IndexStatus::Failed;
 }
 
 IndexStatus SearchIndex::exec(const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return IndexStatus::Ok;
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return IndexStatus::Ok;
   error_ = QString::fromUtf8(message ? message : "SQLite failed");
+  damaged_ = says_damaged(rc);
   sqlite3_free(message);
   return IndexStatus::Failed;
 }
@@ -163,6 +186,7 @@ IndexStatus SearchIndex::open(const QString& path) {
   if (!QFileInfo::exists(dir)) {
     if (!QDir().mkpath(dir)) {
       error_ = QStringLiteral("cannot make %1").arg(dir);
+      damaged_ = false;
       return IndexStatus::Failed;
     }
     // What was searched is nobody else's business.
@@ -170,37 +194,47 @@ IndexStatus SearchIndex::open(const QString& path) {
   }
   if (make_ready() == IndexStatus::Ok) return IndexStatus::Ok;
   // Damaged, foreign or of another version: a cache is simply made again.
-  return rebuild();
+  return damaged_ ? replace() : IndexStatus::Failed;
 }
 
 IndexStatus SearchIndex::open_for_reading(const QString& path) {
-  close();
   path_ = path;
-  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+  return connect(SQLITE_OPEN_READONLY);
+}
+
+IndexStatus SearchIndex::connect(int flags) {
+  close();
+  error_.clear();
+  damaged_ = false;
+  // The cache directory may be written by others: a planted link is not
+  // followed. A connection is never used by two threads at once, so SQLite
+  // need not lock around each call.
+  flags |= SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
     return fail("cannot open the index");
+  // Another search may hold the index for a moment: it is waited for,
+  // never taken for damage.
   sqlite3_busy_timeout(db_, 5000);
   sqlite3_extended_result_codes(db_, 1);
   return IndexStatus::Ok;
 }
 
-IndexStatus SearchIndex::rebuild() {
-  close();
-  remove_index_files(path_);
+IndexStatus SearchIndex::replace() {
+  if (connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != IndexStatus::Ok) return IndexStatus::Failed;
+  // SQLite empties the file itself, under its exclusive lock: a search that
+  // has it open waits, or makes this fail as busy; none loses its file.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+  const IndexStatus emptied = exec("PRAGMA page_size=65536; VACUUM");
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+  if (emptied != IndexStatus::Ok) {
+    damaged_ = false;  // still damaged, but not for this search to mend
+    return IndexStatus::Failed;
+  }
   return make_ready();
 }
 
 IndexStatus SearchIndex::make_ready() {
-  close();
-  // The cache directory may be written by others: a planted link is not
-  // followed. A connection is never used by two threads at once, so SQLite
-  // need not lock around each call.
-  const int flags =
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK)
-    return fail("cannot open the index");
-  sqlite3_busy_timeout(db_, 5000);
-  sqlite3_extended_result_codes(db_, 1);
+  if (connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != IndexStatus::Ok) return IndexStatus::Failed;
 
   qint64 app_id = -1, version = -1, tables = -1;
   {
@@ -226,22 +260,39 @@ IndexStatus SearchIndex::make_ready() {
   if (app_id == kApplicationId && version == kFormatVersion) {
     // Still ours: its table must read. A damaged page shows here or in use.
     Statement probe(db_, "SELECT d.id, d.path, t.names, t.upper FROM dirs d, texts t LIMIT 1");
-    if (!probe.ok()) return fail("the index has no table of directories");
+    if (!probe.ok()) return fail_damaged("the index has no table of directories");
     const int rc = probe.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("the index cannot be read");
     return IndexStatus::Ok;
   }
-  if (tables != 0) {
-    error_ = QStringLiteral("not an index of this version");
-    return IndexStatus::Failed;
-  }
+  if (tables != 0) return fail_damaged("not an index of this version");
+  if (make_schema() != IndexStatus::Ok) return IndexStatus::Failed;
+  // The cache's size in pages was counted in the pages of an empty file:
+  // counted again in the large pages, or it would hold 16 times as much.
+  return exec("PRAGMA cache_size=-16384");
+}
+
+IndexStatus SearchIndex::make_schema() {
   // Large pages: a search reads every text, a few directories to a page,
   // and a directory's texts take a few kilobytes.
-  const QByteArray setup = QByteArray("PRAGMA page_size=65536; BEGIN;") + kSchema +
+  if (exec("PRAGMA page_size=65536; BEGIN IMMEDIATE") != IndexStatus::Ok) return IndexStatus::Failed;
+  // Another search may have made it since it was looked at.
+  qint64 tables = -1;
+  {
+    Statement s(db_, "SELECT count(*) FROM sqlite_schema");
+    if (s.ok() && s.step() == SQLITE_ROW) tables = s.integer(0);
+  }
+  if (tables != 0) {
+    rollback();
+    return tables < 0 ? fail("cannot read the index") : make_ready();
+  }
+  const QByteArray setup = QByteArray(kSchema) +
                            "PRAGMA application_id=" + QByteArray::number(kApplicationId) +
                            "; PRAGMA user_version=" + QByteArray::number(kFormatVersion) +
                            "; COMMIT;";
-  return exec(setup.constData());
+  if (exec(setup.constData()) == IndexStatus::Ok) return IndexStatus::Ok;
+  rollback();
+  return IndexStatus::Failed;
 }
 
 IndexStatus SearchIndex::begin() { return exec("BEGIN IMMEDIATE"); }
@@ -257,8 +308,10 @@ void SearchIndex::rollback() {
 IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
   Statement s(db_,
               "SELECT id, path, dir_dev, dir_ino, dir_mtime, dir_size,"
-              " gil_name, gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars FROM dirs");
+              " gil_name, gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars, gil_text,"
+              " pictures FROM dirs");
   if (!s.ok()) return fail("cannot read the index");
+  QSet<qint64> gils;
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
     IndexedDirectory& d = out->emplace_back();
@@ -273,8 +326,12 @@ IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
       if (!sidecars) return fail("the index holds a damaged record");
       d.sidecars = std::move(*sidecars);
     }
+    d.gil_text = s.integer(13);
+    d.pictures = s.blob(14);
+    if (d.gil_text != 0) gils.insert(d.gil_text);
   }
   known_rows_ = out->size();
+  known_gils_ = gils.size();
   return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }
 
@@ -303,6 +360,8 @@ IndexStatus SearchIndex::put(IndexedDirectory* d) {
   sqlite3_bind_int64(dir, 11, d->shared ? 1 : 0);
   const QByteArray sidecars = sidecar_blob(d->sidecars);
   bind_blob(dir, 12, sidecars);
+  sqlite3_bind_int64(dir, 13, d->gil_text);
+  bind_blob(dir, 14, d->pictures);
   if (sqlite3_step(dir) != SQLITE_ROW) return fail("cannot write the index");
   d->id = sqlite3_column_int64(dir, 0);
   if (sqlite3_step(dir) != SQLITE_DONE) return fail("cannot write the index");
@@ -334,6 +393,121 @@ IndexStatus SearchIndex::mark_unlisted(const QList<qint64>& ids) {
     if (!s) return fail("cannot write the index");
     sqlite3_bind_int64(s, 1, id);
     if (sqlite3_step(s) != SQLITE_DONE) return fail("cannot write the index");
+  }
+  return IndexStatus::Ok;
+}
+
+QByteArray gil_identity(const FileStamp& stamp) {
+  QByteArray identity;
+  for (qint64 v : {stamp.device, stamp.inode, stamp.mtime_ns, stamp.size})
+    identity.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return identity;
+}
+
+IndexStatus SearchIndex::load_gils(QHash<QByteArray, qint64>* out) {
+  Statement s(db_, "SELECT id, identity FROM gils");
+  if (!s.ok()) return fail("cannot read the index");
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) out->insert(s.blob(1), s.integer(0));
+  return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
+}
+
+IndexStatus SearchIndex::put_gil(const FileStamp& stamp, qint64* id) {
+  sqlite3_stmt* s = prepared(kPutGil);
+  if (!s) return fail("cannot write the index");
+  const QByteArray identity = gil_identity(stamp);
+  bind_blob(s, 1, identity);
+  if (sqlite3_step(s) != SQLITE_ROW) return fail("cannot write the index");
+  *id = sqlite3_column_int64(s, 0);
+  const bool ok = sqlite3_step(s) == SQLITE_DONE;
+  sqlite3_reset(s);
+  return ok ? IndexStatus::Ok : fail("cannot write the index");
+}
+
+IndexStatus SearchIndex::put_gil_piece(qint64 gil, int piece, const IndexedTexts& texts) {
+  sqlite3_stmt* s = prepared(kPutGilPiece);
+  if (!s) return fail("cannot write the index");
+  sqlite3_bind_int64(s, 1, gil);
+  sqlite3_bind_int64(s, 2, piece);
+  const auto bind_view = [s](int i, QByteArrayView v) {
+    sqlite3_bind_blob(s, i, v.isEmpty() ? "" : v.data(), int(v.size()), SQLITE_STATIC);
+  };
+  bind_view(3, texts.names);
+  bind_view(4, texts.descriptions);
+  bind_view(5, texts.upper);
+  sqlite3_bind_int64(s, 6, texts.folded ? 1 : 0);
+  const bool ok = sqlite3_step(s) == SQLITE_DONE;
+  sqlite3_reset(s);
+  return ok ? IndexStatus::Ok : fail("cannot write the index");
+}
+
+IndexStatus SearchIndex::put_gil_keys(qint64 gil, const QByteArray& keys) {
+  sqlite3_stmt* s = prepared(kPutGilKeys);
+  if (!s) return fail("cannot write the index");
+  sqlite3_bind_int64(s, 1, gil);
+  bind_blob(s, 2, keys);
+  const bool ok = sqlite3_step(s) == SQLITE_DONE;
+  sqlite3_reset(s);
+  return ok ? IndexStatus::Ok : fail("cannot write the index");
+}
+
+IndexStatus SearchIndex::gil_keys(qint64 gil, QByteArray* keys) {
+  sqlite3_stmt* s = prepared(kGilKeys);
+  if (!s) return fail("cannot read the index");
+  sqlite3_bind_int64(s, 1, gil);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) {
+    const void* data = sqlite3_column_blob(s, 0);
+    *keys = QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(s, 0));
+  }
+  sqlite3_reset(s);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
+}
+
+IndexStatus SearchIndex::scan_gils(const QSet<qint64>& wanted,
+                                   const std::function<void(const IndexedTexts&)>& visit) {
+  if (wanted.isEmpty()) return IndexStatus::Ok;
+  // As for the directories' texts: a few looked up one by one, many in
+  // one pass over the table, which holds each file's pieces in order.
+  if (wanted.size() * 8 >= known_gils_) {
+    Statement s(db_, "SELECT gil, names, descriptions, upper, folded FROM gil_pieces");
+    if (!s.ok()) return fail("cannot read the index");
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+      const qint64 id = s.integer(0);
+      if (wanted.contains(id))
+        visit(IndexedTexts{id, column_view(s.get(), 1), column_view(s.get(), 2),
+                           column_view(s.get(), 3), s.integer(4) != 0});
+    }
+    return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
+  }
+  QList<qint64> ids(wanted.begin(), wanted.end());
+  std::sort(ids.begin(), ids.end());
+  for (qint64 id : ids) {
+    sqlite3_stmt* s = prepared(kGilPieces);
+    if (!s) return fail("cannot read the index");
+    sqlite3_bind_int64(s, 1, id);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+      visit(IndexedTexts{id, column_view(s, 0), column_view(s, 1), column_view(s, 2),
+                         sqlite3_column_int64(s, 3) != 0});
+    if (rc != SQLITE_DONE) return fail("cannot read the index");
+  }
+  return IndexStatus::Ok;
+}
+
+IndexStatus SearchIndex::remove_unused_gils(const QSet<qint64>& ids) {
+  for (const char* sql : {"DELETE FROM gil_pieces WHERE gil=?1 AND"
+                          " NOT EXISTS (SELECT 1 FROM dirs WHERE gil_text=?1)",
+                          "DELETE FROM gils WHERE id=?1 AND"
+                          " NOT EXISTS (SELECT 1 FROM dirs WHERE gil_text=?1)"}) {
+    Statement s(db_, sql);
+    if (!s.ok()) return fail("cannot write the index");
+    for (qint64 id : ids) {
+      sqlite3_reset(s.get());
+      sqlite3_bind_int64(s.get(), 1, id);
+      if (s.step() != SQLITE_DONE) return fail("cannot write the index");
+    }
   }
   return IndexStatus::Ok;
 }

@@ -8,11 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vandrel {
+
+struct ReadGil;
 
 // What a directory and its DIR.GIL were when last read: enough to tell that
 // neither changed without reading them again.
@@ -24,13 +27,19 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-// One directory's record in the index. The texts are the descriptions of
-// its described pictures, one after another, each ended by a NUL: their
-// names, the descriptions as read, and the descriptions upper-cased as the
-// search compares them (UTF-8, so a byte search finds what a letter search
-// would). Where every description is ASCII, the upper-cased text is left
-// empty: the search compares their letters without case as it reads them,
-// faster than it would read them twice.
+// Texts of described pictures, one after another, each ended by a NUL:
+// their names, the descriptions as read, and the descriptions upper-cased as
+// the search compares them (UTF-8, so a byte search finds what a letter
+// search would). Where every description is ASCII, the upper-cased text is
+// left empty: the search compares their letters without case as it reads
+// them, faster than it would read them twice.
+//
+// A DIR.GIL's texts are kept once, however many directories use the file
+// (links, hard links), by its device, inode, mtime and size: a directory
+// record names the pictures that take their descriptions from it. Its own
+// texts are only those of sidecars (descriptions shared with other
+// programs) for pictures DIR.GIL does not describe.
+
 // A sidecar whose description a record holds, or that was read for one.
 struct SidecarStamp {
   QByteArray name;  // beside the pictures
@@ -48,18 +57,27 @@ struct IndexedDirectory {
   // the pictures DIR.GIL does not describe were read too.
   bool shared = false;
   QList<SidecarStamp> sidecars;
+  qint64 gil_text = 0;  // the DIR.GIL's texts; 0: none
+  QByteArray pictures;  // the pictures as named on disk, each ended by a NUL (one of names alike ignoring case)
+  std::shared_ptr<const ReadGil> read_gil;  // its DIR.GIL, when read with the directory
+  // Its own texts: sidecar descriptions.
   QByteArray names;
   QByteArray descriptions;
   QByteArray upper;
 };
 
-// A directory's texts as a scan of the index sees them.
+// A directory's texts, or a piece of a DIR.GIL's, as a scan of the index
+// sees them. The names of a DIR.GIL's texts are those of its blocks.
 struct IndexedTexts {
-  qint64 id = 0;
+  qint64 id = 0;  // the directory's, or the DIR.GIL's
   QByteArrayView names;
   QByteArrayView descriptions;
   QByteArrayView upper;
+  bool folded = true;  // false: `upper` was not kept (it would have made the index too large)
 };
+
+// A DIR.GIL's identity in the index: its stamp's four numbers.
+QByteArray gil_identity(const FileStamp& stamp);
 
 enum class IndexStatus {
   Ok,
@@ -68,7 +86,9 @@ enum class IndexStatus {
 
 // The search index: one SQLite file holding a record of every directory a
 // search went through. It is a cache: deleting it loses nothing, and a file
-// that is damaged or not of this format is replaced by an empty index.
+// that is damaged or not of this format is replaced by an empty index. One
+// that is busy (another search writes it), read-only or full is not
+// damaged: it is left as it is, and the search goes without it.
 //
 // SQLite through its C API: the index is written from the search's own
 // thread, needs no Qt SQL driver package, and a few prepared statements
@@ -82,14 +102,19 @@ class SearchIndex {
 
   // Opens the index at `path`, making it and its directory when missing. A
   // file that SQLite cannot read, or one of another program or version, is
-  // removed and made anew.
+  // replaced by an empty index.
   IndexStatus open(const QString& path);
   // Opens the index at `path`, which open() made ready, for reading only:
   // a second connection reads it on another thread while this one writes.
   IndexStatus open_for_reading(const QString& path);
-  // Removes the index file and makes it anew (after a failure in use that
-  // says the file is damaged).
-  IndexStatus rebuild();
+  // Empties the file and makes the index anew in it, under SQLite's own
+  // lock: a file another search has open is never deleted, and one in use
+  // is left alone (the call then fails as busy).
+  IndexStatus replace();
+  // The last failure said the file is damaged or not an index of this
+  // version: replace() it. Any other failure (busy, read-only, full) is no
+  // reason to.
+  bool damaged() const { return damaged_; }
   QString error() const { return error_; }
   QString path() const { return path_; }
 
@@ -114,9 +139,26 @@ class SearchIndex {
   IndexStatus scan_texts(const QSet<qint64>& wanted,
                          const std::function<void(const IndexedTexts&)>& visit);
 
+  // The DIR.GILs kept: identity -> id.
+  IndexStatus load_gils(QHash<QByteArray, qint64>* out);
+  // A new DIR.GIL's record; its texts follow piece by piece. `keys`: the
+  // names it describes, each ended by a NUL.
+  IndexStatus put_gil(const FileStamp& stamp, qint64* id);
+  IndexStatus put_gil_piece(qint64 gil, int piece, const IndexedTexts& texts);
+  IndexStatus put_gil_keys(qint64 gil, const QByteArray& keys);
+  IndexStatus gil_keys(qint64 gil, QByteArray* keys);
+  // Calls `visit` with every piece of the DIR.GILs in `wanted`.
+  IndexStatus scan_gils(const QSet<qint64>& wanted,
+                        const std::function<void(const IndexedTexts&)>& visit);
+  // Removes those of `ids` that no directory uses any more.
+  IndexStatus remove_unused_gils(const QSet<qint64>& ids);
+
  private:
   IndexStatus make_ready();
+  IndexStatus connect(int flags);
+  IndexStatus make_schema();
   IndexStatus fail(const char* what);
+  IndexStatus fail_damaged(const char* what);
   IndexStatus exec(const char* sql);
   void close();
 
@@ -124,7 +166,7 @@ class SearchIndex {
   // search reads the texts of every directory with a hit.
  public:
   enum Prepared { kPutDir, kPutTexts, kTextsOf, kRemoveDir, kRemoveTexts, kUnlisted,
-                  kPreparedCount };
+                  kPutGil, kPutGilPiece, kPutGilKeys, kGilKeys, kGilPieces, kPreparedCount };
 
  private:
   sqlite3_stmt* prepared(Prepared which);
@@ -132,6 +174,8 @@ class SearchIndex {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kPreparedCount] = {};
   qsizetype known_rows_ = 0;  // as load_stamps() found them
+  qsizetype known_gils_ = 0;  // DIR.GILs the directories use, as load_stamps() found them
+  bool damaged_ = false;
   QString path_;
   QString error_;
 };

@@ -224,7 +224,7 @@ bool is_under(const QByteArray& path, const QByteArray& root) {
   return path.size() == root.size() || root.endsWith('/') || path[root.size()] == '/';
 }
 
-TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, const QByteArray& root,
+TreeWalk walk_tree(SearchIndex* index, const QList<IndexedDirectory>& known, const QByteArray& root,
                    const FileStamp& skip, bool shared, const std::atomic<bool>* cancel,
                    const SearchProgress& progress, const ReadAgain& read_again) {
   TreeWalk walk;
@@ -252,6 +252,17 @@ TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, con
   const auto close_all = [](std::vector<int>& fds) {
     for (int& fd : fds) close_fd(fd);
     fds.clear();
+  };
+  // DIR.GILs a directory stopped using: kept only while another uses them.
+  QSet<qint64> left_gils;
+  // Each record read goes into the index, when there is one to keep.
+  const auto put = [&](IndexedDirectory* record) {
+    if (!index) return IndexStatus::Ok;
+    const IndexedDirectory* before = by_path.value(record->path);
+    if (before && before->gil_text != 0 && before->gil_text != record->gil_text)
+      left_gils.insert(before->gil_text);
+    if (!index->in_transaction() && index->begin() != IndexStatus::Ok) return IndexStatus::Failed;
+    return index->put(record);
   };
   int done = 0;
   while (!paths.isEmpty() && walk.status == IndexStatus::Ok && !walk.cancelled) {
@@ -290,16 +301,27 @@ TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, con
           if (v.fd >= 0) opened.push_back(std::exchange(v.fd, -1));
         } else if (!v.read->listed) {
           ++walk.unreadable;
+          // Kept as unread, with a stamp no directory has: every search
+          // reads it again, as its parent, unchanged, is not listed.
+          IndexedDirectory& record = v.read->record;
+          record.path = v.path;
+          record.dir = {};
+          if ((walk.status = put(&record)) != IndexStatus::Ok) break;
+          reached_ids.insert(record.id);
         } else {
           ++walk.reached;
           ++walk.reread;
           IndexedDirectory& record = v.read->record;
           record.path = v.path;
-          if (!index.in_transaction() && (walk.status = index.begin()) != IndexStatus::Ok) break;
-          if ((walk.status = index.put(&record)) != IndexStatus::Ok) break;
+          if (read_again && (walk.status = read_again(record)) != IndexStatus::Ok) break;
+          if ((walk.status = put(&record)) != IndexStatus::Ok) break;
           reached_ids.insert(record.id);
           read_here.append(record.id);
-          if (read_again) read_again(record);
+          // Its own texts were searched as it was read: only names stay.
+          record.descriptions.clear();
+          record.upper.clear();
+          record.read_gil.reset();
+          walk.read.append(std::move(record));
           for (QByteArray& sub : v.read->subdirectories) paths.append({std::move(sub)});
         }
       }
@@ -321,18 +343,28 @@ TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, con
 
   close_all(parents);
   close_all(opened);
+  if (!index) {
+    if (progress) progress(done, expected);
+    return walk;
+  }
   if (walk.cancelled && walk.status == IndexStatus::Ok)
-    walk.status = index.mark_unlisted(read_before + read_here);
+    walk.status = index->mark_unlisted(read_before + read_here);
   if (walk.status == IndexStatus::Ok && !walk.cancelled) {
     QList<qint64> gone;
     for (const IndexedDirectory& d : known)
-      if (is_under(d.path, root) && !reached_ids.contains(d.id)) gone.append(d.id);
+      if (is_under(d.path, root) && !reached_ids.contains(d.id)) {
+        gone.append(d.id);
+        if (d.gil_text != 0) left_gils.insert(d.gil_text);
+      }
     if (!gone.isEmpty()) {
-      if (!index.in_transaction()) walk.status = index.begin();
-      if (walk.status == IndexStatus::Ok) walk.status = index.remove(gone);
+      if (!index->in_transaction()) walk.status = index->begin();
+      if (walk.status == IndexStatus::Ok) walk.status = index->remove(gone);
     }
+    // A DIR.GIL no directory uses any more goes with the last of them.
+    if (walk.status == IndexStatus::Ok && !left_gils.isEmpty())
+      walk.status = index->remove_unused_gils(left_gils);
   }
-  if (walk.status != IndexStatus::Ok) index.rollback();
+  if (walk.status != IndexStatus::Ok) index->rollback();
   if (progress) progress(done, expected);
   return walk;
 }

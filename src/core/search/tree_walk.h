@@ -14,8 +14,10 @@ namespace vandrel {
 // (0 when it knows none yet).
 using SearchProgress = std::function<void(int done, int expected)>;
 
-// A directory read again, its record already in the index.
-using ReadAgain = std::function<void(const IndexedDirectory& record)>;
+// A directory read again, before its record goes into the index (its DIR.GIL's
+// texts are found and kept here: `record.gil_text`). Any failure of the index
+// ends the walk.
+using ReadAgain = std::function<IndexStatus(IndexedDirectory& record)>;
 
 struct TreeWalk {
   IndexStatus status = IndexStatus::Ok;
@@ -24,6 +26,9 @@ struct TreeWalk {
   int reached = 0;      // directories reached and listed (or known unchanged)
   int reread = 0;       // of them read again (new or changed)
   int unreadable = 0;   // directories that could not be listed
+  // The records of the directories read again, without their own
+  // descriptions.
+  QList<IndexedDirectory> read;
 };
 
 // Whether `path` is `root` or lies below it.
@@ -41,12 +46,13 @@ bool is_under(const QByteArray& path, const QByteArray& root);
 // directories reached through links are gone through once. Records of
 // directories under the root that are gone are removed, unless the walk
 // was cancelled. `read_again` sees every directory read again, on the
-// calling thread.
+// calling thread. Without an index (null: it cannot be kept), every
+// directory is read and nothing is written.
 //
 // The tree is gone through level by level, each level in the order of its
 // paths, so that a directory reached by two paths is always taken by the
 // same one; the directories of a level are looked at by several threads.
-TreeWalk walk_tree(SearchIndex& index, const QList<IndexedDirectory>& known, const QByteArray& root,
+TreeWalk walk_tree(SearchIndex* index, const QList<IndexedDirectory>& known, const QByteArray& root,
                    const FileStamp& skip, bool shared, const std::atomic<bool>* cancel,
                    const SearchProgress& progress, const ReadAgain& read_again);
 

@@ -25,10 +25,12 @@ namespace vandrel {
 namespace {
 
 const QString kLastRootFile = QStringLiteral("search.dat");
+// A path and its line end; the file is never read further.
+constexpr qint64 kLastRootBytes = 8 * 1024;
 
 // The folder last searched, else the desktop's Pictures folder, else home.
 QString starting_root(const SettingsFiles& settings) {
-  const std::optional<QStringList> lines = read_lines(settings.path(kLastRootFile));
+  const std::optional<QStringList> lines = read_first_lines(settings.path(kLastRootFile), 1, kLastRootBytes);
   if (lines && !lines->isEmpty() && QFileInfo(lines->first()).isDir()) return lines->first();
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;

@@ -10,24 +10,46 @@
 
 namespace vandrel {
 
+namespace {
+
+// A field of an output line, so that every hit is one line split by its
+// first tab: backslash, tab, line feed and carriage return are written as
+// \\, \t, \n and \r.
+QByteArray escaped_field(const QByteArray& bytes) {
+  QByteArray out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 int run_search_command(const CommandLine& line, std::FILE* out, std::FILE* err) {
   const bool shared = SettingsFiles(settings_directory(line.settings_dir)).read_sharing();
   const SearchOutcome outcome = search_all_directories(
       {search_root(line.search_root), line.search_words, default_search_index_path(), shared});
   for (const SearchHit& hit : outcome.hits) {
     // The path as its bytes on disk, so a script can open it.
-    const QByteArray path = QFile::encodeName(QDir(hit.directory).filePath(hit.picture));
-    std::fwrite(path.constData(), 1, size_t(path.size()), out);
-    std::fputc('\t', out);
-    const QByteArray text = hit.line.toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), out);
-    std::fputc('\n', out);
+    const QByteArray row = escaped_field(QFile::encodeName(QDir(hit.directory).filePath(hit.picture))) +
+                            '\t' + escaped_field(hit.line.toUtf8()) + '\n';
+    std::fwrite(row.constData(), 1, size_t(row.size()), out);
   }
   std::fflush(out);
   const bool error = outcome.status != SearchStatus::Found && outcome.status != SearchStatus::NothingFound;
-  if (error || outcome.unreadable > 0)
+  if (error || outcome.unreadable > 0 || !outcome.index_error.isEmpty())
     std::fprintf(err, "vandrel: %s\n", search_texts(outcome).toLocal8Bit().constData());
-  if (error) return 2;
+  // As grep: a directory that could not be read is an error, told after
+  // the hits found elsewhere. An index that could not be kept is only said:
+  // the hits are the same without it.
+  if (error || outcome.unreadable > 0) return 2;
   return outcome.status == SearchStatus::Found ? 0 : 1;
 }
 

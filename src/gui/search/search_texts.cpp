@@ -15,7 +15,11 @@ QString searched(const SearchOutcome& o) {
   if (o.unreadable > 0)
     text += QStringLiteral(", ") + counted(o.unreadable, "directory", "directories") +
             QStringLiteral(" could not be read");
-  return text + u'.';
+  text += u'.';
+  if (!o.index_error.isEmpty())
+    text += QStringLiteral(" The search index could not be kept (%1): every directory was read.")
+                .arg(as_reason(o.index_error));
+  return text;
 }
 
 }  // namespace
@@ -33,8 +37,6 @@ QString search_texts(const SearchOutcome& o) {
       return QStringLiteral("%1 is not a directory.").arg(o.root);
     case SearchStatus::RootUnreadable:
       return QStringLiteral("The directory %1 cannot be read.").arg(o.root);
-    case SearchStatus::IndexFailed:
-      return QStringLiteral("The search index cannot be used: %1.").arg(as_reason(o.error));
     case SearchStatus::Cancelled:
       return QStringLiteral("Search cancelled.");
   }
