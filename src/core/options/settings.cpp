@@ -152,7 +152,7 @@ WriteResult SettingsFiles::write_sharing(bool on) const {
 }
 
 bool SettingsFiles::read_thumbnail_shape() const {
-  const QStringList lines = lines_of(kThumbShape);
+  const QStringList lines = lines_of(kThumbShape, 1);
   return !lines.isEmpty() && lines.first().trimmed() == u"1";
 }
 
