@@ -14,19 +14,6 @@
 
 namespace vandrel::bench {
 
-namespace {
-
-QStringList camera_jpeg_paths() {
-  const QString dir = camera_jpeg_directory();
-  if (dir.isEmpty()) return {};
-  QStringList paths;
-  for (const QString& name : QDir(dir).entryList({QStringLiteral("*.JPG")}, QDir::Files, QDir::Name))
-    paths << QDir(dir).filePath(name);
-  return paths;
-}
-
-}  // namespace
-
 static void BM_PictureInformation_ReadAll(benchmark::State& state) {
   const QStringList paths = camera_jpeg_paths();
   if (paths.size() != kCameraJpegs) {

@@ -15,21 +15,8 @@
 
 namespace vandrel::bench {
 
-namespace {
-
-QStringList camera_jpegs() {
-  const QString dir = camera_jpeg_directory();
-  if (dir.isEmpty()) return {};
-  QStringList paths;
-  for (const QString& name : QDir(dir).entryList({QStringLiteral("*.JPG")}, QDir::Files, QDir::Name))
-    paths << QDir(dir).filePath(name);
-  return paths;
-}
-
-}  // namespace
-
 static void BM_SharedDescriptions_ReadAll(benchmark::State& state) {
-  const QStringList paths = camera_jpegs();
+  const QStringList paths = camera_jpeg_paths();
   if (paths.size() != kCameraJpegs) {
     state.SkipWithError("camera JPEGs not made");
     return;
@@ -55,7 +42,7 @@ static void BM_SharedDescriptions_Exiftool(benchmark::State& state) {
     state.SkipWithError("exiftool not found (Debian libimage-exiftool-perl): reference row skipped");
     return;
   }
-  const QStringList paths = camera_jpegs();
+  const QStringList paths = camera_jpeg_paths();
   const QStringList args = QStringList{QStringLiteral("-fast2"), QStringLiteral("-s3"),
                                        QStringLiteral("-XMP-dc:Description"),
                                        QStringLiteral("-IPTC:Caption-Abstract"),

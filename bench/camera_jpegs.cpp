@@ -68,4 +68,13 @@ QString camera_jpeg_directory() {
   return made;
 }
 
+QStringList camera_jpeg_paths() {
+  const QString dir = camera_jpeg_directory();
+  if (dir.isEmpty()) return {};
+  QStringList paths;
+  for (const QString& name : QDir(dir).entryList({QStringLiteral("*.JPG")}, QDir::Files, QDir::Name))
+    paths << QDir(dir).filePath(name);
+  return paths;
+}
+
 }  // namespace vandrel::bench

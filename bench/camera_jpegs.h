@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vandrel::bench {
 
@@ -10,5 +11,7 @@ namespace vandrel::bench {
 // lake". Written by exiv2 at generation time.
 QString camera_jpeg_directory();
 inline constexpr int kCameraJpegs = 1000;
+// Their paths in name order; none when they could not be made.
+QStringList camera_jpeg_paths();
 
 }  // namespace vandrel::bench
