@@ -7,6 +7,7 @@
 #include "support/main_window_fixture.h"
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -151,7 +152,13 @@ class TestSearchWindow : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(w->hits().size(), 0);  // what the cancelled search found is not shown
 
+    // The window hears of progress every so often, not at every directory.
+    QSignalSpy progress(&w->job(), &SearchJob::progress);
+    QElapsedTimer clock;
+    clock.start();
     search_from_controls(w, f.pics(), QStringLiteral("wave"));
+    QVERIFY2(progress.count() <= 1 + clock.elapsed() / 50,
+             qPrintable(QStringLiteral("%1 reports in %2 ms").arg(progress.count()).arg(clock.elapsed())));
     QCOMPARE(w->hits().size(), 300);
   }
 

@@ -1,8 +1,18 @@
 #include "core/search/search_job.h"
 
+#include <QElapsedTimer>
+
 #include <utility>
 
 namespace vandrel {
+
+namespace {
+
+// A report for every directory checked would queue thousands of events to
+// the window's thread; the eye needs one every so often.
+constexpr qint64 kProgressEveryMs = 50;
+
+}  // namespace
 
 SearchJob::SearchJob(QString index_path, QObject* parent)
     : QObject(parent), index_path_(std::move(index_path)) {
@@ -25,9 +35,18 @@ void SearchJob::start(const QString& root, const QString& words, bool shared) {
   std::shared_ptr<std::atomic<bool>> cancel = cancel_;
   pool_.start([this, request, cancel, generation] {
     if (cancel->load()) return;
+    QElapsedTimer clock;
+    clock.start();
+    // The walk reports from several threads: one of them takes each turn.
+    std::atomic<qint64> last_report = -kProgressEveryMs;
     const SearchOutcome outcome = search_all_directories(
-        request, cancel.get(), [this, cancel, generation](int done, int expected) {
+        request, cancel.get(),
+        [this, cancel, generation, &clock, &last_report](int done, int expected) {
           if (cancel->load()) return;
+          const qint64 now = clock.elapsed();
+          qint64 last = last_report.load();
+          if (now - last < kProgressEveryMs || !last_report.compare_exchange_strong(last, now))
+            return;
           QMetaObject::invokeMethod(
               this,
               [this, generation, done, expected] {

@@ -32,6 +32,7 @@ class SearchJob : public QObject {
   void wait_for_idle();
 
  signals:
+  // At most every 50 ms while a search runs.
   void progress(int done, int expected);
   void finished(const vandrel::SearchOutcome& outcome);
 
