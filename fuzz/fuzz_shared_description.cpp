@@ -47,19 +47,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "a description is never blank or boilerplate");
 
   const QByteArray sidecar_before = read_file(kSidecar);
+  const QByteArray name_sidecar_before = read_file(kNameSidecar);
   const auto written = write_sidecar_description(kPicture, kText);
   check(read_file(kPicture) == in.value(2), "the picture is never written");
+  const bool sidecars_unchanged =
+      read_file(kSidecar) == sidecar_before && read_file(kNameSidecar) == name_sidecar_before;
   switch (written.kind) {
-    case SidecarWriteKind::Written:
-      check(read_sidecar_description(kPicture).text == kText, "the sidecar says our text");
-      check(read_sidecar_description(kPicture).source == SharedSource::Sidecar, "in NAME.EXT.xmp");
+    case SidecarWriteKind::Written: {
+      const SharedDescription now = read_sidecar_description(kPicture);
+      check(now.text == kText, "the sidecar says our text");
+      // NAME.xmp is written only where it was the picture's one sidecar;
+      // the other sidecar is left as it was.
+      if (now.source == SharedSource::NameSidecar)
+        check(sidecar_before.isEmpty() && !name_sidecar_before.isEmpty() &&
+                  read_file(kSidecar).isEmpty(),
+              "into NAME.xmp only where it was the one sidecar");
+      else
+        check(now.source == SharedSource::Sidecar &&
+                  read_file(kNameSidecar) == name_sidecar_before,
+              "in NAME.EXT.xmp, NAME.xmp left as it was");
       break;
+    }
     case SidecarWriteKind::Unchanged:
-      check(read_file(kSidecar) == sidecar_before, "unchanged means unchanged");
+      check(sidecars_unchanged, "unchanged means unchanged");
       check(read_shared_description(kPicture).text == kText, "only where it says so already");
       break;
+    case SidecarWriteKind::OutsideKept:
+      check(sidecars_unchanged, "a text kept from outside is left as it was");
+      break;
     case SidecarWriteKind::Failed:
-      check(read_file(kSidecar) == sidecar_before, "a failed write leaves the sidecar");
+      check(sidecars_unchanged, "a failed write leaves the sidecars");
       check(!written.system_error.isEmpty(), "a failure says why");
       break;
   }
