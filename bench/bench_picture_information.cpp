@@ -7,7 +7,6 @@
 #include "core/information/picture_information.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
@@ -48,15 +47,13 @@ static void BM_PictureInformation_Exiftool(benchmark::State& state) {
         "FNumber", "ISO", "FocalLength", "FocalLengthIn35mmFormat", "Flash", "GPSLatitude",
         "GPSLongitude", "GPSAltitude", "Rating", "Subject"})
     args << u'-' + QString::fromLatin1(tag);
-  args += camera_jpeg_paths();
   for (auto _ : state) {
-    QProcess p;
-    p.start(exiftool, args);
-    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+    const std::optional<QByteArray> out = exiftool_over_camera_jpegs(exiftool, args);
+    if (!out) {
       state.SkipWithError("exiftool failed");
       break;
     }
-    if (p.readAllStandardOutput().count("E-M10MarkII") != kCameraJpegs) {
+    if (out->count("E-M10MarkII") != kCameraJpegs) {
       state.SkipWithError("exiftool read other information");
       break;
     }

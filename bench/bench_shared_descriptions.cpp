@@ -7,7 +7,6 @@
 #include "core/sharing/shared_description.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -42,21 +41,17 @@ static void BM_SharedDescriptions_Exiftool(benchmark::State& state) {
     state.SkipWithError("exiftool not found (Debian libimage-exiftool-perl): reference row skipped");
     return;
   }
-  const QStringList paths = camera_jpeg_paths();
-  const QStringList args = QStringList{QStringLiteral("-fast2"), QStringLiteral("-s3"),
-                                       QStringLiteral("-XMP-dc:Description"),
-                                       QStringLiteral("-IPTC:Caption-Abstract"),
-                                       QStringLiteral("-EXIF:ImageDescription")} +
-                           paths;
+  const QStringList options{QStringLiteral("-fast2"), QStringLiteral("-s3"),
+                            QStringLiteral("-XMP-dc:Description"),
+                            QStringLiteral("-IPTC:Caption-Abstract"),
+                            QStringLiteral("-EXIF:ImageDescription")};
   for (auto _ : state) {
-    QProcess p;
-    p.start(exiftool, args);
-    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+    const std::optional<QByteArray> out = exiftool_over_camera_jpegs(exiftool, options);
+    if (!out) {
       state.SkipWithError("exiftool failed");
       break;
     }
-    const QByteArray out = p.readAllStandardOutput();
-    if (out.count("by the lake") != kCameraJpegs / 2) {
+    if (out->count("by the lake") != kCameraJpegs / 2) {
       state.SkipWithError("exiftool read other descriptions");
       break;
     }

@@ -69,9 +69,8 @@ struct ThumbnailPage {
     timer4->arm();
     timer4->fire();
   }
-  ThumbnailPagePrefetch& made_ahead() {
-    return form.findChild<ShowCommands*>(QStringLiteral("show_commands"))->thumbnail_prefetch();
-  }
+  ShowCommands& commands() { return *form.findChild<ShowCommands*>(QStringLiteral("show_commands")); }
+  ThumbnailPagePrefetch& made_ahead() { return commands().thumbnail_prefetch(); }
 
   QTemporaryDir work;
   MainWindow form;
@@ -259,7 +258,7 @@ int thumbnail_paging_memory_probe(const QString& dir) {
   reset_peak_rss();
   const long idle = current_rss_kb();
   page.fill_first_page();
-  while (page.form.findChild<ShowCommands*>(QStringLiteral("show_commands"))->paging().forward_enabled()) {
+  while (page.commands().paging().forward_enabled()) {
     page.made_ahead().wait();
     page.forward();
   }

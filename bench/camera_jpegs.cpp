@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <exiv2/exiv2.hpp>
@@ -75,6 +76,14 @@ QStringList camera_jpeg_paths() {
   for (const QString& name : QDir(dir).entryList({QStringLiteral("*.JPG")}, QDir::Files, QDir::Name))
     paths << QDir(dir).filePath(name);
   return paths;
+}
+
+std::optional<QByteArray> exiftool_over_camera_jpegs(const QString& exiftool,
+                                                      const QStringList& options) {
+  QProcess p;
+  p.start(exiftool, options + camera_jpeg_paths());
+  if (!p.waitForFinished(300000) || p.exitCode() != 0) return std::nullopt;
+  return p.readAllStandardOutput();
 }
 
 }  // namespace vandrel::bench

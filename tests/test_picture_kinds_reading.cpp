@@ -45,29 +45,6 @@ QImage filled(QSize size, QColor colour) {
   return image;
 }
 
-// A HEIF file whose primary image is a grid of `grid` tiles (columns x
-// rows) of 64 x 64 pixels, with what its headers say.
-QByteArray heif_grid(QSize grid, QSize output, QSize ispe, QSize tile_ispe = {64, 64},
-                     bool avif = false) {
-  HeifLayout layout;
-  layout.avif = avif;
-  layout.grid = grid;
-  layout.output = output;
-  layout.ispe = ispe;
-  layout.tile_ispe = tile_ispe;
-  return heif_built(layout);
-}
-
-// A HEIF file of one coded image, and items of no picture besides.
-QByteArray heif_coded(QSize coded, QSize ispe, bool avif = false, int extra_items = 0) {
-  HeifLayout layout;
-  layout.avif = avif;
-  layout.coded = coded;
-  layout.ispe = ispe;
-  layout.extra_items = extra_items;
-  return heif_built(layout);
-}
-
 }  // namespace
 
 class PictureKindsReading : public QObject {

@@ -20,25 +20,6 @@ using namespace vandrel::fixtures;
 
 namespace {
 
-QByteArray grid(QSize tiles, QSize output, QSize ispe, QSize tile_ispe, bool avif = false) {
-  HeifLayout layout;
-  layout.avif = avif;
-  layout.grid = tiles;
-  layout.output = output;
-  layout.ispe = ispe;
-  layout.tile_ispe = tile_ispe;
-  return heif_built(layout);
-}
-
-QByteArray coded(QSize stream, QSize ispe, bool avif = false, int extra_items = 0) {
-  HeifLayout layout;
-  layout.avif = avif;
-  layout.coded = stream;
-  layout.ispe = ispe;
-  layout.extra_items = extra_items;
-  return heif_built(layout);
-}
-
 QImage tiny() {
   QImage image(8, 8, QImage::Format_RGB32);
   image.fill(Qt::darkCyan);
@@ -87,15 +68,15 @@ int main(int argc, char** argv) {
     QByteArray bytes;
   } seeds[] = {
       {"fuzz_heif_picture", "grid_of_2x2.heic",
-       grid({2, 2}, {128, 128}, {128, 128}, {64, 64})},
+       heif_grid({2, 2}, {128, 128}, {128, 128}, {64, 64})},
       {"fuzz_heif_picture", "grid_lies_about_its_output.heic",
-       grid({2, 2}, {32000, 32000}, {1000, 1000}, {16000, 16000})},
+       heif_grid({2, 2}, {32000, 32000}, {1000, 1000}, {16000, 16000})},
       {"fuzz_heif_picture", "grid_lies_about_its_output.avif",
-       grid({2, 1}, {20000, 64}, {128, 64}, {64, 64}, true)},
-      {"fuzz_heif_picture", "stream_larger_than_ispe.heic", coded({512, 512}, {64, 64})},
-      {"fuzz_heif_picture", "stream_larger_than_ispe.avif", coded({512, 512}, {64, 64}, true)},
+       heif_grid({2, 1}, {20000, 64}, {128, 64}, {64, 64}, true)},
+      {"fuzz_heif_picture", "stream_larger_than_ispe.heic", heif_coded({512, 512}, {64, 64})},
+      {"fuzz_heif_picture", "stream_larger_than_ispe.avif", heif_coded({512, 512}, {64, 64}, true)},
       {"fuzz_heif_picture", "items_past_the_limit.heic",
-       coded({64, 64}, {64, 64}, false, kMaxHeifItems)},
+       heif_coded({64, 64}, {64, 64}, false, kMaxHeifItems)},
       {"fuzz_webp_picture", "animated_canvas_of_9000.webp", animated_webp_claiming({9000, 9000})},
       {"fuzz_webp_picture", "animated_small.webp", animated_webp_claiming({64, 48})},
       {"fuzz_picture_loader", "grey_png_of_10000.png", png_claiming({10000, 10000}, 8, 0)},

@@ -372,4 +372,23 @@ QByteArray heif_built(const HeifLayout& layout) {
   return ftyp + meta_of(data_at) + box("mdat", data);
 }
 
+QByteArray heif_grid(QSize grid, QSize output, QSize ispe, QSize tile_ispe, bool avif) {
+  HeifLayout layout;
+  layout.avif = avif;
+  layout.grid = grid;
+  layout.output = output;
+  layout.ispe = ispe;
+  layout.tile_ispe = tile_ispe;
+  return heif_built(layout);
+}
+
+QByteArray heif_coded(QSize coded, QSize ispe, bool avif, int extra_items) {
+  HeifLayout layout;
+  layout.avif = avif;
+  layout.coded = coded;
+  layout.ispe = ispe;
+  layout.extra_items = extra_items;
+  return heif_built(layout);
+}
+
 }  // namespace vandrel::fixtures

@@ -64,5 +64,11 @@ struct HeifLayout {
   int extra_items = 0;
 };
 QByteArray heif_built(const HeifLayout& layout);
+// The two shapes the tests and the fuzz seeds use: a grid of `grid` tiles
+// (columns x rows) building `output`, and one coded image with `extra_items`
+// items of no picture besides.
+QByteArray heif_grid(QSize grid, QSize output, QSize ispe, QSize tile_ispe = {64, 64},
+                     bool avif = false);
+QByteArray heif_coded(QSize coded, QSize ispe, bool avif = false, int extra_items = 0);
 
 }  // namespace vandrel::fixtures
