@@ -34,4 +34,15 @@ class Descriptor {
 // says why).
 bool write_all(int fd, const QByteArray& bytes);
 
+// Why a private directory could not be opened.
+enum class PrivateDirectoryFault { None, NotMade, NotDirectory, Unopened, OtherUser, NotPrivate };
+
+// Opens the directory `name` under `parent_fd` (AT_FDCWD for a path) that
+// must be the user's own, for state that is nobody else's: made (0700)
+// when missing and `create` is set, made private when it is open to
+// others, never opened through a link. -1 when it cannot be had, with why
+// in `fault` and the system's error, where there is one, in `error`.
+int open_private_directory(int parent_fd, const QByteArray& name, bool create,
+                           PrivateDirectoryFault* fault = nullptr, int* error = nullptr);
+
 }  // namespace vandrel

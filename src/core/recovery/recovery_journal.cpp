@@ -171,36 +171,31 @@ QString system_error(int error) { return QString::fromLocal8Bit(std::strerror(er
 // open to others; -1 with `error` set when it is missing (and not to be
 // made), a link, not a directory or another user's.
 int open_state_root(const QString& root, bool create, QString* error) {
-  const QByteArray path = QFile::encodeName(root);
-  if (create) {
-    QDir().mkpath(QFileInfo(root).absolutePath());
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-      *error = QStringLiteral("%1 cannot be made: %2").arg(root, system_error(errno));
-      return -1;
-    }
+  if (create) QDir().mkpath(QFileInfo(root).absolutePath());
+  PrivateDirectoryFault fault = PrivateDirectoryFault::None;
+  int e = 0;
+  const int fd = open_private_directory(AT_FDCWD, QFile::encodeName(root), create, &fault, &e);
+  switch (fault) {
+    case PrivateDirectoryFault::None:
+      return fd;
+    case PrivateDirectoryFault::NotMade:
+      *error = QStringLiteral("%1 cannot be made: %2").arg(root, system_error(e));
+      break;
+    case PrivateDirectoryFault::NotDirectory:
+      *error = QStringLiteral("%1 is not a directory").arg(root);
+      break;
+    case PrivateDirectoryFault::Unopened:
+      *error = QStringLiteral("%1: %2").arg(root, system_error(e));
+      break;
+    case PrivateDirectoryFault::OtherUser:
+      *error = QStringLiteral("%1 belongs to another user").arg(root);
+      break;
+    case PrivateDirectoryFault::NotPrivate:
+      *error = QStringLiteral("%1 is open to other users and cannot be made private: %2")
+                   .arg(root, system_error(e));
+      break;
   }
-  const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    const int e = errno;
-    *error = e == ELOOP || e == ENOTDIR ? QStringLiteral("%1 is not a directory").arg(root)
-                                        : QStringLiteral("%1: %2").arg(root, system_error(e));
-    return -1;
-  }
-  struct stat st;
-  QString refused;
-  if (::fstat(fd, &st) != 0)
-    refused = QStringLiteral("%1: %2").arg(root, system_error(errno));
-  else if (st.st_uid != ::getuid())
-    refused = QStringLiteral("%1 belongs to another user").arg(root);
-  else if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
-    refused = QStringLiteral("%1 is open to other users and cannot be made private: %2")
-                  .arg(root, system_error(errno));
-  if (!refused.isEmpty()) {
-    ::close(fd);
-    *error = refused;
-    return -1;
-  }
-  return fd;
+  return -1;
 }
 
 // Another process appending or rewriting waits its turn; past two seconds

@@ -33,19 +33,6 @@ QByteArray file_stamp(const QString& path) {
          ':' + QByteArray::number(ns(st.st_mtim)) + ':' + QByteArray::number(ns(st.st_ctim));
 }
 
-// A directory of the user's own, made when missing (private) and made
-// private when open to others; -1 when it is a link, not a directory or
-// another user's.
-int open_private_directory(int parent_fd, const QByteArray& name, bool create) {
-  if (create && ::mkdirat(parent_fd, name.constData(), 0700) != 0 && errno != EEXIST) return -1;
-  Descriptor fd(
-      ::openat(parent_fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st;
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::getuid()) return -1;
-  if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), 0700) != 0) return -1;
-  return fd.release();
-}
-
 // The folder of these files under the state root.
 int open_folder(const QString& root, bool create) {
   if (root.isEmpty()) return -1;
