@@ -1,6 +1,7 @@
 #include "core/pictures/picture_loader.h"
 
 #include "core/pictures/decode_budget.h"
+#include "core/pictures/decode_gate.h"
 #include "core/pictures/exif_orientation.h"
 #include "core/pictures/heif_picture.h"
 #include "core/pictures/jpeg_frame.h"
@@ -210,6 +211,7 @@ bool open_with_qt(Opened& o, const QString& real, QString* error) {
 // decode, or when even the smallest decode of the picture is over the limit.
 bool open_checked(Opened& o, const QString& path, QString* error) {
   raise_allocation_limit();
+  pass_decode_gate(path);
   const QString real = resolve_path(path);
   // A pipe named like a picture would stop the program until someone
   // writes to it.

@@ -7,7 +7,8 @@
 
 namespace vandrel {
 
-// The one way the program reads pictures. Paths are resolved regardless of
+// The one way the program reads pictures (each read passes the decode gate,
+// core/pictures/decode_gate.h, first). Paths are resolved regardless of
 // case, the reader is chosen by the file's first bytes, never by its name,
 // pictures are turned upright by their own orientation, and every function
 // works on QImage only, so it may run on any thread.
