@@ -153,13 +153,23 @@ class TestSearchWindow : public QObject {
     QCOMPARE(w->hits().size(), 0);  // what the cancelled search found is not shown
 
     // The window hears of progress every so often, not at every directory.
+    // Its rows come in a few batches, not one update of the list a hit.
     QSignalSpy progress(&w->job(), &SearchJob::progress);
+    auto* results = w->findChild<QAbstractItemView*>(QStringLiteral("search_results"));
+    QSignalSpy batches(results->model(), &QAbstractItemModel::rowsInserted);
     QElapsedTimer clock;
     clock.start();
     search_from_controls(w, f.pics(), QStringLiteral("wave"));
     QVERIFY2(progress.count() <= 1 + clock.elapsed() / 50,
              qPrintable(QStringLiteral("%1 reports in %2 ms").arg(progress.count()).arg(clock.elapsed())));
     QCOMPARE(w->hits().size(), 300);
+    QCOMPARE(results->model()->rowCount(), 300);
+    QVERIFY2(batches.count() <= 1 + clock.elapsed() / 50,
+             qPrintable(QStringLiteral("%1 batches in %2 ms").arg(batches.count()).arg(clock.elapsed())));
+    // In order: by directory, then by name.
+    for (int row = 1; row < 300; ++row)
+      QVERIFY(results->model()->index(row - 1, 0).data().toString() <
+              results->model()->index(row, 0).data().toString());
   }
 
   void a_root_that_does_not_exist_is_told() {

@@ -2,6 +2,7 @@
 
 #include "core/platform/text_file.h"
 #include "core/search/search_job.h"
+#include "gui/search/search_hits_model.h"
 #include "gui/search/search_texts.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -69,9 +69,7 @@ SearchAllWindow::SearchAllWindow(QWidget* owner, SettingsFiles settings, const Q
   go_button_ = new QPushButton(QStringLiteral("&Search"), this);
   go_button_->setObjectName(QStringLiteral("search_go"));
   go_button_->setDefault(true);
-  model_ = new QStandardItemModel(0, 3, this);
-  model_->setHorizontalHeaderLabels(
-      {QStringLiteral("Directory"), QStringLiteral("Picture"), QStringLiteral("Description")});
+  model_ = new SearchHitsModel(this);
   results_ = new QTreeView(this);
   results_->setObjectName(QStringLiteral("search_results"));
   results_->setModel(model_);
@@ -126,6 +124,7 @@ SearchAllWindow::~SearchAllWindow() {
 }
 
 bool SearchAllWindow::busy() const { return job_->running(); }
+const QList<SearchHit>& SearchAllWindow::hits() const { return model_->hits(); }
 
 void SearchAllWindow::set_root(const QString& dir) { root_box_->setText(dir); }
 void SearchAllWindow::set_words(const QString& words) { words_box_->setText(words); }
@@ -135,8 +134,7 @@ void SearchAllWindow::search() {
   // Remembered for the next window; a cache of a choice, so a failure to
   // write it is no reason to stop.
   (void)replace_file_lines(settings_.path_to_write(kLastRootFile), {root});
-  model_->removeRows(0, model_->rowCount());
-  hits_.clear();
+  model_->clear();
   job_->start(root, words_, settings_.read_sharing());
   show_running(true);
 }
@@ -144,8 +142,8 @@ void SearchAllWindow::search() {
 void SearchAllWindow::cancel() { job_->cancel(); }
 
 void SearchAllWindow::open_row(int row) {
-  if (row < 0 || row >= hits_.size()) return;
-  const SearchHit& hit = hits_[row];
+  if (row < 0 || row >= hits().size()) return;
+  const SearchHit& hit = hits()[row];
   emit picture_chosen(QDir(hit.directory).filePath(hit.picture));
 }
 
@@ -159,13 +157,8 @@ void SearchAllWindow::choose_root() {
 }
 
 void SearchAllWindow::show_outcome(const SearchOutcome& outcome) {
-  hits_ = outcome.hits;
-  model_->removeRows(0, model_->rowCount());
-  for (const SearchHit& hit : hits_) {
-    auto* directory = new QStandardItem(hit.directory);
-    directory->setToolTip(hit.directory);
-    model_->appendRow({directory, new QStandardItem(hit.picture), new QStandardItem(hit.line)});
-  }
+  model_->clear();
+  model_->append(outcome.hits);
   // The longest path's room, up to half the window.
   results_->resizeColumnToContents(0);
   results_->setColumnWidth(0, std::min(results_->columnWidth(0), width() / 2));

@@ -9,11 +9,11 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QStandardItemModel;
 class QTreeView;
 
 namespace vandrel {
 
+class SearchHitsModel;
 class SearchJob;
 
 // Search All Directories: a folder, the words, and one row per picture
@@ -33,7 +33,7 @@ class SearchAllWindow : public QWidget {
   bool busy() const;
   SearchJob& job() { return *job_; }
   // The hits on show, in row order.
-  const QList<SearchHit>& hits() const { return hits_; }
+  const QList<SearchHit>& hits() const;
 
   void set_root(const QString& dir);
   void set_words(const QString& words);
@@ -55,7 +55,6 @@ class SearchAllWindow : public QWidget {
 
   SettingsFiles settings_;
   SearchJob* job_;
-  QList<SearchHit> hits_;
   QString root_;
   QString words_;
   QLineEdit* root_box_;
@@ -63,7 +62,7 @@ class SearchAllWindow : public QWidget {
   QLineEdit* words_box_;
   QPushButton* go_button_;
   QTreeView* results_;
-  QStandardItemModel* model_;
+  SearchHitsModel* model_;
   QLabel* status_;
   QProgressBar* progress_;
   QPushButton* cancel_button_;
