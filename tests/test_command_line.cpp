@@ -32,6 +32,7 @@ class TestCommandLine : public QObject {
   void settings_live_in_the_config_directory();
   void search_prints_hits_and_exits_as_grep_does();
   void search_exits_2_when_a_directory_could_not_be_read();
+  void search_starts_no_gui_toolkit();
 };
 
 namespace {
@@ -342,3 +343,34 @@ void TestCommandLine::search_exits_2_when_a_directory_could_not_be_read() {
 
 QTEST_GUILESS_MAIN(TestCommandLine)
 #include "test_command_line.moc"
+
+// A script's search loads neither the GUI toolkit nor the picture
+// libraries: the dynamic loader names every library the process maps, those
+// opened later included. With no display and no platform named, it runs.
+// (exiv2 stays: it parses the XMP sidecars whose descriptions may count.)
+void TestCommandLine::search_starts_no_gui_toolkit() {
+  QTemporaryDir tmp;
+  const QString root = tmp.filePath(QStringLiteral("tree"));
+  QDir().mkpath(root);
+  write_bytes(root + QStringLiteral("/DIR.GIL"), "@A.JPG\r\nsunset\r\n@END,0\r\n");
+  write_bytes(root + QStringLiteral("/a.jpg"), QByteArray());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    env.remove(QLatin1String(name));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), tmp.filePath(QStringLiteral("cache")));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(VANDREL_EXE), {QStringLiteral("--search"), QStringLiteral("sunset"),
+                                        QStringLiteral("--root"), root});
+  QVERIFY(p.waitForFinished(60000));
+  const QByteArray out = p.readAllStandardOutput();
+  const QByteArray loaded = p.readAllStandardError();
+  QCOMPARE(p.exitCode(), 0);
+  QCOMPARE(out, QFile::encodeName(root) + "/a.jpg\tsunset\n");
+  QVERIFY2(loaded.contains("libQt6Core"), "LD_DEBUG named no library");
+  for (const char* library : {"libQt6Gui", "libQt6Widgets", "libheif", "libtiff", "libwebp",
+                              "libexif", "libgio", "libjpeg", "libpng"})
+    QVERIFY2(!loaded.contains(library), library);
+}

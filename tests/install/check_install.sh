@@ -13,6 +13,7 @@ cmake --install "$build" --prefix "$stage" >/dev/null
 id=io.github.vandrel.Vandrel
 files=(
   bin/vandrel
+  libexec/vandrel/vandrel-windows
   share/applications/$id.desktop
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
@@ -25,6 +26,7 @@ for f in "${files[@]}"; do
   [ -s "$stage/$f" ] || fail "$f is not installed"
 done
 [ -x "$stage/bin/vandrel" ] || fail "bin/vandrel is not executable"
+[ -x "$stage/libexec/vandrel/vandrel-windows" ] || fail "the windows' program is not executable"
 # A PNG's width and height are the 8 bytes after its signature and the
 # IHDR chunk's length and name.
 for size in 16 24 32 48 64 128 256; do
@@ -43,6 +45,23 @@ status=$?
 set -e
 [ "$status" -eq 2 ] || fail "an unknown option ended with status $status, not 2"
 [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "an unknown option wrote more than one line: $err"
+
+# bin/vandrel hands a command line it does not answer to the windows'
+# program: here one that asks for a platform there is none of, which only
+# the GUI toolkit reads and refuses.
+set +e
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$stage/bin/vandrel" -platform no-such-platform 2>&1 >/dev/null)
+set -e
+printf '%s\n' "$err" | grep -q 'no-such-platform' ||
+  fail "bin/vandrel did not start the windows' program: $err"
+# A script's search runs without a display, on an installed tree too.
+tree=$stage/tree
+mkdir -p "$tree"
+printf '@A.JPG\r\nthe sunset\r\n@END,0\r\n' >"$tree/DIR.GIL"
+: >"$tree/a.jpg"
+out=$(env -u DISPLAY XDG_CACHE_HOME="$stage/cache" XDG_CONFIG_HOME="$stage/config" \
+      "$stage/bin/vandrel" --search SUNSET --root "$tree")
+[ "$out" = "$tree/a.jpg	the sunset" ] || fail "--search printed '$out'"
 
 # The manual page says where the exports go: a directory's page and listing
 # into the picture directory, only the image list's page into ~/VDHTML/.

@@ -5,9 +5,9 @@
 #include "core/catalogue/description_file.h"
 #include "core/sharing/seen_shared_texts.h"
 #include "core/sharing/embedded_description.h"
+#include "core/sharing/sidecar_reading.h"
 #include "core/sharing/xmp_packet.h"
 #include "core/platform/descriptor_io.h"
-#include "core/platform/path_resolver.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,67 +28,6 @@ namespace vandrel {
 namespace {
 
 QString system_error(int code = errno) { return qt_error_string(code); }
-
-// The picture as named on disk: callers may hold the name in another case.
-QString on_disk(const QString& picture_path) {
-  return QFileInfo::exists(picture_path) ? picture_path : resolve_path(picture_path);
-}
-
-// What a sidecar on disk holds.
-struct SidecarFile {
-  enum State { Missing, Read, Unreadable } state = Missing;
-  QByteArray bytes;
-  mode_t mode = 0;
-  int error = 0;  // errno, or EFBIG / EBADMSG for what cannot be taken
-};
-
-// Reads a sidecar relative to a directory descriptor (AT_FDCWD for a
-// path). A link is followed for reading; only regular files of a sane size
-// are read, and a pipe or device is never waited on.
-SidecarFile read_sidecar_file(int dir_fd, const QByteArray& name) {
-  SidecarFile out;
-  const Descriptor fd(::openat(dir_fd, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) {
-    // A dangling link is no sidecar either.
-    if (errno != ENOENT) out = {SidecarFile::Unreadable, {}, 0, errno};
-    return out;
-  }
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return {SidecarFile::Unreadable, {}, 0, errno};
-  if (!S_ISREG(st.st_mode)) return {SidecarFile::Unreadable, {}, 0, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
-  if (st.st_size > xmp::kMaxPacketBytes) return {SidecarFile::Unreadable, {}, 0, EFBIG};
-  out.state = SidecarFile::Read;
-  out.mode = st.st_mode & 07777;
-  out.bytes.resize(qsizetype(st.st_size));
-  qsizetype got = 0;
-  while (got < out.bytes.size()) {
-    const ssize_t n = ::read(fd.get(), out.bytes.data() + got, size_t(out.bytes.size() - got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {SidecarFile::Unreadable, {}, 0, errno};
-    if (n == 0) break;
-    got += n;
-  }
-  out.bytes.truncate(got);
-  return out;
-}
-
-QString sidecar_text(const QString& path) {
-  const SidecarFile file = read_sidecar_file(AT_FDCWD, QFile::encodeName(path));
-  if (file.state != SidecarFile::Read) return {};
-  const auto data = xmp::parse_packet(file.bytes);
-  return data ? xmp::description_of(*data) : QString();
-}
-
-SharedDescription sidecars_of(const QString& picture) {
-  const QStringList paths = sidecar_paths(picture);
-  const QString own = sidecar_text(paths.first());
-  if (!is_camera_boilerplate(own)) return {own, SharedSource::Sidecar};
-  if (paths.size() > 1) {
-    const QString text = sidecar_text(paths[1]);
-    if (!is_camera_boilerplate(text)) return {text, SharedSource::NameSidecar};
-  }
-  return {};
-}
 
 QString with_lf(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -127,12 +66,8 @@ QString place_sidecar(int dir_fd, const QByteArray& name, const QByteArray& pack
 
 bool is_boilerplate_description(const QString& text) { return is_camera_boilerplate(text); }
 
-SharedDescription read_sidecar_description(const QString& picture_path) {
-  return sidecars_of(on_disk(picture_path));
-}
-
 SharedDescription read_shared_description(const QString& picture_path) {
-  const QString picture = on_disk(picture_path);
+  const QString picture = picture_on_disk(picture_path);
   const SharedDescription sidecar = sidecars_of(picture);
   return sidecar.source != SharedSource::None ? sidecar : read_embedded_description(picture);
 }
@@ -142,7 +77,7 @@ Outcome<SidecarWriteKind> write_sidecar_description(const QString& picture_path,
                                                     const SidecarWriteRule& rule) {
   if (text.trimmed().isEmpty() || text.trimmed() == Catalogue::kDefaultDescription)
     return {SidecarWriteKind::Unchanged};
-  const QString picture = on_disk(picture_path);
+  const QString picture = picture_on_disk(picture_path);
   // The sidecar the text is read from: NAME.xmp where only that one is
   // there, so that no second sidecar says something else.
   const QStringList paths = sidecar_paths(picture);

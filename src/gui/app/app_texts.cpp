@@ -1,6 +1,7 @@
 #include "gui/app/app_texts.h"
 
 #include "core/options/picture_kinds.h"
+#include "gui/common/reason_text.h"
 
 namespace vandrel {
 
@@ -36,6 +37,10 @@ QString notice_text(const StartOutcome& outcome, const PictureKinds& chosen) {
       return QStringLiteral("The picture %1 cannot be read.").arg(outcome.path);
   }
   return QString();
+}
+
+QString windows_not_started_text(const QString& path, const QString& reason) {
+  return QStringLiteral("cannot start %1: %2").arg(path, as_reason(reason));
 }
 
 }  // namespace vandrel

@@ -11,4 +11,7 @@ namespace vandrel {
 // kinds taken besides GIF, JPG and BMP.
 QString notice_text(const StartOutcome& outcome, const PictureKinds& chosen = {});
 
+// On standard error when the windows' program at `path` cannot be started.
+QString windows_not_started_text(const QString& path, const QString& reason);
+
 }  // namespace vandrel
