@@ -77,18 +77,38 @@ void match_piece(const IndexedTexts& texts, const SearchWords& words, GilMatches
   }
 }
 
+// Whether the name on disk `picture` (UTF-8) is the block name `key`
+// (upper_name()), without making strings of the ASCII names nearly every
+// picture has.
+bool names_block(QByteArrayView picture, const QString& key, const QByteArray& key_utf8) {
+  bool ascii = true;
+  for (const char c : picture) ascii = ascii && uchar(c) < 0x80;
+  if (!ascii) return upper_name(QString::fromUtf8(picture)) == key;
+  if (picture.size() != key_utf8.size()) return false;
+  for (qsizetype i = 0; i < picture.size(); ++i) {
+    const char c = picture[i];
+    if ((c >= 'a' && c <= 'z' ? char(c - 32) : c) != key_utf8[i]) return false;
+  }
+  return true;
+}
+
 // The hits a directory takes from its DIR.GIL's matches: the pictures it
 // holds that a matching block names, unless a sidecar's text stands in for
-// the block (the directory's own texts).
+// the block (the directory's own texts). A directory has a match or two
+// among many pictures: each picture is held against the matched names.
 void add_gil_hits(const IndexedDirectory& d, const GilMatches& matches, QList<SearchHit>* hits) {
   if (matches.isEmpty()) return;
-  QSet<QString> own;
-  for (QByteArrayView name : all_entries(d.names)) own.insert(QString::fromUtf8(name));
+  QList<std::pair<GilMatches::const_iterator, QByteArray>> keys;
+  for (auto it = matches.constBegin(); it != matches.constEnd(); ++it)
+    keys.append({it, it.key().toUtf8()});
+  const QList<QByteArrayView> own = all_entries(d.names);
   const QString directory = QFile::decodeName(d.path);
   for (QByteArrayView entry : all_entries(d.pictures)) {
-    const QString picture = QString::fromUtf8(entry);
-    const auto it = matches.constFind(upper_name(picture));
-    if (it != matches.constEnd() && !own.contains(picture)) hits->append({directory, picture, *it});
+    for (const auto& [match, utf8] : std::as_const(keys)) {
+      if (!names_block(entry, match.key(), utf8)) continue;
+      if (!own.contains(entry)) hits->append({directory, QString::fromUtf8(entry), *match});
+      break;
+    }
   }
 }
 
