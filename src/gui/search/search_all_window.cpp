@@ -78,6 +78,10 @@ SearchAllWindow::SearchAllWindow(QWidget* owner, SettingsFiles settings, const Q
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   results_->setSelectionBehavior(QAbstractItemView::SelectRows);
   results_->header()->setStretchLastSection(true);
+  // Columns are fitted to the rows on show and a hundred about them, not to
+  // every hit: measuring thousands of texts held up the window at the end
+  // of a search, and a longer path further down keeps its end in view.
+  results_->header()->setResizeContentsPrecision(100);
   results_->setItemDelegateForColumn(0, new MiddleElided(results_));
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("search_status"));
