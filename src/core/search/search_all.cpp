@@ -169,13 +169,10 @@ class GilReading {
   IndexStatus take(IndexedDirectory& record) {
     record.gil_text = 0;
     if (record.gil_name.isEmpty() || record.gil.size < 0) return IndexStatus::Ok;
-    // Those kept are looked up once the first directory needs them: a
-    // search that reads nothing again does not.
-    if (!loaded_ && index_ && index_->load_gils(&ids_) != IndexStatus::Ok) return IndexStatus::Failed;
-    loaded_ = true;
-    const auto it = ids_.constFind(gil_identity(record.gil));
-    if (it != ids_.constEnd()) {
-      record.gil_text = *it;
+    qint64 kept = 0;
+    if (find(gil_identity(record.gil), &kept) != IndexStatus::Ok) return IndexStatus::Failed;
+    if (kept != 0) {
+      record.gil_text = kept;
     } else if (const IndexStatus status = record.read_gil ? keep(record) : read(record);
                status != IndexStatus::Ok) {
       return status;
@@ -188,6 +185,29 @@ class GilReading {
   const QHash<qint64, GilMatches>& matches() const { return matches_; }
 
  private:
+  // The id of the kept DIR.GIL of this identity, 0 when none is kept. A
+  // search that reads a few directories again looks each one up; one that
+  // reads many loads every identity once.
+  IndexStatus find(const QByteArray& identity, qint64* id) {
+    *id = 0;
+    if (const auto it = ids_.constFind(identity); it != ids_.constEnd()) {
+      *id = *it;
+      return IndexStatus::Ok;
+    }
+    if (!index_ || loaded_) return IndexStatus::Ok;
+    if (++lookups_ > kLookupsBeforeLoading) {
+      loaded_ = true;
+      if (index_->load_gils(&ids_) != IndexStatus::Ok) return IndexStatus::Failed;
+      *id = ids_.value(identity);
+      return IndexStatus::Ok;
+    }
+    if (index_->find_gil(identity, id) != IndexStatus::Ok) return IndexStatus::Failed;
+    if (*id != 0) ids_.insert(identity, *id);
+    return IndexStatus::Ok;
+  }
+
+  static constexpr int kLookupsBeforeLoading = 32;
+
   IndexStatus read(IndexedDirectory& record) {
     const QByteArray path = record.path + '/' + record.gil_name;
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -200,10 +220,11 @@ class GilReading {
     // The stamp of the bytes read.
     record.gil = stamp_of_fd(fd);
     const QByteArray identity = gil_identity(record.gil);
-    if (const auto it = ids_.constFind(identity); it != ids_.constEnd()) {
+    qint64 kept = 0;
+    if (find(identity, &kept) != IndexStatus::Ok || kept != 0) {
       ::close(fd);
-      record.gil_text = *it;
-      return IndexStatus::Ok;
+      record.gil_text = kept;
+      return kept != 0 ? IndexStatus::Ok : IndexStatus::Failed;
     }
     qint64 id = --local_ids_;
     IndexStatus status = IndexStatus::Ok;
@@ -292,7 +313,8 @@ class GilReading {
   QHash<qint64, GilMatches> matches_;
   QHash<qint64, QSet<QString>> standing_;  // the blocks that stand, of the DIR.GILs looked at
   qint64 local_ids_ = 0;  // without an index: ids below 0, for this search only
-  bool loaded_ = false;
+  bool loaded_ = false;  // every identity kept is in ids_
+  int lookups_ = 0;
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 // The file says whose it is and which layout it has; any other is replaced.
 constexpr int kApplicationId = 0x56445331;  // "VDS1"
-constexpr int kFormatVersion = 6;
+constexpr int kFormatVersion = 7;
 
 // The stamps apart from the texts, so that checking them reads a few pages;
 // a directory's texts in one row, so that a search reads each once and
@@ -26,6 +26,8 @@ const char* const kSchema =
     " dir_dev INTEGER, dir_ino INTEGER, dir_mtime INTEGER, dir_size INTEGER,"
     " gil_name BLOB, gil_dev INTEGER, gil_ino INTEGER, gil_mtime INTEGER, gil_size INTEGER,"
     " shared INTEGER, sidecars BLOB, gil_text INTEGER NOT NULL, pictures BLOB NOT NULL);"
+    // Whether a DIR.GIL is still used, asked when a directory leaves one.
+    "CREATE INDEX dirs_by_gil ON dirs(gil_text);"
     "CREATE TABLE texts(id INTEGER PRIMARY KEY, names BLOB NOT NULL, descriptions BLOB NOT NULL,"
     " upper BLOB NOT NULL);"
     "CREATE TABLE gils(id INTEGER PRIMARY KEY, identity BLOB NOT NULL UNIQUE, keys BLOB);"
@@ -76,6 +78,7 @@ const char* const kPreparedSql[] = {
     "UPDATE gils SET keys=?2 WHERE id=?1",
     "SELECT keys FROM gils WHERE id=?1",
     "SELECT names, descriptions, upper, folded FROM gil_pieces WHERE gil=?1 ORDER BY piece",
+    "SELECT id FROM gils WHERE identity=?1",
 };
 
 static_assert(std::size(kPreparedSql) == SearchIndex::kPreparedCount);
@@ -410,6 +413,16 @@ IndexStatus SearchIndex::load_gils(QHash<QByteArray, qint64>* out) {
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) out->insert(s.blob(1), s.integer(0));
   return rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
+}
+
+IndexStatus SearchIndex::find_gil(const QByteArray& identity, qint64* id) {
+  sqlite3_stmt* s = prepared(kFindGil);
+  if (!s) return fail("cannot read the index");
+  bind_blob(s, 1, identity);
+  const int rc = sqlite3_step(s);
+  *id = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+  sqlite3_reset(s);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }
 
 IndexStatus SearchIndex::put_gil(const FileStamp& stamp, qint64* id) {

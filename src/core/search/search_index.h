@@ -141,6 +141,8 @@ class SearchIndex {
 
   // The DIR.GILs kept: identity -> id.
   IndexStatus load_gils(QHash<QByteArray, qint64>* out);
+  // The id of the DIR.GIL kept with this identity; 0 when there is none.
+  IndexStatus find_gil(const QByteArray& identity, qint64* id);
   // A new DIR.GIL's record; its texts follow piece by piece. `keys`: the
   // names it describes, each ended by a NUL.
   IndexStatus put_gil(const FileStamp& stamp, qint64* id);
@@ -166,7 +168,8 @@ class SearchIndex {
   // search reads the texts of every directory with a hit.
  public:
   enum Prepared { kPutDir, kPutTexts, kTextsOf, kRemoveDir, kRemoveTexts, kUnlisted,
-                  kPutGil, kPutGilPiece, kPutGilKeys, kGilKeys, kGilPieces, kPreparedCount };
+                  kPutGil, kPutGilPiece, kPutGilKeys, kGilKeys, kGilPieces, kFindGil,
+                  kPreparedCount };
 
  private:
   sqlite3_stmt* prepared(Prepared which);
