@@ -57,22 +57,26 @@ class Statement {
   int rc_ = SQLITE_OK;
 };
 
+// Each write changes one row and nothing else: an upsert, a replace or
+// RETURNING makes SQLite keep a journal of the statement, a copy of every
+// large page it touches, which cost more than the writing itself.
 const char* const kPreparedSql[] = {
     "INSERT INTO dirs(path, dir_dev, dir_ino, dir_mtime, dir_size, gil_name,"
     " gil_dev, gil_ino, gil_mtime, gil_size, shared, sidecars, gil_text, pictures)"
-    " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14)"
-    " ON CONFLICT(path) DO UPDATE SET dir_dev=?2, dir_ino=?3, dir_mtime=?4,"
-    " dir_size=?5, gil_name=?6, gil_dev=?7, gil_ino=?8, gil_mtime=?9, gil_size=?10,"
-    " shared=?11, sidecars=?12, gil_text=?13, pictures=?14"
-    " RETURNING id",
-    "INSERT OR REPLACE INTO texts(id, names, descriptions, upper) VALUES(?1, ?2, ?3, ?4)",
+    " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14)",
+    "UPDATE dirs SET dir_dev=?2, dir_ino=?3, dir_mtime=?4, dir_size=?5, gil_name=?6,"
+    " gil_dev=?7, gil_ino=?8, gil_mtime=?9, gil_size=?10, shared=?11, sidecars=?12,"
+    " gil_text=?13, pictures=?14 WHERE path=?1",
+    "SELECT id FROM dirs WHERE path=?1",
+    "INSERT INTO texts(id, names, descriptions, upper) VALUES(?1, ?2, ?3, ?4)",
+    "UPDATE texts SET names=?2, descriptions=?3, upper=?4 WHERE id=?1",
     "SELECT names, descriptions, upper FROM texts WHERE id=?1",
     "DELETE FROM dirs WHERE id=?1",
     "DELETE FROM texts WHERE id=?1",
     "UPDATE dirs SET dir_size=-1 WHERE id=?1",
     // Every DIR.GIL kept is known to the search that adds one: a new one
     // takes a new id, which no piece holds.
-    "INSERT INTO gils(identity) VALUES(?1) RETURNING id",
+    "INSERT INTO gils(identity) VALUES(?1)",
     "INSERT INTO gil_pieces(gil, piece, names, descriptions, upper, folded)"
     " VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
     "UPDATE gils SET keys=?2 WHERE id=?1",
@@ -351,9 +355,16 @@ sqlite3_stmt* SearchIndex::prepared(Prepared which) {
 }
 
 IndexStatus SearchIndex::put(IndexedDirectory* d) {
-  sqlite3_stmt* dir = prepared(kPutDir);
-  sqlite3_stmt* texts = prepared(kPutTexts);
-  if (!dir || !texts) return fail("cannot write the index");
+  sqlite3_stmt* find = prepared(kDirOfPath);
+  if (!find) return fail("cannot read the index");
+  bind_blob(find, 1, d->path);
+  const int found = sqlite3_step(find);
+  if (found != SQLITE_ROW && found != SQLITE_DONE) return fail("cannot read the index");
+  const qint64 id = found == SQLITE_ROW ? sqlite3_column_int64(find, 0) : 0;
+  sqlite3_reset(find);
+
+  sqlite3_stmt* dir = prepared(id != 0 ? kUpdateDir : kInsertDir);
+  if (!dir) return fail("cannot write the index");
   bind_blob(dir, 1, d->path);
   const qint64 numbers[] = {d->dir.device, d->dir.inode, d->dir.mtime_ns, d->dir.size};
   for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 2 + i, numbers[i]);
@@ -365,16 +376,24 @@ IndexStatus SearchIndex::put(IndexedDirectory* d) {
   bind_blob(dir, 12, sidecars);
   sqlite3_bind_int64(dir, 13, d->gil_text);
   bind_blob(dir, 14, d->pictures);
-  if (sqlite3_step(dir) != SQLITE_ROW) return fail("cannot write the index");
-  d->id = sqlite3_column_int64(dir, 0);
   if (sqlite3_step(dir) != SQLITE_DONE) return fail("cannot write the index");
-  sqlite3_bind_int64(texts, 1, d->id);
-  bind_blob(texts, 2, d->names);
-  bind_blob(texts, 3, d->descriptions);
-  bind_blob(texts, 4, d->upper);
-  const bool ok = sqlite3_step(texts) == SQLITE_DONE;
   sqlite3_reset(dir);
-  sqlite3_reset(texts);
+  d->id = id != 0 ? id : sqlite3_last_insert_rowid(db_);
+
+  // A directory's texts row goes and comes with its record.
+  const auto put_texts = [this, d](Prepared which) {
+    sqlite3_stmt* texts = prepared(which);
+    if (!texts) return false;
+    sqlite3_bind_int64(texts, 1, d->id);
+    bind_blob(texts, 2, d->names);
+    bind_blob(texts, 3, d->descriptions);
+    bind_blob(texts, 4, d->upper);
+    const bool done = sqlite3_step(texts) == SQLITE_DONE;
+    sqlite3_reset(texts);
+    return done;
+  };
+  const bool ok = id != 0 ? put_texts(kUpdateTexts) && (sqlite3_changes(db_) == 1 || put_texts(kInsertTexts))
+                          : put_texts(kInsertTexts);
   return ok ? IndexStatus::Ok : fail("cannot write the index");
 }
 
@@ -430,11 +449,11 @@ IndexStatus SearchIndex::put_gil(const FileStamp& stamp, qint64* id) {
   if (!s) return fail("cannot write the index");
   const QByteArray identity = gil_identity(stamp);
   bind_blob(s, 1, identity);
-  if (sqlite3_step(s) != SQLITE_ROW) return fail("cannot write the index");
-  *id = sqlite3_column_int64(s, 0);
   const bool ok = sqlite3_step(s) == SQLITE_DONE;
   sqlite3_reset(s);
-  return ok ? IndexStatus::Ok : fail("cannot write the index");
+  if (!ok) return fail("cannot write the index");
+  *id = sqlite3_last_insert_rowid(db_);
+  return IndexStatus::Ok;
 }
 
 IndexStatus SearchIndex::put_gil_piece(qint64 gil, int piece, const IndexedTexts& texts) {

@@ -128,7 +128,7 @@ class SearchIndex {
 
   // Every directory's record, without its texts.
   IndexStatus load_stamps(QList<IndexedDirectory>* out);
-  // Inserts or replaces a record (by path); sets record->id.
+  // Inserts or updates a record (by path); sets record->id.
   IndexStatus put(IndexedDirectory* record);
   IndexStatus remove(const QList<qint64>& ids);
   // Makes the records' stamps match no directory, so that the next search
@@ -167,9 +167,9 @@ class SearchIndex {
   // Prepared once: a first search writes thousands of records and a
   // search reads the texts of every directory with a hit.
  public:
-  enum Prepared { kPutDir, kPutTexts, kTextsOf, kRemoveDir, kRemoveTexts, kUnlisted,
-                  kPutGil, kPutGilPiece, kPutGilKeys, kGilKeys, kGilPieces, kFindGil,
-                  kPreparedCount };
+  enum Prepared { kInsertDir, kUpdateDir, kDirOfPath, kInsertTexts, kUpdateTexts, kTextsOf,
+                  kRemoveDir, kRemoveTexts, kUnlisted, kPutGil, kPutGilPiece, kPutGilKeys,
+                  kGilKeys, kGilPieces, kFindGil, kPreparedCount };
 
  private:
   sqlite3_stmt* prepared(Prepared which);
