@@ -26,11 +26,19 @@ bool is_catalogue_name(const QString& name, const PictureKinds& kinds) {
 
 // Names are nearly always ASCII, whose upper case needs no Unicode tables.
 QString upper_name(const QString& name) {
-  QString upper = name;
-  for (QChar& ch : upper) {
-    const char16_t u = ch.unicode();
+  // Most names are upper case already: they are shared, not copied.
+  qsizetype first = 0;
+  for (; first < name.size(); ++first) {
+    const char16_t u = name[first].unicode();
     if (u >= 0x80) return name.toUpper();
-    if (u >= u'a' && u <= u'z') ch = QChar(char16_t(u - 32));
+    if (u >= u'a' && u <= u'z') break;
+  }
+  if (first == name.size()) return name;
+  QString upper = name;
+  for (qsizetype i = first; i < upper.size(); ++i) {
+    const char16_t u = upper[i].unicode();
+    if (u >= 0x80) return name.toUpper();
+    if (u >= u'a' && u <= u'z') upper[i] = QChar(char16_t(u - 32));
   }
   return upper;
 }
