@@ -9,6 +9,7 @@
 #include "gui/search/search_command.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,8 +25,8 @@ namespace {
 // VANDREL_WINDOWS_PROGRAM is its path from this program's directory.
 QByteArray windows_program() {
   const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-  return QFile::encodeName(QFileInfo(self).absolutePath() +
-                           QStringLiteral("/" VANDREL_WINDOWS_PROGRAM));
+  return QFile::encodeName(
+      QDir::cleanPath(QFileInfo(self).absolutePath() + QStringLiteral("/" VANDREL_WINDOWS_PROGRAM)));
 }
 
 }  // namespace
