@@ -39,6 +39,9 @@ class CurrentPicture {
   static constexpr qint64 kWholeDecodeBytes = qint64(64) << 20;
 
   const QString& path() const { return path_; }
+  // The name the decoders read: the held file's while it is open, so work
+  // that goes on after a rename or Delete still reads this picture.
+  const QString& source() const { return source_; }
   QSize size() const { return size_; }
 
   const QImage& whole();
@@ -65,6 +68,10 @@ class CurrentPicture {
   // One decode for a zoomed part holds no more than this; a scaled whole
   // picture is taken instead of parts when its decode fits in it.
   static constexpr qint64 kZoomDecodeBytes = qint64(32) << 20;
+
+  // The largest decode held now (whole, else the last scaled one), without
+  // decoding anything; null when there is none.
+  const QImage& held_decode() const { return whole_.isNull() ? scaled_ : whole_; }
 
   // Takes a decode made ahead of time (whole, or for the box to be drawn).
   void adopt(QImage decoded);
