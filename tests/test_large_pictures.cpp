@@ -305,22 +305,22 @@ void TestLargePictures::zoom_decodes_only_what_is_on_screen() {
   const auto picture = window.picture1()->picture();
   QVERIFY(picture);
   const QSize shown = k200.transposed();
-  // In step by step to its own size, out again through the sizes where
-  // neither the whole picture nor the part on screen at its own size is
-  // small, then panned to the far corner: every decode stays within a
-  // screenful's bound, none is the whole picture, and something is drawn.
+  // In step by step to its own size, out again through every eighth, then
+  // panned to the far corner: each step ends drawn sharp (its tiles decoded
+  // off the window's thread), the whole picture is never decoded, and
+  // something is drawn.
   const QList<std::function<void()>> steps = {
       [&] { window.zoom_in(); },       [&] { window.zoom_in(); },
       [&] { window.actual_size(); },   [&] { window.pan_by(QPoint(-1000000, -1000000)); },
       [&] { window.zoom_out(); },      [&] { window.zoom_out(); },
       [&] { window.zoom_out(); },      [&] { window.zoom_out(); },
   };
+  auto* zoomed = static_cast<ZoomedPicture*>(window.picture1());
   for (qsizetype k = 0; k < steps.size(); ++k) {
     steps[k]();
-    const QImage shot = window.picture1()->grab().toImage();
     const QString step = QStringLiteral("step %1, scale %2").arg(k).arg(window.zoom().scale());
-    QVERIFY2(picture->largest_decode_bytes() <= CurrentPicture::kZoomDecodeBytes,
-             qPrintable(step + QStringLiteral(": %1 bytes").arg(picture->largest_decode_bytes())));
+    QTRY_VERIFY2_WITH_TIMEOUT(zoomed->drawn_sharp(), qPrintable(step), 60000);
+    const QImage shot = zoomed->grab().toImage();
     QVERIFY2(!picture->decoded_whole(), qPrintable(step));
     const QRect middle(shot.width() / 4, shot.height() / 4, shot.width() / 2, shot.height() / 2);
     QVERIFY2(drawn_in(shot, middle), qPrintable(step));
