@@ -11,6 +11,7 @@
 #include "support/image_difference.h"
 #include "support/large_jpeg.h"
 #include "support/picture_fixtures.h"
+#include "support/picture_kind_fixtures.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -53,6 +54,7 @@ class TestZoomTiles : public QObject {
   void damaged_or_other_files();
   void sharp_tiles_arrive_over_what_is_at_hand_data();
   void sharp_tiles_arrive_over_what_is_at_hand();
+  void pictures_without_regions_decode_whole_once_data();
   void pictures_without_regions_decode_whole_once();
   void panning_back_needs_no_decode();
   void tiles_no_longer_on_screen_are_never_decoded();
@@ -198,20 +200,40 @@ void TestZoomTiles::sharp_tiles_arrive_over_what_is_at_hand() {
   QVERIFY2(difference < 6, qPrintable(QString::number(difference)));
 }
 
+void TestZoomTiles::pictures_without_regions_decode_whole_once_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<bool>("in_parts");
+  QTest::addColumn<int>("decodes");
+  QTest::newRow("a JPEG small enough to decode whole")
+      << "small.jpg" << jpeg_bytes(photo_like(QSize(1600, 1200))) << false << 1;
+  // Shown in parts, but not by the JPEG decoder: it says so once, and the
+  // picture is decoded whole instead.
+  QImage flat(4200, 4100, QImage::Format_RGB32);
+  flat.fill(QColor(40, 90, 160));
+  QTest::newRow("a large WebP") << "large.webp" << webp_bytes(flat, true) << true << 2;
+}
+
 void TestZoomTiles::pictures_without_regions_decode_whole_once() {
-  const QString path = tmp_.filePath(QStringLiteral("small.jpg"));
-  QVERIFY(write_photo_jpeg(path, QSize(1600, 1200)));
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(bool, in_parts);
+  QFETCH(int, decodes);
+  const QString path = tmp_.filePath(name);
+  QVERIFY(write_file(path, bytes));
   auto picture = CurrentPicture::open(path);
-  QVERIFY(picture && !picture->shown_in_parts());
+  QVERIFY(picture);
+  QCOMPARE(picture->shown_in_parts(), in_parts);
+  const QSize size = picture->size();
   HeldGate gate(false);
   ZoomTiles tiles(picture);
   QVERIFY(!tiles.visible(QRect(100, 100, 400, 300), 2.0).sharp);
-  QTRY_VERIFY(tiles.visible(QRect(100, 100, 400, 300), 2.0).sharp);
+  QTRY_VERIFY_WITH_TIMEOUT(tiles.visible(QRect(100, 100, 400, 300), 2.0).sharp, 30000);
   const ZoomTiles::Drawing d = tiles.visible(QRect(900, 700, 400, 300), 0.5);
   QVERIFY(d.sharp);
   QCOMPARE(d.pieces.size(), 1);
-  QCOMPARE(d.pieces[0].image.size(), QSize(1600, 1200));
-  QCOMPARE(gate.passed(), 1);
+  QCOMPARE(d.pieces[0].image.size(), size);
+  QCOMPARE(gate.passed(), decodes);
   // The picture keeps it for the fitted drawing after the zoom.
   QVERIFY(picture->decoded_whole());
 }
