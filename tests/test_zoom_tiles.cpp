@@ -258,13 +258,14 @@ void TestZoomTiles::tiles_no_longer_on_screen_are_never_decoded() {
   QVERIFY(picture);
   HeldGate gate;
   ZoomTiles tiles(picture);
-  // Three places in turn while every decode waits at the gate; only the
-  // last is still on screen when the gate opens.
+  // Three places in turn, the decodes of the first two already at the
+  // gate; only the last is still on screen when the gate opens.
   const QRect a(0, 0, 1000, 1000), b(2600, 0, 1000, 1000), c(5000, 2000, 1000, 1000);
   tiles.visible(a, 1.0);
+  QTRY_COMPARE(gate.waiting(), 1);
   tiles.visible(b, 1.0);
+  QTRY_COMPARE(gate.waiting(), 2);
   tiles.visible(c, 1.0);
-  QTRY_VERIFY(gate.waiting() > 0);
   gate.open();
   QTRY_VERIFY_WITH_TIMEOUT(tiles.visible(c, 1.0).sharp, 30000);
   // c's 3 x 3 tiles at 8/8 (5000 / 512 = 9.8), nothing of a or b.
