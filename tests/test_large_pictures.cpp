@@ -41,24 +41,6 @@ namespace {
 const QSize k108(12000, 9000);
 const QSize k200(16320, 12240);
 
-// A small progressive JPEG whose frame header claims `claimed`: what a
-// forged or a genuinely huge progressive file shows before its first scan.
-QByteArray progressive_claiming(QSize claimed) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "jpeg");
-  writer.setProgressiveScanWrite(true);
-  writer.write(photo_like(QSize(64, 48)));
-  const qsizetype sof = bytes.indexOf(QByteArray("\xff\xc2", 2));
-  if (sof < 0) return {};
-  bytes[sof + 5] = char(claimed.height() >> 8);
-  bytes[sof + 6] = char(claimed.height() & 0xff);
-  bytes[sof + 7] = char(claimed.width() >> 8);
-  bytes[sof + 8] = char(claimed.width() & 0xff);
-  return bytes;
-}
-
 // Whether the image has something other than black inside `area`.
 bool drawn_in(const QImage& image, QRect area) {
   for (int y = area.top(); y <= area.bottom(); y += 7)
@@ -147,10 +129,10 @@ void TestLargePictures::refused_before_decoding_data() {
   QTest::addColumn<QString>("reason");
   // Its decoder keeps every coefficient: 600 MB for 200 megapixels.
   QTest::newRow("progressive JPEG of 200 MP")
-      << progressive_claiming(k200) << "The picture is too large (16320 x 12240 pixels): a "
+      << progressive_jpeg_claiming(k200) << "The picture is too large (16320 x 12240 pixels): a "
                                        "progressive JPEG of that size needs";
   QTest::newRow("progressive JPEG of 65500 a side")
-      << progressive_claiming(QSize(65500, 65500)) << "The picture is too large (65500 x 65500";
+      << progressive_jpeg_claiming(QSize(65500, 65500)) << "The picture is too large (65500 x 65500";
   QTest::newRow("BMP of 200 MP") << bmp_claiming(k200) << "The picture is too large (16320 x 12240";
   QTest::newRow("GIF of 200 MP")
       << gif_claiming(k200, k200) << "The picture is too large (16320 x 12240";

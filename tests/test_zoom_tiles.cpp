@@ -74,26 +74,31 @@ void TestZoomTiles::region_matches_a_whole_decode_data() {
   QTest::addColumn<int>("orientation");
   QTest::addColumn<int>("eighths");
   QTest::addColumn<QRectF>("share");  // of the scaled upright picture
+  QTest::addColumn<bool>("progressive");
   const QRectF middle(0.31, 0.27, 0.4, 0.35), corner(0.6, 0.55, 0.4, 0.45), all(0, 0, 1, 1);
   for (int orientation : {1, 3, 5, 6, 8}) {
     for (int eighths : {1, 3, 8}) {
       QTest::addRow("orientation %d, %d/8, middle", orientation, eighths)
-          << orientation << eighths << middle;
+          << orientation << eighths << middle << false;
       QTest::addRow("orientation %d, %d/8, bottom right", orientation, eighths)
-          << orientation << eighths << corner;
+          << orientation << eighths << corner << false;
     }
   }
-  QTest::addRow("whole at 8/8") << 1 << 8 << all;
-  QTest::addRow("whole at 1/8, turned") << 6 << 1 << all;
+  QTest::addRow("whole at 8/8") << 1 << 8 << all << false;
+  QTest::addRow("whole at 1/8, turned") << 6 << 1 << all << false;
+  QTest::addRow("progressive, 8/8") << 1 << 8 << corner << true;
+  QTest::addRow("progressive, 3/8") << 1 << 3 << middle << true;
 }
 
 void TestZoomTiles::region_matches_a_whole_decode() {
   QFETCH(int, orientation);
   QFETCH(int, eighths);
   QFETCH(QRectF, share);
+  QFETCH(bool, progressive);
   // Odd sides, so that scaling rounds and the crop is off block bounds.
   const QString path = tmp_.filePath(QStringLiteral("o%1.jpg").arg(orientation));
-  QVERIFY(write_photo_jpeg(path, QSize(901, 613), orientation, 7));
+  QVERIFY(progressive ? write_file(path, progressive_jpeg_bytes(photo_like(QSize(901, 613), 7)))
+                      : write_photo_jpeg(path, QSize(901, 613), orientation, 7));
   const QSize upright = read_picture_size(path);
   const QSize scaled = jpeg_scaled_size(upright, eighths);
   const QRect rect = QRect(int(share.x() * scaled.width()), int(share.y() * scaled.height()),
@@ -131,6 +136,9 @@ void TestZoomTiles::damaged_or_other_files_data() {
       << jpeg_bytes(photo_like(QSize(640, 480))) << QRect(600, 400, 100, 100)
       << int(JpegRegion::Failed);
   QTest::newRow("empty file") << QByteArray() << middle << int(JpegRegion::NotRegionJpeg);
+  // 65500 x 65500 progressive: its coefficients alone pass the decode limit.
+  QTest::newRow("progressive, over the limit")
+      << progressive_jpeg_claiming(QSize(65500, 65500)) << middle << int(JpegRegion::Failed);
   QTest::newRow("only the start marker")
       << QByteArray("\xff\xd8\xff", 3) << middle << int(JpegRegion::Failed);
 }
