@@ -182,8 +182,10 @@ struct ZoomedView {
     mouse(QEvent::MouseMove, from + by, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
   }
-  // The window's own event loop until the part on screen is drawn sharp.
+  // The window's own event loop, as between two keys, and on until the
+  // part on screen is drawn sharp.
   void wait_sharp() {
+    QCoreApplication::processEvents();
     while (!picture->drawn_sharp()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   // Every step to its own size and one pan; the time of each, in seconds.
