@@ -57,14 +57,12 @@ void ZoomedPicture::paintEvent(QPaintEvent* event) {
   const double scale = zoom_.scale();
   const double device_scale = scale * devicePixelRatioF();
   const ZoomTiles::Drawing drawing = tiles().visible(zoom_.visible_part(), device_scale);
-  for (const ZoomTiles::Piece& piece : drawing.pieces) {
-    const QRectF target(zoom_.offset() + piece.at.topLeft() * scale, piece.at.size() * scale);
-    // Enlarged a lot, the pixels show as they are; a coarser stand-in drawn
-    // below that zoom is smoothed.
-    const double enlarged = target.width() * devicePixelRatioF() / piece.image.width();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, enlarged < 2 || device_scale < 2);
-    painter.drawImage(target, piece.image);
-  }
+  // Enlarged a lot, the pixels show as they are.
+  if (device_scale < 2) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (const ZoomTiles::Piece& piece : drawing.pieces)
+    painter.drawImage(
+        QRectF(zoom_.offset() + piece.at.topLeft() * scale, piece.at.size() * scale),
+        piece.image);
   drawn_sharp_ = drawing.sharp;
   sharp_scale_ = scale;
   sharp_offset_ = zoom_.offset();
