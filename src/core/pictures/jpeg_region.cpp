@@ -140,6 +140,10 @@ JpegRegion::Outcome run(Decode* d, QRect rect, int eighths, qint64 coefficients,
   if (width < c->output_width) jpeg_crop_scanline(c, &x, &width);
   else x = 0;
   const int left = part.x() - int(x);
+  if (left < 0 || left + part.width() > int(c->output_width) || c->output_components != 4) {
+    d->error = QStringLiteral("The decoder cropped the picture elsewhere");
+    return JpegRegion::Failed;
+  }
   d->row.resize(size_t(c->output_width) * c->output_components);
   while (int(c->output_scanline) < part.top()) {
     if (jpeg_skip_scanlines(c, JDIMENSION(part.top()) - c->output_scanline) == 0) break;
