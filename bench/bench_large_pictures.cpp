@@ -2,16 +2,28 @@
 // at Actual Size, against libjpeg-turbo's own djpeg decoding the same file
 // at 1/8 (the floor for any decode of it at screen size); the peak memory
 // of those shows and of a thumbnail page of ten 108-megapixel JPEGs above
-// the idle process, each measured in a fresh process.
+// the idle process, each measured in a fresh process; and the View window
+// zoomed on a 200-megapixel JPEG, each step until drawn sharp against djpeg
+// decoding the whole file at 1/2, and the longest the window's thread
+// stalls meanwhile.
 
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
 #include "core/app/session.h"
 #include "core/thumbnails/shared_thumbnail_cache.h"
+#include "core/display/zoom_view.h"
+#include "gui/shows/show_commands.h"
+#include "gui/shows/slide_window.h"
 #include "bench_fixtures.h"
 #include "support/large_jpeg.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +35,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include <benchmark/benchmark.h>
 
@@ -88,8 +102,11 @@ static void BM_LargePicture200MP(benchmark::State& state) {
 }
 BENCHMARK(BM_LargePicture200MP)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Reference: libjpeg-turbo's djpeg decoding the same file at 1/8.
-static void BM_LargePicture200MP_Djpeg8(benchmark::State& state) {
+namespace {
+
+// libjpeg-turbo's djpeg decoding the whole 200-megapixel file at `scale`
+// ("1/8"), as a process, once an iteration.
+void run_djpeg(benchmark::State& state, const QString& scale) {
   const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
   if (djpeg.isEmpty()) {
     state.SkipWithError("djpeg is missing (scripts/install-deps installs libjpeg-turbo-progs)");
@@ -99,7 +116,7 @@ static void BM_LargePicture200MP_Djpeg8(benchmark::State& state) {
       QDir(large_jpeg_directory(k200Megapixels, 2)).filePath(QStringLiteral("photo00.jpg"));
   for (auto _ : state) {
     QProcess p;
-    p.start(djpeg, {QStringLiteral("-scale"), QStringLiteral("1/8"), QStringLiteral("-outfile"),
+    p.start(djpeg, {QStringLiteral("-scale"), scale, QStringLiteral("-outfile"),
                     QStringLiteral("/dev/null"), path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
       state.SkipWithError("djpeg failed");
@@ -107,7 +124,144 @@ static void BM_LargePicture200MP_Djpeg8(benchmark::State& state) {
     }
   }
 }
+
+}  // namespace
+
+// Reference: libjpeg-turbo's djpeg decoding the same file at 1/8.
+static void BM_LargePicture200MP_Djpeg8(benchmark::State& state) {
+  run_djpeg(state, QStringLiteral("1/8"));
+}
 BENCHMARK(BM_LargePicture200MP_Djpeg8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The View window on a 200-megapixel JPEG, opened afresh (so nothing of the
+// last one's tiles is kept) and drawn fitted; then zoomed in a step at a
+// time to its own size (the last step the key for it) and panned by a drag,
+// each step waited on until the part on screen is drawn sharp, as a person
+// waits for it.
+struct ZoomedView {
+  explicit ZoomedView(const QString& dir) : form(work.path()) {
+    form.show();
+    form.session().set_dir_text(dir);
+    form.load_directory();
+    // The main window's own first drawing and deferred work are done before
+    // anything is timed.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    form.grab();
+  }
+  ~ZoomedView() {
+    if (view) view->dismiss();
+  }
+
+  void open() {
+    if (view) view->dismiss();
+    QCoreApplication::processEvents();
+    form.findChild<QAction*>(QStringLiteral("file_view"))->trigger();
+    view = form.findChild<ShowCommands*>(QStringLiteral("show_commands"))->slide_window();
+    // Filled now rather than again a second later, in the middle of a zoom.
+    if (view->timer1()->is_armed()) view->timer1()->fire();
+    picture = static_cast<ZoomedPicture*>(view->picture1());
+    picture->grab();
+    QCoreApplication::processEvents();
+  }
+  void key(Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+  }
+  void drag(QPoint by) {
+    const QPoint from = picture->rect().center();
+    const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+      QMouseEvent event(type, at, picture->mapToGlobal(at), Qt::LeftButton, buttons,
+                        Qt::NoModifier);
+      QApplication::sendEvent(picture, &event);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, from + by, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+  }
+  // The window's own event loop, as between two keys, and on until the
+  // part on screen is drawn sharp.
+  void wait_sharp() {
+    QCoreApplication::processEvents();
+    while (!picture->drawn_sharp()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  // Every step to its own size and one pan; the time of each, in seconds.
+  QList<double> zoom_through() {
+    QList<double> times;
+    QElapsedTimer clock;
+    const auto step = [&](const std::function<void()>& act) {
+      clock.start();
+      act();
+      wait_sharp();
+      times << clock.nsecsElapsed() / 1e9;
+    };
+    while (view->zoom().scale() * ZoomView::kStep < 1) step([&] { key(Qt::Key_Plus); });
+    step([&] { key(Qt::Key_1); });
+    step([&] { drag(QPoint(-picture->width() / 2, -picture->height() / 2)); });
+    return times;
+  }
+
+  QTemporaryDir work;
+  MainWindow form;
+  QPointer<SlideWindow> view;
+  ZoomedPicture* picture = nullptr;
+};
+
+}  // namespace
+
+// Each zoom step of the View window on a 200-megapixel JPEG, from the key
+// (or the pan's release) until the part on screen is drawn sharp: the mean
+// over the steps from fitted to its own size and one pan.
+static void BM_ZoomStep200MP(benchmark::State& state) {
+  ZoomedView zoomed(large_jpeg_directory(k200Megapixels, 2));
+  int steps = 0;
+  for (auto _ : state) {
+    zoomed.open();
+    const QList<double> times = zoomed.zoom_through();
+    double sum = 0;
+    for (double t : times) sum += t;
+    state.SetIterationTime(sum / times.size());
+    steps = int(times.size());
+  }
+  state.counters["steps"] = steps;
+}
+BENCHMARK(BM_ZoomStep200MP)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Reference: libjpeg-turbo's djpeg decoding the whole file at 1/2.
+static void BM_ZoomStep200MP_DjpegHalf(benchmark::State& state) {
+  run_djpeg(state, QStringLiteral("1/2"));
+}
+BENCHMARK(BM_ZoomStep200MP_DjpegHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The longest the window's thread goes without answering while the View
+// window on a 200-megapixel JPEG is zoomed through every step to its own
+// size and panned: a timer every 10 ms on that thread, and the longest gap
+// between its ticks.
+static void BM_WindowStall_Zoom200MP(benchmark::State& state) {
+  ZoomedView zoomed(large_jpeg_directory(k200Megapixels, 2));
+  double longest = 0;
+  for (auto _ : state) {
+    zoomed.open();
+    QElapsedTimer since;
+    qint64 gap = 0;
+    QTimer ticks;
+    ticks.setInterval(10);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      gap = std::max(gap, since.restart());
+    });
+    since.start();
+    ticks.start();
+    zoomed.zoom_through();
+    ticks.stop();
+    gap = std::max(gap, since.elapsed());
+    longest = std::max(longest, double(gap));
+  }
+  state.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK(BM_WindowStall_Zoom200MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first thumbnail page of ten 108-megapixel JPEGs, filled as the
 // thumbnail window's Timer4 does. The shared cache is emptied before each

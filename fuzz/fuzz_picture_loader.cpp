@@ -1,8 +1,10 @@
 // A picture file as found on disk: the header check, then decoding scaled
-// to a box the program draws into and the part of it at its own size, then,
+// to a box the program draws into and the part of it at its own size, a
+// JPEG's rectangle at an eighth of its size as the zoom decodes it, then,
 // for a picture small enough, the whole decode. Nothing may crash, stall or allocate without bound.
 
 #include "fuzz_support.h"
+#include "core/pictures/jpeg_region.h"
 #include "core/pictures/picture_loader.h"
 
 #include <QImageReader>
@@ -189,6 +191,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QImage part = load_picture_part(path, QRect(QPoint(3, 5), box));
   check(part.isNull() || (part.width() <= box.width() && part.height() <= box.height()),
         "a part no larger than asked");
+  if (shown.isValid()) {
+    const int eighths = int(size % 8) + 1;
+    const QRect rect = QRect(QPoint(1, 2), box) & QRect(QPoint(0, 0), jpeg_scaled_size(shown, eighths));
+    const JpegRegion region = decode_jpeg_region(path, rect, eighths);
+    check(region.image.isNull() || region.image.size() == rect.size(), "a region of the size asked");
+  }
   if (shown.isValid() && qint64(shown.width()) * shown.height() <= 4'000'000)
     (void)load_picture(path);
   return 0;

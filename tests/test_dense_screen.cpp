@@ -94,6 +94,8 @@ void TestDenseScreen::view_window_fitted_and_zoomed() {
   window.show_picture(zoomed_path);
   window.zoom_at(2.0, QPointF(0, 0));
   QCOMPARE(window.zoom().scale(), 0.5);
+  // Decoded off the window's thread: drawn sharp once it arrives.
+  QTRY_VERIFY(static_cast<ZoomedPicture*>(window.picture1())->drawn_sharp());
   shot = window.picture1()->grab();
   QCOMPARE(shot.size(), window.size() * 2);
   QVERIFY2(stripe_contrast(shot.toImage()) > 250,

@@ -41,24 +41,6 @@ namespace {
 const QSize k108(12000, 9000);
 const QSize k200(16320, 12240);
 
-// A small progressive JPEG whose frame header claims `claimed`: what a
-// forged or a genuinely huge progressive file shows before its first scan.
-QByteArray progressive_claiming(QSize claimed) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "jpeg");
-  writer.setProgressiveScanWrite(true);
-  writer.write(photo_like(QSize(64, 48)));
-  const qsizetype sof = bytes.indexOf(QByteArray("\xff\xc2", 2));
-  if (sof < 0) return {};
-  bytes[sof + 5] = char(claimed.height() >> 8);
-  bytes[sof + 6] = char(claimed.height() & 0xff);
-  bytes[sof + 7] = char(claimed.width() >> 8);
-  bytes[sof + 8] = char(claimed.width() & 0xff);
-  return bytes;
-}
-
 // Whether the image has something other than black inside `area`.
 bool drawn_in(const QImage& image, QRect area) {
   for (int y = area.top(); y <= area.bottom(); y += 7)
@@ -147,10 +129,10 @@ void TestLargePictures::refused_before_decoding_data() {
   QTest::addColumn<QString>("reason");
   // Its decoder keeps every coefficient: 600 MB for 200 megapixels.
   QTest::newRow("progressive JPEG of 200 MP")
-      << progressive_claiming(k200) << "The picture is too large (16320 x 12240 pixels): a "
+      << progressive_jpeg_claiming(k200) << "The picture is too large (16320 x 12240 pixels): a "
                                        "progressive JPEG of that size needs";
   QTest::newRow("progressive JPEG of 65500 a side")
-      << progressive_claiming(QSize(65500, 65500)) << "The picture is too large (65500 x 65500";
+      << progressive_jpeg_claiming(QSize(65500, 65500)) << "The picture is too large (65500 x 65500";
   QTest::newRow("BMP of 200 MP") << bmp_claiming(k200) << "The picture is too large (16320 x 12240";
   QTest::newRow("GIF of 200 MP")
       << gif_claiming(k200, k200) << "The picture is too large (16320 x 12240";
@@ -305,22 +287,22 @@ void TestLargePictures::zoom_decodes_only_what_is_on_screen() {
   const auto picture = window.picture1()->picture();
   QVERIFY(picture);
   const QSize shown = k200.transposed();
-  // In step by step to its own size, out again through the sizes where
-  // neither the whole picture nor the part on screen at its own size is
-  // small, then panned to the far corner: every decode stays within a
-  // screenful's bound, none is the whole picture, and something is drawn.
+  // In step by step to its own size, out again through every eighth, then
+  // panned to the far corner: each step ends drawn sharp (its tiles decoded
+  // off the window's thread), the whole picture is never decoded, and
+  // something is drawn.
   const QList<std::function<void()>> steps = {
       [&] { window.zoom_in(); },       [&] { window.zoom_in(); },
       [&] { window.actual_size(); },   [&] { window.pan_by(QPoint(-1000000, -1000000)); },
       [&] { window.zoom_out(); },      [&] { window.zoom_out(); },
       [&] { window.zoom_out(); },      [&] { window.zoom_out(); },
   };
+  auto* zoomed = static_cast<ZoomedPicture*>(window.picture1());
   for (qsizetype k = 0; k < steps.size(); ++k) {
     steps[k]();
-    const QImage shot = window.picture1()->grab().toImage();
     const QString step = QStringLiteral("step %1, scale %2").arg(k).arg(window.zoom().scale());
-    QVERIFY2(picture->largest_decode_bytes() <= CurrentPicture::kZoomDecodeBytes,
-             qPrintable(step + QStringLiteral(": %1 bytes").arg(picture->largest_decode_bytes())));
+    QTRY_VERIFY2_WITH_TIMEOUT(zoomed->drawn_sharp(), qPrintable(step), 60000);
+    const QImage shot = zoomed->grab().toImage();
     QVERIFY2(!picture->decoded_whole(), qPrintable(step));
     const QRect middle(shot.width() / 4, shot.height() / 4, shot.width() / 2, shot.height() / 2);
     QVERIFY2(drawn_in(shot, middle), qPrintable(step));

@@ -1,17 +1,26 @@
 // The View and slide window as image viewers behave: zoom by keys and the
 // wheel, drag to pan, F11, the stepping keys and Space, all driven by key
 // and mouse events on the window, with every deferred action run at once.
+// Zoomed and panned while every decode waits at a gate the test holds, the
+// window goes on answering and draws a scaled copy until the sharp part
+// arrives.
 
 #include "core/catalogue/catalogue.h"
 #include "core/display/current_picture.h"
 #include "core/display/zoom_view.h"
 #include "gui/shows/show_commands.h"
 #include "gui/shows/slide_window.h"
+#include "support/held_gate.h"
+#include "support/image_difference.h"
+#include "support/large_jpeg.h"
 #include "support/main_window_fixture.h"
+#include "support/picture_fixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -63,6 +72,37 @@ void send_wheel(QWidget* w, QPoint at, int delta, Qt::KeyboardModifiers mods) {
   QApplication::sendEvent(w, &event);
 }
 
+void drag(QWidget* w, QPoint from, QPoint by) {
+  send_mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  send_mouse(w, QEvent::MouseMove, from + by / 2, Qt::LeftButton);
+  send_mouse(w, QEvent::MouseMove, from + by, Qt::LeftButton);
+  send_mouse(w, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+}
+
+// What Picture1 shows zoomed, decoded here from the file by Qt's reader
+// (past the gate): the part on screen at its own size, drawn where the zoom
+// puts it.
+QImage zoomed_reference(const QString& path, const ZoomView& zoom, QSize widget) {
+  QImage out(widget, QImage::Format_RGB32);
+  out.fill(Qt::black);
+  const QRect part = zoom.visible_part();
+  QPainter painter(&out);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(zoom.offset() + QPointF(part.topLeft()) * zoom.scale(),
+                           QSizeF(part.size()) * zoom.scale()),
+                    [&] {
+                      QImageReader reader(path);
+                      reader.setClipRect(part);
+                      return reader.read();
+                    }());
+  return out;
+}
+
+// Only the broad shapes: what a stand-in scaled from fewer pixels still has.
+QImage broadly(const QImage& image) {
+  return image.scaled(image.size() / 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace
 
 class TestViewWindow : public QObject {
@@ -77,6 +117,9 @@ class TestViewWindow : public QObject {
   void stepping_keys_in_the_view_window_data();
   void stepping_keys_in_the_view_window();
   void space_pauses_a_directory_show();
+  void zoom_and_pan_answer_while_decoding_data();
+  void zoom_and_pan_answer_while_decoding();
+  void escape_closes_while_a_zoom_decodes();
 };
 
 void TestViewWindow::zoom_keys_data() {
@@ -248,4 +291,83 @@ void TestViewWindow::space_pauses_a_directory_show() {
 }
 
 QTEST_MAIN(TestViewWindow)
+void TestViewWindow::zoom_and_pan_answer_while_decoding_data() {
+  QTest::addColumn<bool>("large");
+  QTest::newRow("a large JPEG, decoded in tiles") << true;
+  QTest::newRow("a picture decoded whole") << false;
+}
+
+void TestViewWindow::zoom_and_pan_answer_while_decoding() {
+  QFETCH(bool, large);
+  ViewFixture f(0);
+  const QString path = f.pics(QStringLiteral("photo.jpg"));
+  QVERIFY(large ? fixtures::write_large_jpeg(path, QSize(6000, 3000), {.quality = 85})
+                : fixtures::write_photo_jpeg(path, QSize(1600, 1200)));
+  f.load(f.pics());
+  SlideWindow* view = f.view();
+  QVERIFY(QTest::qWaitForWindowExposed(view));
+  auto* picture = static_cast<ZoomedPicture*>(view->picture1());
+  picture->grab();  // fitted, as it is first shown
+
+  // Every decode now waits on the test: a decode on the window's thread
+  // would never return.
+  HeldGate gate;
+  QTest::keyClick(view, Qt::Key_Plus);
+  send_wheel(picture, QPoint(200, 150), 120, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_1);
+  drag(picture, QPoint(200, 200), QPoint(-150, -90));
+  QCOMPARE(view->zoom().scale(), 1.0);
+  bool answered = false;
+  QMetaObject::invokeMethod(view, [&] { answered = true; }, Qt::QueuedConnection);
+  QTRY_VERIFY(answered);
+  QTRY_VERIFY(gate.waiting() > 0);
+
+  // Meanwhile the fitted decode, scaled, where the part on screen goes,
+  // under the busy pointer.
+  const QImage waiting = picture->grab().toImage();
+  QVERIFY(!picture->drawn_sharp());
+  QCOMPARE(picture->cursor().shape(), Qt::WaitCursor);
+  const QImage reference = zoomed_reference(path, view->zoom(), picture->size());
+  const double broad = mean_difference(broadly(waiting), broadly(reference));
+  QVERIFY2(broad < 4, qPrintable(QString::number(broad)));
+
+  // Let through, the part on screen is drawn sharp without being asked.
+  gate.open();
+  QTRY_VERIFY_WITH_TIMEOUT(picture->drawn_sharp(), 30000);
+  QVERIFY(picture->cursor().shape() != Qt::WaitCursor);
+  const double stand_in = mean_difference(waiting, reference);
+  const double sharp = mean_difference(picture->grab().toImage(), reference);
+  QVERIFY2(sharp < 0.5 && sharp * 2 < stand_in,
+           qPrintable(QStringLiteral("sharp %1, stand-in %2").arg(sharp).arg(stand_in)));
+
+  // Panned away and back: what was decoded is drawn again at once.
+  drag(picture, QPoint(300, 300), QPoint(-400, -250));
+  QTRY_VERIFY_WITH_TIMEOUT(picture->drawn_sharp(), 30000);
+  const int decodes = gate.passed();
+  drag(picture, QPoint(300, 300), QPoint(400, 250));
+  picture->grab();
+  QVERIFY(picture->drawn_sharp());
+  QCoreApplication::processEvents();
+  QCOMPARE(gate.passed(), decodes);
+}
+
+void TestViewWindow::escape_closes_while_a_zoom_decodes() {
+  ViewFixture f(0);
+  QVERIFY(fixtures::write_large_jpeg(f.pics(QStringLiteral("photo.jpg")), QSize(6000, 3000)));
+  f.load(f.pics());
+  SlideWindow* view = f.view();
+  view->picture1()->grab();
+  HeldGate gate;
+  QTest::keyClick(view, Qt::Key_1);
+  view->picture1()->grab();
+  QTRY_VERIFY(gate.waiting() > 0);
+  QTest::keyClick(view, Qt::Key_Escape);
+  QVERIFY(!f.slide());
+  QVERIFY(f.deferred(QStringLiteral("Timer3"))->is_armed());
+  // The decodes under way end with no window to draw in.
+  gate.open();
+  QTRY_COMPARE(gate.waiting(), 0);
+  QCoreApplication::processEvents();
+}
+
 #include "test_view_window.moc"

@@ -296,6 +296,27 @@ bool write_photo_jpeg(const QString& path, QSize size, int exif_orientation, qui
   return !bytes.isEmpty() && write_file(path, bytes);
 }
 
+QByteArray progressive_jpeg_bytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(true);
+  writer.write(image);
+  return bytes;
+}
+
+QByteArray progressive_jpeg_claiming(QSize claimed) {
+  QByteArray bytes = progressive_jpeg_bytes(photo_like(QSize(64, 48)));
+  const qsizetype sof = bytes.indexOf(QByteArray("\xff\xc2", 2));
+  if (sof < 0) return {};
+  bytes[sof + 5] = char(claimed.height() >> 8);
+  bytes[sof + 6] = char(claimed.height() & 0xff);
+  bytes[sof + 7] = char(claimed.width() >> 8);
+  bytes[sof + 8] = char(claimed.width() & 0xff);
+  return bytes;
+}
+
 QByteArray truncated_jpeg(QSize size, double kept) {
   const QByteArray whole = tiny_photo_jpeg(size);
   return whole.left(qsizetype(double(whole.size()) * kept));

@@ -33,7 +33,14 @@ QByteArray gif_bytes(const QImage& image);
 bool write_photo_jpeg(const QString& path, QSize size, int exif_orientation = 0,
                       quint32 seed = 1);
 
+// A progressive JPEG of the image.
+QByteArray progressive_jpeg_bytes(const QImage& image);
+
 // Hostile files: each claims more than it holds or breaks its format.
+
+// A small progressive JPEG whose frame header claims `claimed`: what a
+// forged or a genuinely huge progressive file shows before its first scan.
+QByteArray progressive_jpeg_claiming(QSize claimed);
 
 // A photo-like JPEG cut after the given share of its bytes.
 QByteArray truncated_jpeg(QSize size, double kept);

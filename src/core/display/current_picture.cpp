@@ -4,7 +4,6 @@
 #include "core/pictures/picture_loader.h"
 
 #include <QFileInfo>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +30,6 @@ QSize eighths_covering(QSize picture, QSize box) {
   const int eighths = std::clamp(int(std::ceil(f * 8 - 1e-9)), 1, 8);
   return QSize(int((qint64(picture.width()) * eighths + 7) / 8),
                int((qint64(picture.height()) * eighths + 7) / 8));
-}
-
-QSize scaled_by(QSize size, double scale) {
-  return QSize(std::max(1, int(std::ceil(size.width() * scale - 1e-9))),
-               std::max(1, int(std::ceil(size.height() * scale - 1e-9))));
 }
 
 }  // namespace
@@ -100,61 +94,6 @@ QImage CurrentPicture::for_box(QSize box) {
   scaled_ = load_picture_scaled(source_, box);
   note_decode(in_parts_ ? eighths_covering(size_, box) : size_);
   return scaled_;
-}
-
-CurrentPicture::ZoomedPart CurrentPicture::zoomed_part(QRect shown, double scale) {
-  shown &= QRect(QPoint(0, 0), size_);
-  scale = std::min(scale, 1.0);
-  if (shown.isEmpty() || scale <= 0) return {};
-  // Pictures decoded whole anyway are drawn from the whole.
-  if (!in_parts_) return {whole(), QRect(QPoint(0, 0), size_)};
-  if (!zoomed_.image.isNull() && zoomed_scale_ == scale && zoomed_.at.contains(shown))
-    return zoomed_;
-  zoomed_scale_ = scale;
-  // The whole picture at the zoomed size, when its decode is small: it
-  // covers every pan at this scale.
-  const QSize box = scaled_by(size_, scale);
-  if (!scaled_.isNull() && scaled_.width() >= box.width() && scaled_.height() >= box.height()) {
-    zoomed_ = {scaled_, QRect(QPoint(0, 0), size_)};
-    return zoomed_;
-  }
-  if (whole_bytes(eighths_covering(size_, box)) + whole_bytes(box) <= kZoomDecodeBytes) {
-    zoomed_ = {load_picture_scaled(source_, box), QRect(QPoint(0, 0), size_)};
-    note_decode(eighths_covering(size_, box));
-    return zoomed_;
-  }
-  // Otherwise the part on screen, with a margin for the next pans where
-  // that stays small.
-  QRect part = shown;
-  const QRect wider = shown.adjusted(-shown.width() / 4, -shown.height() / 4, shown.width() / 4,
-                                     shown.height() / 4) &
-                      QRect(QPoint(0, 0), size_);
-  if (whole_bytes(scaled_by(wider.size(), scale)) <= kZoomDecodeBytes / 2) part = wider;
-  zoomed_ = {decode_strips(part, scale), part};
-  return zoomed_;
-}
-
-QImage CurrentPicture::decode_strips(QRect part, double scale) {
-  // Each strip is decoded at the picture's own size and drawn at once
-  // into the result at the zoomed size, so no more than a strip is held
-  // beside the result, however little the zoom is.
-  const qint64 row_bytes = qint64(part.width()) * 4;
-  const int rows = int(std::clamp<qint64>(kZoomDecodeBytes / 2 / row_bytes, 1, part.height()));
-  QImage out(scaled_by(part.size(), scale), QImage::Format_RGB32);
-  out.fill(Qt::black);
-  QPainter painter(&out);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const double sx = double(out.width()) / part.width();
-  const double sy = double(out.height()) / part.height();
-  for (int y = part.top(); y <= part.bottom(); y += rows) {
-    const QRect strip(part.left(), y, part.width(), std::min(rows, part.bottom() + 1 - y));
-    const QImage decoded = load_picture_part(source_, strip);
-    note_decode(strip.size());
-    if (decoded.isNull()) continue;
-    const QRectF target(0, (y - part.top()) * sy, strip.width() * sx, strip.height() * sy);
-    painter.drawImage(target, decoded);
-  }
-  return out;
 }
 
 }  // namespace vandrel

@@ -39,6 +39,9 @@ class CurrentPicture {
   static constexpr qint64 kWholeDecodeBytes = qint64(64) << 20;
 
   const QString& path() const { return path_; }
+  // The name the decoders read: the held file's while it is open, so work
+  // that goes on after a rename or Delete still reads this picture.
+  const QString& source() const { return source_; }
   QSize size() const { return size_; }
 
   const QImage& whole();
@@ -49,22 +52,12 @@ class CurrentPicture {
   PicturePart part(QRect shown);
   // Decoded to cover `box`; a whole decode is reused when there is one.
   QImage for_box(QSize box);
-  // Covers `shown` (picture coordinates) at `scale` device pixels to a
-  // picture pixel, at most 1: `image` holds the part `at` scaled by about
-  // `scale`. A large JPEG is decoded only as far as is on screen, strip by
-  // strip, or whole at the zoomed size where that is smaller; the last one
-  // is reused while it covers what is asked at the same scale.
-  struct ZoomedPart {
-    QImage image;
-    QRect at;
-  };
-  ZoomedPart zoomed_part(QRect shown, double scale);
   // The most bytes one decode made for this picture has held: its output
   // buffer at the size the decoder produced it.
   qint64 largest_decode_bytes() const { return largest_decode_; }
-  // One decode for a zoomed part holds no more than this; a scaled whole
-  // picture is taken instead of parts when its decode fits in it.
-  static constexpr qint64 kZoomDecodeBytes = qint64(32) << 20;
+  // The largest decode held now (whole, else the last scaled one), without
+  // decoding anything; null when there is none.
+  const QImage& held_decode() const { return whole_.isNull() ? scaled_ : whole_; }
 
   // Takes a decode made ahead of time (whole, or for the box to be drawn).
   void adopt(QImage decoded);
@@ -82,12 +75,9 @@ class CurrentPicture {
   bool whole_tried_ = false;
   QImage scaled_;
   PicturePart part_;
-  ZoomedPart zoomed_;
-  double zoomed_scale_ = 0;
   qint64 largest_decode_ = 0;
 
   void note_decode(QSize decoded);
-  QImage decode_strips(QRect part, double scale);
 };
 
 }  // namespace vandrel

@@ -77,4 +77,15 @@ QImage turned(const QImage& image, QImageIOHandler::Transformations turn) {
   return out;
 }
 
+QRect stored_rect(QRect shown, QSize stored, QImageIOHandler::Transformations t) {
+  QTransform forward;
+  if (t & QImageIOHandler::TransformationMirror)
+    forward *= QTransform(-1, 0, 0, 1, stored.width(), 0);
+  if (t & QImageIOHandler::TransformationFlip)
+    forward *= QTransform(1, 0, 0, -1, 0, stored.height());
+  if (t & QImageIOHandler::TransformationRotate90)
+    forward *= QTransform(0, 1, -1, 0, stored.height(), 0);
+  return forward.inverted().mapRect(QRectF(shown)).toAlignedRect();
+}
+
 }  // namespace vandrel

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageIOHandler>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 namespace vandrel {
@@ -24,5 +26,9 @@ QImageIOHandler::Transformations transformation_of_orientation(int orientation);
 // The image turned as Qt turns a picture it reads: mirrored, flipped, then
 // a quarter turn clockwise, each where `turn` asks for it.
 QImage turned(const QImage& image, QImageIOHandler::Transformations turn);
+
+// Maps a rectangle of the upright picture back to the picture as `stored`,
+// undoing `turn` (the inverse of turned()).
+QRect stored_rect(QRect shown, QSize stored, QImageIOHandler::Transformations turn);
 
 }  // namespace vandrel

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -276,20 +275,6 @@ QImage decode(Opened& o, QRect stored_part, QSize size, QString* error) {
     image = read_image(o.reader, error);
   }
   return image.isNull() ? image : turned(image, o.own_turn);
-}
-
-// Maps a rectangle of the upright picture back to the picture as stored,
-// undoing the EXIF turn that Qt applies after decoding (mirror, flip, then a
-// quarter turn clockwise, as QImageIOHandler::Transformations are applied).
-QRect stored_rect(QRect shown, QSize stored, QImageIOHandler::Transformations t) {
-  QTransform forward;
-  if (t & QImageIOHandler::TransformationMirror)
-    forward *= QTransform(-1, 0, 0, 1, stored.width(), 0);
-  if (t & QImageIOHandler::TransformationFlip)
-    forward *= QTransform(1, 0, 0, -1, 0, stored.height());
-  if (t & QImageIOHandler::TransformationRotate90)
-    forward *= QTransform(0, 1, -1, 0, stored.height(), 0);
-  return forward.inverted().mapRect(QRectF(shown)).toAlignedRect();
 }
 
 }  // namespace

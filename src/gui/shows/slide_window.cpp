@@ -6,7 +6,6 @@
 #include "core/display/current_picture.h"
 #include "core/display/fit_within.h"
 #include "gui/display/picture_controls.h"
-#include "gui/common/busy_pointer.h"
 #include "gui/shows/zoomed_picture.h"
 #include "core/pictures/picture_loader.h"
 
@@ -86,13 +85,9 @@ void SlideWindow::lay_out_picture() {
     return;
   }
   picture1_->setGeometry(rect());
-  // A zoom of a large picture decodes what comes on screen now, under the
-  // busy pointer, rather than in some later paint.
-  if (isVisible()) {
-    show_busy(this);
-    picture1_->repaint();
-    show_arrow(this);
-  }
+  // Drawn in the next paint from what is decoded by then; the rest follows
+  // as it arrives.
+  picture1_->update();
 }
 
 void SlideWindow::zoom_in() {

@@ -73,7 +73,8 @@ class SlideWindow : public QWidget {
 
  private:
   // Puts Picture1 where the zoom says: the designed box when fitted, the
-  // whole window when zoomed. Decodes under the busy pointer.
+  // whole window when zoomed. Decodes nothing: Picture1 draws what is
+  // decoded and the rest as it arrives.
   void lay_out_picture();
 
   ZoomedPicture* picture1_;
