@@ -1,0 +1,123 @@
+// The window's thread while a 48-megapixel HEIC is stepped onto and opened
+// in View: a timer every 10 ms on that thread records the longest gap
+// between its ticks, from Forward to the full picture drawn in View. A gap
+// is the time the window did not answer. Also the time from Forward to the
+// picture's stand-in (its embedded thumbnail) on screen.
+
+#include "gui/app/main_window.h"
+#include "gui/display/image_display.h"
+#include "gui/shows/show_commands.h"
+#include "gui/shows/slide_window.h"
+#include "bench_fixtures.h"
+#include "photo_pages.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <benchmark/benchmark.h>
+
+namespace vandrel::bench {
+
+namespace {
+
+const QSize k48Megapixels(8000, 6000);
+
+// The longest time between two ticks of a 10 ms timer on this thread.
+class StallMeter {
+ public:
+  StallMeter() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+  }
+  void start() {
+    longest_ = 0;
+    clock_.start();
+    last_ = 0;
+    timer_.start();
+  }
+  qint64 stop() {
+    tick();
+    timer_.stop();
+    return longest_;
+  }
+
+ private:
+  void tick() {
+    const qint64 now = clock_.elapsed();
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
+  }
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 longest_ = 0;
+};
+
+// A main window shown on the page of HEIC photos, on its first one.
+struct HeicShow {
+  explicit HeicShow(const QStringList& page) : form(work.path()) {
+    form.show();
+    form.session().set_dir_text(QFileInfo(page.first()).absolutePath() + u'/');
+    form.load_directory();
+    wait_until_drawn(form);
+    view = form.findChild<QAction*>(QStringLiteral("file_view"));
+  }
+  QTemporaryDir work;
+  MainWindow form;
+  QAction* view = nullptr;
+};
+
+}  // namespace
+
+static void BM_WindowStall_HeicSteps(benchmark::State& state) {
+  const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
+  if (page.isEmpty()) {
+    state.SkipWithError("heif-enc could not make the HEIC photos");
+    return;
+  }
+  HeicShow show(page);
+  StallMeter meter;
+  qint64 longest = 0;
+  bool forward = true;
+  for (auto _ : state) {
+    meter.start();
+    show.form.show_current(forward ? Step::Forward : Step::Back);
+    wait_until_drawn(show.form);
+    show.view->trigger();
+    wait_until_drawn(show.form);
+    longest = std::max(longest, meter.stop());
+    state.PauseTiming();
+    if (SlideWindow* slide = show.form.findChild<ShowCommands*>(QStringLiteral("show_commands"))->slide_window()) slide->picture_clicked();
+    wait_until_drawn(show.form);
+    forward = !forward;
+    state.ResumeTiming();
+  }
+  state.counters["longest_stall_ms"] = double(longest);
+}
+BENCHMARK(BM_WindowStall_HeicSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+static void BM_HeicStandIn48MP(benchmark::State& state) {
+  const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
+  if (page.isEmpty()) {
+    state.SkipWithError("heif-enc could not make the HEIC photos");
+    return;
+  }
+  HeicShow show(page);
+  bool forward = true;
+  for (auto _ : state) {
+    show.form.show_current(forward ? Step::Forward : Step::Back);
+    wait_until_stand_in_drawn(show.form);
+    state.PauseTiming();
+    wait_until_drawn(show.form);
+    forward = !forward;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HeicStandIn48MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+}  // namespace vandrel::bench
