@@ -96,7 +96,9 @@ void ShowCommands::start_show(SlideDialog* dialog, DeferredAction* step, const Q
   }
   screen_.set_minimized(true);
   show_slide_window();
-  slide_->setWindowState(slide_->windowState() | Qt::WindowMaximized);
+  // After the Load's picture, as when it was read at once.
+  slide_->after_picture(
+      [window = slide_.data()] { window->setWindowState(window->windowState() | Qt::WindowMaximized); });
   session_.set_loop(loop);
   step->arm(slide_interval_ms(seconds));
   hold_until_drawn(step);

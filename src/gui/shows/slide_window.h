@@ -31,6 +31,8 @@ class SlideWindow : public QWidget {
   void show_picture(const QString& path);
   // The picture last asked for is drawn in full (or could not be loaded).
   bool drawn() const;
+  // Runs `work` once the picture asked for is open (now when it is).
+  void after_picture(std::function<void()> work) { opening_.then(std::move(work)); }
   // The largest size Picture1 may take.
   QSize picture_room() const;
   // Decodes the next slide ahead when it takes no more memory than a
