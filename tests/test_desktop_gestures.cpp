@@ -40,6 +40,7 @@ class DesktopFixture : public MainWindowFixture {
   void finish_load() {
     QVERIFY(timer1()->is_armed());
     timer1()->fire();
+    QVERIFY(wait_until_drawn());
   }
 };
 
