@@ -149,7 +149,6 @@ bool slide_drawn(MainWindow& form) {
 template <typename Done>
 void process_events_until(Done done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  QCoreApplication::processEvents();  // the paint it asked for
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ int preview_memory_probe(const QString& dir);
 int kinds_memory_probe(const QString& dir);
 
 // Processes events, never sleeping, until the main window and its View
-// window (when open) have drawn the pictures asked for in full.
+// window (when open) have the pictures asked for open and the decodes they
+// draw in (a grab then draws them at once).
 void wait_until_drawn(MainWindow& form);
 // The same until the main window draws at least the current picture's
 // stand-in.

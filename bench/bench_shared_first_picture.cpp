@@ -32,6 +32,7 @@ static void BM_SharedDescriptions_FirstPicture(benchmark::State& state) {
   for (auto _ : state) {
     form.session().set_dir_text(dir);
     form.load_directory();
+    wait_until_drawn(form);
     benchmark::DoNotOptimize(hole->grab());
     state.PauseTiming();
     // The reading waits for the event loop: none of it ran while timed.

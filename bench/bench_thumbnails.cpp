@@ -57,6 +57,7 @@ struct ThumbnailPage {
   explicit ThumbnailPage(const QString& dir) : form(work.path()) {
     form.session().set_dir_text(dir);
     form.load_directory();
+    wait_until_drawn(form);
     thumbnail = form.findChild<QAction*>(QStringLiteral("thumbnail"));
     timer4 = form.session().actions().next_thumbnails;
   }

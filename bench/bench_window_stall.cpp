@@ -66,10 +66,12 @@ struct HeicShow {
     form.load_directory();
     wait_until_drawn(form);
     view = form.findChild<QAction*>(QStringLiteral("file_view"));
+    hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
   }
   QTemporaryDir work;
   MainWindow form;
   QAction* view = nullptr;
+  QWidget* hole = nullptr;
 };
 
 }  // namespace
@@ -88,11 +90,13 @@ static void BM_WindowStall_HeicSteps(benchmark::State& state) {
     meter.start();
     show.form.show_current(forward ? Step::Forward : Step::Back);
     wait_until_drawn(show.form);
+    show.hole->grab();
     show.view->trigger();
     wait_until_drawn(show.form);
+    show.form.shows().slide_window()->grab();
     longest = std::max(longest, meter.stop());
     state.PauseTiming();
-    if (SlideWindow* slide = show.form.findChild<ShowCommands*>(QStringLiteral("show_commands"))->slide_window()) slide->picture_clicked();
+    if (SlideWindow* slide = show.form.shows().slide_window()) emit slide->picture_clicked();
     wait_until_drawn(show.form);
     forward = !forward;
     state.ResumeTiming();
@@ -112,6 +116,7 @@ static void BM_HeicStandIn48MP(benchmark::State& state) {
   for (auto _ : state) {
     show.form.show_current(forward ? Step::Forward : Step::Back);
     wait_until_stand_in_drawn(show.form);
+    benchmark::DoNotOptimize(show.hole->grab());
     state.PauseTiming();
     wait_until_drawn(show.form);
     forward = !forward;

@@ -233,6 +233,7 @@ void TestShows::directory_show() {
   QVERIFY(!timer3->is_armed());
   QCOMPARE(c.cur_index(), last);
   if (!loop) QCOMPARE(c.file_desc(3), QStringLiteral("typed on the last"));
+  QVERIFY(f.wait_until_drawn());
   if (jpg_shown)
     QCOMPARE(f.control<StretchImage>(QStringLiteral("Image_hole"))->picture()->path(),
              c.disk_path_of(last));

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace vandrel {
 
@@ -52,6 +53,18 @@ void ImageDisplay::ask_for_drawn() {
     c_.stretch_image->ask_for_picture();
   else if (!c_.picture_box->isHidden())
     c_.picture_box->ask_for_picture();
+  run_when_idle();
+}
+
+void ImageDisplay::when_idle(std::function<void()> work) {
+  when_idle_.push_back(std::move(work));
+  run_when_idle();
+}
+
+void ImageDisplay::run_when_idle() {
+  if (!idle()) return;
+  const auto work = std::exchange(when_idle_, {});
+  for (const auto& w : work) w();
 }
 
 QSize ImageDisplay::screen() const {
@@ -164,6 +177,7 @@ void ImageDisplay::put_up(std::shared_ptr<CurrentPicture> picture) {
   // A picture that cannot be shown clears the picture area rather than
   // leaving another entry's picture beside this entry's name.
   picture_ = std::move(picture);
+  if (picture_) picture_->when_decoded(this, [this] { run_when_idle(); });
   c_.stretch_image->set_picture(picture_);
   c_.picture_box->set_picture(picture_);
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -95,6 +96,8 @@ class ImageDisplay : public QObject {
   bool idle() const;
   // The picture asked for is open, so at least its stand-in is drawn.
   bool opened() const { return !opening_.waiting(); }
+  // Runs `work` once idle (now when it is).
+  void when_idle(std::function<void()> work);
 
   // The picture Forward would show, decoded ahead in Fit mode.
   PicturePrefetch& prefetch() { return prefetch_; }
@@ -109,6 +112,8 @@ class ImageDisplay : public QObject {
   // Has the shown picture control ask for what it will draw.
   void ask_for_drawn();
   void put_up(std::shared_ptr<CurrentPicture> picture);
+  void run_when_idle();
+  std::vector<std::function<void()>> when_idle_;
 
   ImageScreenControls c_;
   Session& session_;
