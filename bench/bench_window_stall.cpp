@@ -1,11 +1,12 @@
-// The window's thread while a 48-megapixel HEIC is stepped onto and opened
-// in View: a timer every 10 ms on that thread records the longest gap
-// between its ticks, from Forward to the full picture drawn in View. A gap
-// is the time the window did not answer. Also the time from Forward to the
-// picture's stand-in (its embedded thumbnail) on screen.
+// The window's thread while a 48-megapixel picture is stepped onto and
+// opened in View: a timer every 10 ms on that thread records the longest
+// gap between its ticks, from Forward to the full picture drawn in View. A
+// gap is the time the window did not answer. Also the time from Forward to
+// a HEIC's stand-in (its embedded thumbnail) on screen.
 
 #include "gui/app/main_window.h"
 #include "gui/display/image_display.h"
+#include "gui/display/picture_controls.h"
 #include "gui/shows/show_commands.h"
 #include "gui/shows/slide_window.h"
 #include "bench_fixtures.h"
@@ -58,31 +59,34 @@ class StallMeter {
   qint64 longest_ = 0;
 };
 
-// A main window shown on the page of HEIC photos, on its first one.
-struct HeicShow {
-  explicit HeicShow(const QStringList& page) : form(work.path()) {
+// A main window shown on a directory of photos, on its first one.
+struct PhotoShow {
+  explicit PhotoShow(const QString& dir) : form(work.path()) {
     form.show();
-    form.session().set_dir_text(QFileInfo(page.first()).absolutePath() + u'/');
+    form.session().set_dir_text(dir + u'/');
     form.load_directory();
     wait_until_drawn(form);
     view = form.findChild<QAction*>(QStringLiteral("file_view"));
-    hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
+    hole = form.findChild<StretchImage*>(QStringLiteral("Image_hole"));
   }
+  // The decode limit refuses the picture: nothing to wait for.
+  bool refused() const { return !hole->picture(); }
   QTemporaryDir work;
   MainWindow form;
   QAction* view = nullptr;
-  QWidget* hole = nullptr;
+  StretchImage* hole = nullptr;
 };
 
 }  // namespace
 
-static void BM_WindowStall_HeicSteps(benchmark::State& state) {
-  const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
-  if (page.isEmpty()) {
-    state.SkipWithError("heif-enc could not make the HEIC photos");
+namespace {
+
+void window_stall(benchmark::State& state, const QString& dir) {
+  PhotoShow show(dir);
+  if (show.refused()) {
+    state.SkipWithError("the 48-megapixel picture is refused by the decode limit");
     return;
   }
-  HeicShow show(page);
   StallMeter meter;
   qint64 longest = 0;
   bool forward = true;
@@ -103,7 +107,24 @@ static void BM_WindowStall_HeicSteps(benchmark::State& state) {
   }
   state.counters["longest_stall_ms"] = double(longest);
 }
+
+}  // namespace
+
+static void BM_WindowStall_HeicSteps(benchmark::State& state) {
+  const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
+  if (page.isEmpty()) {
+    state.SkipWithError("heif-enc could not make the HEIC photos");
+    return;
+  }
+  window_stall(state, QFileInfo(page.first()).absolutePath());
+}
 BENCHMARK(BM_WindowStall_HeicSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same on a 48-megapixel JPEG, which the decode limit admits.
+static void BM_WindowStall_JpegSteps(benchmark::State& state) {
+  window_stall(state, jpeg_directory(k48Megapixels, 2));
+}
+BENCHMARK(BM_WindowStall_JpegSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 static void BM_HeicStandIn48MP(benchmark::State& state) {
   const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
@@ -111,7 +132,11 @@ static void BM_HeicStandIn48MP(benchmark::State& state) {
     state.SkipWithError("heif-enc could not make the HEIC photos");
     return;
   }
-  HeicShow show(page);
+  PhotoShow show(QFileInfo(page.first()).absolutePath());
+  if (show.refused()) {
+    state.SkipWithError("the 48-megapixel picture is refused by the decode limit");
+    return;
+  }
   bool forward = true;
   for (auto _ : state) {
     show.form.show_current(forward ? Step::Forward : Step::Back);
