@@ -282,7 +282,7 @@ void TestSlowPictures::slide_interval_counts_from_the_picture_drawn() {
   dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   QVERIFY(f.wait_until_drawn());
   DeferredAction* step = f.deferred(QString::fromLatin1(list_show ? "Timer6" : "Timer2"));
-  QVERIFY(step->is_armed() && !step->is_held());
+  QTRY_VERIFY(step->is_armed() && !step->is_held());
   if (list_show) {  // its first step shows a.jpg
     step->fire();
     QVERIFY(f.wait_until_drawn());

@@ -118,7 +118,11 @@ void ShowCommands::show_slide_window() {
     connect(window, &SlideWindow::picture_drawn, this, &ShowCommands::slide_drawn);
     fill_slide_window(false);  // the window's Load
   }
-  bring_forward(slide_);
+  // Shown once its Load has put the picture up and sized it, as it was
+  // when the picture was read at once.
+  slide_->after_picture([window = slide_] {
+    if (window) bring_forward(window);
+  });
 }
 
 void ShowCommands::open_slide_view() {
