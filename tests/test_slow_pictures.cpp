@@ -10,6 +10,7 @@
 #include "core/display/entry_order.h"
 #include "core/lists/image_list.h"
 #include "core/pictures/decode_gate.h"
+#include "gui/app/open_from_outside.h"
 #include "gui/display/picture_controls.h"
 #include "support/exif_fixtures.h"
 #include "support/main_window_fixture.h"
@@ -156,6 +157,7 @@ void TestSlowPictures::window_answers_and_ends_as_designed_data() {
   QTest::newRow("name box") << QStringLiteral("name box");
   QTest::newRow("search hit") << QStringLiteral("search");
   QTest::newRow("View") << QStringLiteral("view");
+  QTest::newRow("opened from outside") << QStringLiteral("outside");
 }
 
 void TestSlowPictures::window_answers_and_ends_as_designed() {
@@ -186,6 +188,10 @@ void TestSlowPictures::window_answers_and_ends_as_designed() {
       f.control<QPushButton>(QStringLiteral("search_button"))->click();
     } else if (path == u"view") {
       f.action(QStringLiteral("file_view"))->trigger();
+    } else if (path == u"outside") {
+      // As the command line or a drop: the directory loads, then its picture.
+      QVERIFY(open_from_outside(f.form(), f.pics(QStringLiteral("b.jpg"))));
+      f.deferred(QStringLiteral("Timer1"))->fire();
     }
     if (slow) {
       QTRY_VERIFY(files.waiting() >= 1);
