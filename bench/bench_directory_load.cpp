@@ -91,6 +91,7 @@ static void BM_DirectoryLoad(benchmark::State& state) {
   for (auto _ : state) {
     form.session().set_dir_text(dir);
     form.load_directory();
+    wait_until_drawn(form);
     benchmark::DoNotOptimize(hole->grab());
     state.PauseTiming();
     restore_description_file(dir);

@@ -1,10 +1,15 @@
 #include "bench_fixtures.h"
 
 #include "core/catalogue/description_file.h"
+#include "gui/app/main_window.h"
+#include "gui/display/image_display.h"
+#include "gui/shows/show_commands.h"
+#include "gui/shows/slide_window.h"
 #include "core/platform/text_file.h"
 #include "support/picture_fixtures.h"
 #include "support/process_memory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -131,5 +136,29 @@ void reset_peak_rss() {
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 long current_rss_kb() { return long(testing::resident_kb()); }
+
+namespace {
+
+bool slide_drawn(MainWindow& form) {
+  const SlideWindow* slide =
+      form.findChild<ShowCommands*>(QStringLiteral("show_commands"))->slide_window();
+  return !slide || slide->drawn();
+}
+
+// Every result of a worker arrives as an event, so waiting for one never spins.
+template <typename Done>
+void process_events_until(Done done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
+void wait_until_drawn(MainWindow& form) {
+  process_events_until([&form] { return form.image_display().idle() && slide_drawn(form); });
+}
+
+void wait_until_stand_in_drawn(MainWindow& form) {
+  process_events_until([&form] { return form.image_display().opened(); });
+}
 
 }  // namespace vandrel::bench

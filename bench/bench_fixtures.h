@@ -8,6 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+namespace vandrel {
+class MainWindow;
+}
+
 namespace vandrel::bench {
 
 // A directory of `count` photo-like JPEGs of the given size (cached per run).
@@ -50,5 +54,13 @@ int large_show_memory_probe(const QString& dir);
 int preview_memory_probe(const QString& dir);
 // A page of the directory's HEIC photos (bench_picture_kinds.cpp).
 int kinds_memory_probe(const QString& dir);
+
+// Processes events, never sleeping, until the main window and its View
+// window (when open) have the pictures asked for open and the decodes they
+// draw in (a grab then draws them at once).
+void wait_until_drawn(MainWindow& form);
+// The same until the main window draws at least the current picture's
+// stand-in.
+void wait_until_stand_in_drawn(MainWindow& form);
 
 }  // namespace vandrel::bench

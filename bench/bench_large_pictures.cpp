@@ -75,12 +75,14 @@ struct LargeShow {
       form.findChild<QCheckBox*>(QStringLiteral("Check2"))->click();
       form.show_current(Step::Refresh);
     }
+    wait_until_drawn(form);
     client = form.findChild<QWidget*>(QStringLiteral("client_area"));
     screen = form.findChild<QWidget*>(QStringLiteral("Image_hole"))->geometry();
   }
   // Forward or back onto the other picture, and the image screen drawn.
   void step() {
     form.show_current(forward ? Step::Forward : Step::Back);
+    wait_until_drawn(form);
     benchmark::DoNotOptimize(client->grab(screen));
     forward = !forward;
   }

@@ -173,12 +173,14 @@ static void forward_fit(benchmark::State& state, bool prefetched) {
     state.PauseTiming();
     if (at == kPage) {
       display.show_current(Step::First);
+      wait_until_drawn(form);
       at = 1;
     }
     display.prefetch().wait_until_ready();
     if (!prefetched) display.prefetch().drop();
     state.ResumeTiming();
     display.show_current(Step::Forward);
+    wait_until_drawn(form);
     benchmark::DoNotOptimize(hole->grab());
     ++at;
   }
@@ -227,6 +229,7 @@ int preview_memory_probe(const QString& dir) {
   form.session().set_dir_text(dir);
   form.load_directory();
   QWidget* hole = form.findChild<QWidget*>(QStringLiteral("Image_hole"));
+  wait_until_drawn(form);
   hole->grab();
   form.findChild<QAction*>(QStringLiteral("thumbnail"))->trigger();
   form.session().actions().next_thumbnails->fire();

@@ -4,6 +4,7 @@
 // picture back.
 
 #include "bench_fixtures.h"
+#include "gui/display/image_display.h"
 #include "camera_jpegs.h"
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
@@ -32,10 +33,13 @@ static void BM_SharedDescriptions_FirstPicture(benchmark::State& state) {
   for (auto _ : state) {
     form.session().set_dir_text(dir);
     form.load_directory();
+    wait_until_drawn(form);
     benchmark::DoNotOptimize(hole->grab());
     state.PauseTiming();
-    // The reading waits for the event loop: none of it ran while timed.
-    if (sharing && !form.session().shared_reading_action()->is_armed()) {
+    // The reading is armed only once the first picture is in, so it may
+    // start at the end of the wait for it, never before.
+    if (sharing && !form.session().shared_reading_action()->is_armed() &&
+        !form.image_display().idle()) {
       state.SkipWithError("the reading started before the first picture was drawn");
       break;
     }

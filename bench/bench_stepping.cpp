@@ -1,7 +1,7 @@
 // Forward onto a 24-megapixel JPEG in "Fit to Image Screen" mode, the
-// picture drawn, against decoding the whole picture. Forward decodes on the
-// one thread of the window, so the one-thread reference is also the one with
-// the same number of threads.
+// picture drawn, against decoding the whole picture. Forward decodes on one
+// worker thread, so the one-thread reference is also the one with the same
+// number of threads.
 
 #include "gui/app/main_window.h"
 #include "bench_fixtures.h"
@@ -31,6 +31,7 @@ static void BM_ForwardFit24MP(benchmark::State& state) {
   bool forward = true;
   for (auto _ : state) {
     form.show_current(forward ? Step::Forward : Step::Back);
+    wait_until_drawn(form);
     benchmark::DoNotOptimize(hole->grab());
     forward = !forward;
   }

@@ -12,6 +12,7 @@
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
 #include "bench_fixtures.h"
+#include "gui/display/image_display.h"
 #include "core/pictures/picture_loader.h"
 #include "core/thumbnails/page_prefetch.h"
 #include "core/thumbnails/thumbnail_loader.h"
@@ -57,6 +58,10 @@ struct ThumbnailPage {
   explicit ThumbnailPage(const QString& dir) : form(work.path()) {
     form.session().set_dir_text(dir);
     form.load_directory();
+    // The first picture drawn and the next decoded ahead before any page,
+    // so that neither is counted in a page's time or memory.
+    wait_until_drawn(form);
+    form.image_display().prefetch().wait_until_ready();
     thumbnail = form.findChild<QAction*>(QStringLiteral("thumbnail"));
     timer4 = form.session().actions().next_thumbnails;
   }

@@ -155,7 +155,8 @@ void TestCatalogueCommands::deleted_picture_can_still_be_drawn() {
   QVERIFY(!QFile::exists(f.pics("big.jpg")));
 
   QTest::mouseClick(f.control(QStringLiteral("Check2")), Qt::LeftButton);
-  QCOMPARE(spot->picture()->for_box(QSize(300, 200)).size(), QSize(300, 200));
+  // Larger than the stretched picture decoded at the load: decoded anew.
+  QCOMPARE(spot->picture()->for_box(QSize(600, 400)).size(), QSize(600, 400));
   QCOMPARE(spot->picture()->part(QRect(100, 100, 50, 40)).image.isNull(), false);
   QCOMPARE(spot->picture()->whole().size(), QSize(3000, 2000));
 }

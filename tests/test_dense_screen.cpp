@@ -81,6 +81,7 @@ void TestDenseScreen::view_window_fitted_and_zoomed() {
   const QString fitted_path = tmp.filePath(QStringLiteral("fitted.bmp"));
   QVERIFY(write_stripes(fitted_path, room * 2));
   window.show_picture(fitted_path);
+  QTRY_VERIFY(window.drawn());
   QCOMPARE(window.picture1()->drawn_size(), room);
   QPixmap shot = window.picture1()->grab();
   QCOMPARE(shot.devicePixelRatio(), 2.0);
@@ -92,6 +93,7 @@ void TestDenseScreen::view_window_fitted_and_zoomed() {
   const QString zoomed_path = tmp.filePath(QStringLiteral("zoomed.bmp"));
   QVERIFY(write_stripes(zoomed_path, room * 4));
   window.show_picture(zoomed_path);
+  QTRY_VERIFY(window.drawn());
   window.zoom_at(2.0, QPointF(0, 0));
   QCOMPARE(window.zoom().scale(), 0.5);
   // Decoded off the window's thread: drawn sharp once it arrives.

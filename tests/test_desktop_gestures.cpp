@@ -40,6 +40,7 @@ class DesktopFixture : public MainWindowFixture {
   void finish_load() {
     QVERIFY(timer1()->is_armed());
     timer1()->fire();
+    QVERIFY(wait_until_drawn());
   }
 };
 
@@ -234,6 +235,7 @@ void TestDesktopGestures::escape_closes_the_view_window_and_ends_a_show() {
   DesktopFixture f;
   f.load(f.pics());
   f.action(QStringLiteral("file_view"))->trigger();
+  QVERIFY(f.wait_until_drawn());
   QPointer<SlideWindow> view = f.slide();
   QVERIFY(view && view->isVisible());
   QTest::keyClick(view, Qt::Key_Escape);

@@ -179,6 +179,7 @@ class HostileFixture : public MainWindowFixture {
     QVERIFY2(index >= 0, qPrintable(name));
     combo()->setCurrentIndex(index);
     emit combo()->activated(index);
+    QVERIFY(wait_until_drawn());
   }
 
   void choose_layout(bool large) {
@@ -207,7 +208,12 @@ class HostileFixture : public MainWindowFixture {
                   : control<StretchImage>(QStringLiteral("Image_hole"));
   }
   // Paints the picture area now, so the picture is really decoded.
-  QImage painted_area() { return picture_area()->grab().toImage(); }
+  // What the picture area draws once the decode its first paint asked for is in.
+  QImage painted_area() {
+    picture_area()->grab();
+    wait_until_drawn();
+    return picture_area()->grab().toImage();
+  }
 
   // Starts a slide show through its dialog, one second a slide.
   void start_show(const char* item, const char* dialog_name) {
@@ -245,6 +251,7 @@ class HostileFixture : public MainWindowFixture {
 // Checks that entry `cell` is on screen: its texts, and its own picture; a
 // picture that cannot be shown leaves its own or none.
 void check_entry_shown(HostileFixture& f, int cell, const QSet<QString>& broken) {
+  QVERIFY(f.wait_until_drawn());
   QCOMPARE(f.cat().cur_index(), cell);
   const QString name = f.cat().file_name(cell);
   QCOMPARE(f.file_hole(), name);
@@ -389,6 +396,7 @@ void TestHostileGui::slide_shows() {
     SlideWindow* slide = f.shows().slide_window();
     if (!slide) return nullptr;
     slide->grab();
+    if (!f.wait_until_drawn()) return nullptr;
     return slide->picture1()->picture();
   };
 
@@ -427,8 +435,8 @@ void TestHostileGui::slide_shows() {
     ++steps;
     if (!timer6->is_armed()) break;
     const QString name = f.form().session().image_list().list_file(f.shows().list_slide_pos());
-    QCOMPARE(f.shows().slide_window()->windowTitle(), name);
     const auto picture = slide_picture();
+    QCOMPARE(f.shows().slide_window()->windowTitle(), name);
     if (!broken.contains(name)) QVERIFY2(picture, qPrintable(name + " shows no picture"));
     if (picture) QCOMPARE(resolve_path(picture->path()), c.disk_path_of(f.cell_of(name)));
   }

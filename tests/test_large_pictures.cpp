@@ -254,6 +254,7 @@ void TestLargePictures::slide_window_fits_large_pictures() {
 
   SlideWindow window;
   window.show_picture(path);
+  QTRY_VERIFY(window.drawn());
   window.size_to_picture();
   window.show();
   PictureBox* box = window.picture1();
@@ -282,6 +283,7 @@ void TestLargePictures::slide_window_fits_large_pictures() {
 void TestLargePictures::zoom_decodes_only_what_is_on_screen() {
   SlideWindow window;
   window.show_picture(pics_ + QStringLiteral("p200.jpg"));
+  QTRY_VERIFY(window.drawn());
   window.size_to_picture();
   window.show();
   const auto picture = window.picture1()->picture();

@@ -481,6 +481,7 @@ class UserRun {
   // The window agrees with the account: the entries present, their stored
   // descriptions, and the box.
   void check_window() {
+    QVERIFY(f_.wait_until_drawn());
     QStringList names;
     for (int k = 1; k <= cat().count(); ++k) {
       const QString name = cat().file_name(k);

@@ -233,6 +233,7 @@ void TestMainWindow::fit_modes_size_the_picture() {
   QVERIFY(f.deferred(QStringLiteral("refresh_timer"))->is_armed());
   f.deferred(QStringLiteral("refresh_timer"))->fire();
   QVERIFY(!f.deferred(QStringLiteral("refresh_timer"))->is_armed());
+  QVERIFY(f.wait_until_drawn());
 
   auto* hole = f.control(QStringLiteral("Image_hole"));
   const bool actual = mode == u"actual" || mode == u"fold";
@@ -311,6 +312,7 @@ void TestMainWindow::jump_by_name_and_focus_reaction() {
   const int target = combo->findText(c.file_name(3));
   combo->setCurrentIndex(target);
   emit combo->activated(target);
+  QVERIFY(f.wait_until_drawn());
   QCOMPARE(c.cur_index(), 3);
   QCOMPARE(c.file_desc(first), QStringLiteral("kept by the jump"));
   QCOMPARE(f.control<QLineEdit>(QStringLiteral("file_hole"))->text(), c.file_name(3));
@@ -385,6 +387,7 @@ void TestMainWindow::name_box_keys_start_from_the_name_shown() {
     f.control<QPushButton>(QStringLiteral("Command2"))->click();
   QCOMPARE(shown->text(), QStringLiteral("C.JPG"));
   QTest::keyClick(combo, Qt::Key_Up);
+  QVERIFY(f.wait_until_drawn());
   QCOMPARE(shown->text(), QStringLiteral("B.JPG"));
   QCOMPARE(combo->currentText(), QStringLiteral("B.JPG"));
 }
@@ -436,6 +439,7 @@ void TestMainWindow::picture_that_cannot_load_clears_the_area() {
   QCOMPARE(f.form().session().catalogue().cur_index(), 2);
   QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("desc_hole"))->toPlainText(),
            QStringLiteral("broken one"));
+  QVERIFY(f.wait_until_drawn());
   QVERIFY(!spot->picture());
   QVERIFY(!f.control<StretchImage>(QStringLiteral("Image_hole"))->picture());
 }
@@ -458,6 +462,7 @@ void TestMainWindow::fit_mode_decodes_at_the_size_shown() {
   QVERIFY(spot->isVisible());
   QCOMPARE(spot->size(), QSize(3000, 2000) + QSize(2, 2) * spot->border());
   spot->grab();
+  QVERIFY(f.wait_until_drawn());
   QVERIFY(spot->picture()->decoded_whole());
 }
 
@@ -612,6 +617,7 @@ void TestMainWindow::fill_the_screen_follows_the_window() {
     QVERIFY(f.deferred(QStringLiteral("resize_timer"))->is_armed());
     f.deferred(QStringLiteral("resize_timer"))->fire();
     QVERIFY(!f.deferred(QStringLiteral("resize_timer"))->is_armed());
+    QVERIFY(f.wait_until_drawn());
     QCOMPARE(hole->geometry(), QRect(QPoint(8, 8), to_pixels(fit_picture_size(
                                                        QSizeF(3002, 2002), screen))));
     QCOMPARE(hole->width(), screen.width());  // wider than tall: the full width
@@ -624,6 +630,7 @@ void TestMainWindow::fill_the_screen_follows_the_window() {
   f.control<QCheckBox>(QStringLiteral("Check3"))->click();
   f.control<QCheckBox>(QStringLiteral("Check2"))->click();
   f.deferred(QStringLiteral("refresh_timer"))->fire();
+  QVERIFY(f.wait_until_drawn());
   QCOMPARE(spot->size(), QSize(529 + growth(f), f.form().centralWidget()->height() - 16));
 
   // Back to a designed layout: fixed again, the controls where it puts them,

@@ -105,6 +105,7 @@ void TestPictureInfoWindow::follows_the_main_window() {
   QVERIFY(a >= 0);
   combo->setCurrentIndex(a);
   emit combo->activated(a);
+  QVERIFY(f.wait_until_drawn());  // a jump's texts come once its picture is in
   QVERIFY(window->path().endsWith(QStringLiteral("/A.JPG")));
   f.control<QPlainTextEdit>(QStringLiteral("desc_hole"))->setPlainText(QStringLiteral("at the tower"));
   f.form().show_current(Step::Forward);

@@ -94,6 +94,7 @@ void TestPrefetch::whole_picture_for_an_empty_box() {
   QVERIFY(fixtures::write_photo_jpeg(a, QSize(640, 480), 6));
   PicturePrefetch prefetch;
   prefetch.prepare(a, QSize());
+  prefetch.wait_until_ready();
   const QImage taken = prefetch.take(a, QSize());
   QCOMPARE(taken.size(), QSize(480, 640));
   auto picture = CurrentPicture::open(a);
@@ -121,6 +122,7 @@ void TestPrefetch::forward_shows_the_file_as_it_is_now() {
   if (replaced) QVERIFY(write_solid_jpeg(f.pics(QStringLiteral("b.jpg")), QSize(1200, 800), Qt::red));
 
   display.show_current(Step::Forward);
+  QVERIFY(f.wait_until_drawn());
   auto* hole = f.control<StretchImage>(QStringLiteral("Image_hole"));
   QVERIFY(hole->picture());
   QVERIFY(hole->picture()->path().endsWith(QStringLiteral("b.jpg"), Qt::CaseInsensitive));
@@ -147,6 +149,7 @@ void TestPrefetch::next_slide_ready_within_a_screen_of_memory() {
   QVERIFY(write_solid_jpeg(next, (QSizeF(screen) * share_of_screen).toSize(), Qt::green));
   slide->prepare_next(next);
   slide->show_picture(next);
+  QTRY_VERIFY(slide->drawn());
   // Decoded whole before anything was drawn only when it was prepared.
   QCOMPARE(slide->picture1()->picture()->decoded_whole(), ready);
   delete slide;

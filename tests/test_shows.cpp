@@ -34,7 +34,12 @@ namespace {
 class ShowsFixture : public MainWindowFixture {
  public:
   ShowCommands& commands() { return *form().findChild<ShowCommands*>(QStringLiteral("show_commands")); }
-  SlideWindow* slide() { return commands().slide_window(); }
+  // The View window once its picture is drawn: the pictures are read off
+  // the window's thread.
+  SlideWindow* slide() {
+    wait_until_drawn();
+    return commands().slide_window();
+  }
   ThumbnailWindow* thumbs() { return commands().thumbnail_window(); }
   Catalogue& catalogue() { return form().session().catalogue(); }
 
@@ -228,6 +233,7 @@ void TestShows::directory_show() {
   QVERIFY(!timer3->is_armed());
   QCOMPARE(c.cur_index(), last);
   if (!loop) QCOMPARE(c.file_desc(3), QStringLiteral("typed on the last"));
+  QVERIFY(f.wait_until_drawn());
   if (jpg_shown)
     QCOMPARE(f.control<StretchImage>(QStringLiteral("Image_hole"))->picture()->path(),
              c.disk_path_of(last));
@@ -782,6 +788,7 @@ void TestShows::thumbnail_pick_modes() {
     QCOMPARE(t->cursor().shape(), Qt::WaitCursor);
     timer5->fire();
     QVERIFY(!timer5->is_armed());
+    QVERIFY(f.wait_until_drawn());
     QCOMPARE(c.cur_index(), 3);
     QCOMPARE(c.file_desc(1), QStringLiteral("Enter Description Here"));
     QCOMPARE(f.desc()->toPlainText(), c.file_desc(3));

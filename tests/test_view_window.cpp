@@ -43,7 +43,10 @@ class ViewFixture : public MainWindowFixture {
   ShowCommands& commands() {
     return *form().findChild<ShowCommands*>(QStringLiteral("show_commands"));
   }
-  SlideWindow* slide() { return commands().slide_window(); }
+  SlideWindow* slide() {
+    wait_until_drawn();
+    return commands().slide_window();
+  }
   Catalogue& catalogue() { return form().session().catalogue(); }
   QString slide_picture() {
     const auto& picture = slide()->picture1()->picture();
@@ -51,6 +54,7 @@ class ViewFixture : public MainWindowFixture {
   }
   SlideWindow* view() {
     action(QStringLiteral("file_view"))->trigger();
+    wait_until_drawn();
     return slide();
   }
   void start_directory_show(const QString& seconds) {
@@ -246,6 +250,7 @@ void TestViewWindow::stepping_keys_in_the_view_window() {
   auto* desc = f.control<QPlainTextEdit>(QStringLiteral("desc_hole"));
   desc->setPlainText(QStringLiteral("typed"));
   QTest::keyClick(view, Qt::Key(key));
+  QVERIFY(f.wait_until_drawn());
   QCOMPARE(f.catalogue().cur_index(), to);
   const QString name = f.catalogue().file_name(to);
   QCOMPARE(f.control<QComboBox>(QStringLiteral("combo1"))->currentText(), name);

@@ -5,6 +5,9 @@
 
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
+#include "gui/display/image_display.h"
+#include "gui/shows/show_commands.h"
+#include "gui/shows/slide_window.h"
 #include "support/test_files.h"
 
 #include <QAction>
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -30,6 +34,19 @@ inline bool make_picture(const QString& path, int width, int height,
   p.end();
   const QString suffix = QFileInfo(path).suffix().toLower();
   return image.save(path, suffix == u"bmp" ? "BMP" : "JPG");
+}
+
+// Answers events until the main window and its View window (when open) have
+// the pictures asked for open and the decodes they draw in: the pictures are
+// read off the window's thread.
+inline bool wait_until_drawn(MainWindow& form) {
+  return QTest::qWaitFor(
+      [&form] {
+        const auto* shows = form.findChild<ShowCommands*>(QStringLiteral("show_commands"));
+        const SlideWindow* slide = shows ? shows->slide_window() : nullptr;
+        return form.image_display().idle() && (!slide || slide->drawn());
+      },
+      20000);
 }
 
 // GLib's, which Vandrel links for the trash.
@@ -86,13 +103,15 @@ class MainWindowFixture {
     return label ? label->text() : QString();
   }
 
-  // Opens a directory as the open-a-directory dialog's OK does, and runs
-  // the load at once.
+  // Opens a directory as the open-a-directory dialog's OK does, runs the
+  // load at once and waits for its first picture.
   void load(const QString& dir) {
     form_->session().set_dir_text(dir);
     deferred(QStringLiteral("Timer1"))->arm();
     deferred(QStringLiteral("Timer1"))->fire();
+    wait_until_drawn();
   }
+  bool wait_until_drawn() { return testing::wait_until_drawn(*form_); }
 
   // A top-level window of the program by its name, if open.
   static QWidget* window(const QString& name) {

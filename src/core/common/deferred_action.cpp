@@ -11,6 +11,7 @@ DeferredAction::DeferredAction(const QString& name, int interval_ms, QObject* ow
 
 void DeferredAction::arm() {
   armed_ = true;
+  held_ = false;
   if (interval_ > 0)
     timer_.start(interval_);
   else
@@ -24,6 +25,13 @@ void DeferredAction::arm(int interval_ms) {
 
 void DeferredAction::disarm() {
   armed_ = false;
+  held_ = false;
+  timer_.stop();
+}
+
+void DeferredAction::hold() {
+  if (!armed_) return;
+  held_ = true;
   timer_.stop();
 }
 

@@ -22,6 +22,10 @@ class DeferredAction : public QObject {
   void arm(int interval_ms);
   void disarm();
   bool is_armed() const { return armed_; }
+  // Stays armed with its clock stopped until armed again (a slide show
+  // waiting for its picture to be drawn).
+  void hold();
+  bool is_held() const { return held_; }
   int interval() const { return interval_; }
 
   // Runs the work now, as the timer would when it comes due. Tests use it
@@ -33,6 +37,7 @@ class DeferredAction : public QObject {
   std::function<void()> work_;
   int interval_;
   bool armed_ = false;
+  bool held_ = false;
 };
 
 }  // namespace vandrel

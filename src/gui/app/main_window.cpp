@@ -221,7 +221,7 @@ void MainWindow::load_directory() {
   display_->show_stretch_unless_actual_size();
   session_.actions().load_directory->disarm();
   // Once the first picture is drawn: the reading never delays it.
-  session_.read_shared_descriptions_after_paint();
+  display_->when_idle([this] { session_.read_shared_descriptions_after_paint(); });
 
   // What the load tells and offers waits for the splash window to close,
   // which is still open when the command line's directory loads at start

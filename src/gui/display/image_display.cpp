@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <utility>
+
 namespace vandrel {
 
 namespace {
@@ -37,6 +40,31 @@ ImageDisplay::ImageDisplay(const ImageScreenControls& controls, Session& session
   follow(c_.actual_size_box, modes.actual_size);
   follow(c_.fold_box, modes.fold);
   follow(c_.maintain_ratio_box, modes.maintain_ratio);
+  connect(&opening_, &PictureOpening::waiting_changed, this, [this](bool waiting) {
+    c_.stretch_image->set_opening(waiting);
+    c_.picture_box->set_opening(waiting);
+  });
+}
+
+bool ImageDisplay::idle() const { return opening_.waiting() ? false : !(picture_ && picture_->decoding()); }
+
+void ImageDisplay::ask_for_drawn() {
+  if (!session_.fit_modes().actual_size && !c_.stretch_image->isHidden())
+    c_.stretch_image->ask_for_picture();
+  else if (!c_.picture_box->isHidden())
+    c_.picture_box->ask_for_picture();
+  run_when_idle();
+}
+
+void ImageDisplay::when_idle(std::function<void()> work) {
+  when_idle_.push_back(std::move(work));
+  run_when_idle();
+}
+
+void ImageDisplay::run_when_idle() {
+  if (!idle()) return;
+  const auto work = std::exchange(when_idle_, {});
+  for (const auto& w : work) w();
 }
 
 QSize ImageDisplay::screen() const {
@@ -45,22 +73,30 @@ QSize ImageDisplay::screen() const {
 
 void ImageDisplay::fit_to_new_screen() {
   size_stretch_to_screen();
+  opening_.then([this] { fit_new_screen_picture(); });
+}
+
+void ImageDisplay::fit_new_screen_picture() {
   if (!picture_) return;
   // A folded picture box was cut to the old screen: back to the picture's
   // own size, then cut to the new one.
   c_.picture_box->set_picture(picture_);
   fold_picture();
   if (session_.fit_modes().fit_to_screen) fit_picture();
+  ask_for_drawn();
 }
 
 void ImageDisplay::size_stretch_to_screen() { c_.stretch_image->resize(screen()); }
 
 void ImageDisplay::show_stretch_unless_actual_size() {
-  if (!session_.fit_modes().actual_size) c_.stretch_image->show();
+  opening_.then([this] {
+    if (!session_.fit_modes().actual_size) c_.stretch_image->show();
+    ask_for_drawn();
+  });
 }
 
 void ImageDisplay::fit_current() {
-  fit_picture();
+  opening_.then([this] { fit_picture(); });
   show_stretch_unless_actual_size();
 }
 
@@ -89,29 +125,41 @@ void ImageDisplay::show_deleted_entry() {
 }
 
 void ImageDisplay::show_entry(int index, const EntryOrder& order) {
+  // An entry whose picture is to be put up gives up the one waited for;
+  // its texts alone take their turn after it.
+  const bool loads = std::ranges::find(order.steps, EntryStep::LoadPicture) != order.steps.end();
+  if (loads) opening_.drop();
   session_.move_to_entry(index, order);
   for (EntryStep step : order.steps) {
     switch (step) {
-      case EntryStep::ShowTexts: show_entry_texts(); break;
+      case EntryStep::ShowTexts:
+        if (loads)
+          opening_.then([this] { show_entry_texts(); });
+        else
+          show_entry_texts();
+        break;
       case EntryStep::LoadPicture: load_current_picture(); break;
-      case EntryStep::Fold: fold_picture(); break;
-      case EntryStep::Fit: fit_picture(); break;
+      case EntryStep::Fold: opening_.then([this] { fold_picture(); }); break;
+      case EntryStep::Fit: opening_.then([this] { fit_picture(); }); break;
     }
   }
+  if (loads) opening_.then([this] { ask_for_drawn(); });
 }
 
 void ImageDisplay::show_current(Step step) {
-  c_.stretch_image->hide();
-  size_stretch_to_screen();
   const Catalogue& c = session_.catalogue();
+  const bool moves = c.is_viewing() && step_condition(c, step);
+  if (moves) opening_.drop();
+  opening_.then([this] { c_.stretch_image->hide(); });
+  size_stretch_to_screen();
   if (!c.is_viewing()) {
     notice_(step_needs_directory_text());
   } else {
-    if (step_condition(c, step)) {
+    if (moves) {
       show_busy(c_.window);
       show_entry(step_target(c, step), entry_order::kNavigate);
     }
-    fit_picture();
+    opening_.then([this] { fit_picture(); });
     show_arrow(c_.window);
   }
   show_stretch_unless_actual_size();
@@ -121,9 +169,15 @@ void ImageDisplay::load_current_picture() {
   const Catalogue& c = session_.catalogue();
   const QString name = c.file_name(c.cur_index());
   if (!shows_itself(session_.settings(), name)) return;
+  opening_.open(c.disk_path_of(c.cur_index()),
+                [this](std::shared_ptr<CurrentPicture> picture) { put_up(std::move(picture)); });
+}
+
+void ImageDisplay::put_up(std::shared_ptr<CurrentPicture> picture) {
   // A picture that cannot be shown clears the picture area rather than
   // leaving another entry's picture beside this entry's name.
-  picture_ = CurrentPicture::open(c.disk_path_of(c.cur_index()));
+  picture_ = std::move(picture);
+  if (picture_) picture_->when_decoded(this, [this] { run_when_idle(); });
   c_.stretch_image->set_picture(picture_);
   c_.picture_box->set_picture(picture_);
 }
@@ -148,14 +202,18 @@ void ImageDisplay::fit_picture() {
 
 // --- The next picture ready ----------------------------------------------
 
-QSize ImageDisplay::fit_box_for(QSize picture) const {
-  const int b = 2 * c_.stretch_image->border();
-  // As fit_picture sizes the stretched picture: from the picture box, border included.
-  const QSize hole = session_.fit_modes().maintain_ratio
-                         ? to_pixels(fit_picture_size(QSizeF(picture + QSize(b, b)), screen()))
-                         : screen();
-  return (hole - QSize(b, b)) * c_.stretch_image->devicePixelRatio();
+namespace {
+
+// The box the stretched picture is drawn into in Fit mode, in device
+// pixels, as fit_picture sizes it: from the picture box, border included.
+QSize fit_box(QSize picture, int border, bool maintain_ratio, QSize screen, qreal ratio) {
+  const QSize b(2 * border, 2 * border);
+  const QSize hole =
+      maintain_ratio ? to_pixels(fit_picture_size(QSizeF(picture + b), screen)) : screen;
+  return (hole - b) * ratio;
 }
+
+}  // namespace
 
 void ImageDisplay::use_prefetch_and_prepare_next() {
   if (!session_.fit_modes().fit_to_screen || !picture_) {
@@ -163,19 +221,23 @@ void ImageDisplay::use_prefetch_and_prepare_next() {
     return;
   }
   const QSize box = c_.stretch_image->contentsRect().size() * c_.stretch_image->devicePixelRatio();
-  if (prefetch_.prepared_path() == picture_->path())
-    picture_->adopt(prefetch_.take(picture_->path(), box));
+  if (prefetch_.prepared_path() == picture_->path()) prefetch_.hand_to(picture_, box);
   const Catalogue& c = session_.catalogue();
   QString next;
   if (step_condition(c, Step::Forward)) {
     const int n = step_target(c, Step::Forward);
     if (shows_itself(session_.settings(), c.file_name(n))) next = c.disk_path_of(n);
   }
-  const QSize size = next.isEmpty() ? QSize() : read_picture_size(next);
-  if (size.isValid())
-    prefetch_.prepare(next, fit_box_for(size));
-  else
+  if (next.isEmpty()) {
     prefetch_.drop();
+    return;
+  }
+  // The next picture's size is read by the decode ahead, not here.
+  prefetch_.prepare(next, [border = c_.stretch_image->border(),
+                           ratio = session_.fit_modes().maintain_ratio, screen = screen(),
+                           dpr = c_.stretch_image->devicePixelRatio()](QSize picture) {
+    return fit_box(picture, border, ratio, screen, dpr);
+  });
 }
 
 void ImageDisplay::fit_to_screen_clicked() {

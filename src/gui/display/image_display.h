@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/display/navigation_step.h"
+#include "core/display/picture_opening.h"
 #include "core/display/picture_prefetch.h"
 
 #include <QObject>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -38,7 +40,10 @@ struct ImageScreenControls {
 };
 
 // Puts the session's current entry on the image screen under the fit modes,
-// and reacts to the four fit-mode boxes and to the name box.
+// and reacts to the four fit-mode boxes and to the name box. The picture is
+// opened off the window's thread; the steps that need it (fold, fit, and
+// what a command does after them) wait for it in their designed order, and
+// a new step, jump or load gives up the picture still waited for.
 class ImageDisplay : public QObject {
   Q_OBJECT
 
@@ -86,15 +91,29 @@ class ImageDisplay : public QObject {
 
   bool fold_hint_shown() const { return fold_hint_shown_; }
 
+  // Nothing is waited for: the picture asked for is open and the decode
+  // the shown control asked for is in.
+  bool idle() const;
+  // The picture asked for is open, so at least its stand-in is drawn.
+  bool opened() const { return !opening_.waiting(); }
+  // Runs `work` once idle (now when it is).
+  void when_idle(std::function<void()> work);
+
   // The picture Forward would show, decoded ahead in Fit mode.
   PicturePrefetch& prefetch() { return prefetch_; }
 
  private:
   void show_entry_texts();
   void load_current_picture();
+  void fit_new_screen_picture();
   void fold_picture();
   void fit_picture();
   void set_current_name(const QString& name);
+  // Has the shown picture control ask for what it will draw.
+  void ask_for_drawn();
+  void put_up(std::shared_ptr<CurrentPicture> picture);
+  void run_when_idle();
+  std::vector<std::function<void()>> when_idle_;
 
   ImageScreenControls c_;
   Session& session_;
@@ -102,11 +121,11 @@ class ImageDisplay : public QObject {
   std::shared_ptr<CurrentPicture> picture_;
   bool fold_hint_shown_ = false;
   QSize image_screen_;
+  PictureOpening opening_;
 
   // Hands the prefetched picture to the one just put up when it is the
   // same, then starts on the picture after it.
   void use_prefetch_and_prepare_next();
-  QSize fit_box_for(QSize picture) const;
   PicturePrefetch prefetch_;
 };
 

@@ -9,7 +9,9 @@ namespace vandrel {
 class CurrentPicture;
 
 // The picture controls of the image screen. Both have a single border and
-// act on a click; both keep the picture they were last given.
+// act on a click; both keep the picture they were last given. They never
+// decode: they draw what the picture has at hand, scaled to its place, and
+// are drawn again when the decode they asked for arrives.
 class PictureControl : public QFrame {
   Q_OBJECT
 
@@ -19,6 +21,12 @@ class PictureControl : public QFrame {
   const std::shared_ptr<CurrentPicture>& picture() const { return picture_; }
   void set_picture(std::shared_ptr<CurrentPicture> picture);
   int border() const { return frameWidth(); }
+  // The picture to be shown here is being opened: the busy pointer shows.
+  void set_opening(bool opening);
+  // Asks the picture for what a paint would draw, without painting.
+  virtual void ask_for_picture() = 0;
+  // The busy pointer while the picture is opened or its decode is made.
+  void show_pointer();
 
  signals:
   void clicked();
@@ -33,6 +41,7 @@ class PictureControl : public QFrame {
  private:
   // The release that ends a double-click is no second click.
   bool ending_double_click_ = false;
+  bool opening_ = false;
 };
 
 // image_spot: shows the picture at its own size from its top-left corner and
@@ -49,12 +58,14 @@ class PictureBox : public PictureControl {
   void show_scaled_to(QSize size);
   // The size the picture is drawn at (its own unless scaled).
   QSize drawn_size() const;
+  void ask_for_picture() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QSize scaled_to_;
+  QRect part_on_screen(QRect painted) const;
 };
 
 // Image_hole: stretches the picture to its own size.
@@ -63,6 +74,7 @@ class StretchImage : public PictureControl {
 
  public:
   using PictureControl::PictureControl;
+  void ask_for_picture() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

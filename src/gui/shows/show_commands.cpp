@@ -96,9 +96,12 @@ void ShowCommands::start_show(SlideDialog* dialog, DeferredAction* step, const Q
   }
   screen_.set_minimized(true);
   show_slide_window();
-  slide_->setWindowState(slide_->windowState() | Qt::WindowMaximized);
+  // After the Load's picture, as when it was read at once.
+  slide_->after_picture(
+      [window = slide_.data()] { window->setWindowState(window->windowState() | Qt::WindowMaximized); });
   session_.set_loop(loop);
   step->arm(slide_interval_ms(seconds));
+  hold_until_drawn(step);
   dialog->close();
 }
 
@@ -112,9 +115,14 @@ void ShowCommands::show_slide_window() {
     connect(window, &SlideWindow::closed_by_frame, this, &ShowCommands::slide_picture_clicked);
     connect(window, &SlideWindow::step_requested, this, &ShowCommands::slide_step_key);
     connect(window, &SlideWindow::pause_requested, this, &ShowCommands::slide_pause_key);
+    connect(window, &SlideWindow::picture_drawn, this, &ShowCommands::slide_drawn);
     fill_slide_window(false);  // the window's Load
   }
-  bring_forward(slide_);
+  // Shown once its Load has put the picture up and sized it, as it was
+  // when the picture was read at once.
+  slide_->after_picture([window = slide_] {
+    if (window) bring_forward(window);
+  });
 }
 
 void ShowCommands::open_slide_view() {
@@ -162,6 +170,16 @@ void ShowCommands::slide_picture_clicked() {
   close_slide_window();
 }
 
+void ShowCommands::hold_until_drawn(DeferredAction* step) {
+  if (slide_ && !slide_->drawn()) step->hold();
+}
+
+void ShowCommands::slide_drawn() {
+  // A slide's interval runs from when it is drawn, however long that took.
+  for (DeferredAction* step : {session_.actions().directory_slide, session_.actions().list_slide})
+    if (step->is_held()) step->arm();
+}
+
 void ShowCommands::directory_step() {
   Catalogue& c = session_.catalogue();
   DeferredAction* timer2 = session_.actions().directory_slide;
@@ -177,6 +195,7 @@ void ShowCommands::directory_step() {
     return;
   }
   show_directory_slide(*next);
+  hold_until_drawn(timer2);
   // The slide after this one, decoded while this one is on screen.
   if (const auto after = next_directory_slide(c, looping());
       slide_ && after && shows_itself(session_.settings(), c.file_name(*after)))
@@ -205,8 +224,11 @@ void ShowCommands::slide_step_key(bool forward) {
       show_directory_slide(session_.catalogue().cur_index() - 1);
       screen_.set_busy(false);
     }
-    // The next slide a whole interval after this one.
-    if (timer2->is_armed()) timer2->arm();
+    // The next slide a whole interval after this one is drawn.
+    if (timer2->is_armed()) {
+      timer2->arm();
+      hold_until_drawn(timer2);
+    }
     return;
   }
   // A list show steps only by its clock.
@@ -254,6 +276,7 @@ void ShowCommands::list_step() {
     slide_->show_picture((list.list_dir(pos) + name).toUpper());
     slide_->set_caption(name);
   }
+  hold_until_drawn(timer6);
   // The slide after this one, decoded while this one is on screen.
   if (ListSlidePosition after = list_pos_;
       slide_ && after.advance(list, looping()) &&

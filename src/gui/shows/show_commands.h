@@ -77,6 +77,10 @@ class ShowCommands : public QObject {
   // itself; the View window steps the catalogue as Back and Forward do.
   void slide_step_key(bool forward);
   void slide_pause_key();
+  // A step's clock stopped until the slide window's picture is drawn, and
+  // started again then.
+  void hold_until_drawn(DeferredAction* step);
+  void slide_drawn();
   void list_step();
 
   bool thumbnails_open() const;

@@ -7,7 +7,6 @@
 #include "core/display/fit_within.h"
 #include "gui/display/picture_controls.h"
 #include "gui/shows/zoomed_picture.h"
-#include "core/pictures/picture_loader.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -50,6 +49,7 @@ SlideWindow::SlideWindow() : QWidget(nullptr, Qt::Window) {
   connect(picture1_, &ZoomedPicture::dragged, this, &SlideWindow::pan_by);
 
   timer1_ = new DeferredAction(QStringLiteral("Timer1"), 1000, this);
+  connect(&opening_, &PictureOpening::waiting_changed, picture1_, &PictureControl::set_opening);
   add_slide_window_keys(*this);
 }
 
@@ -62,12 +62,31 @@ void SlideWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SlideWindow::show_picture(const QString& path) {
-  auto picture = CurrentPicture::open(path);
+  announced_ = false;
+  opening_.open(path, [this, path](std::shared_ptr<CurrentPicture> picture) {
+    put_up(path, std::move(picture));
+  });
+}
+
+bool SlideWindow::drawn() const {
+  const auto& picture = picture1_->picture();
+  return !opening_.waiting() && (!picture || !picture->decoding());
+}
+
+void SlideWindow::announce_if_drawn() {
+  if (announced_ || !drawn()) return;
+  announced_ = true;
+  emit picture_drawn();
+}
+
+void SlideWindow::put_up(const QString& path, std::shared_ptr<CurrentPicture> picture) {
   QSize box;
   if (picture) {
     box = fit_within(picture->size(), picture_room());
     // The next slide decoded ahead at the size it is drawn, when it is this one.
-    picture->adopt(next_.take(path, box * devicePixelRatio()));
+    if (next_.prepared_path() == path) next_.hand_to(picture, box * devicePixelRatio());
+    else next_.drop();
+    picture->when_decoded(this, [this] { announce_if_drawn(); });
   }
   picture1_->set_picture(picture);
   // A photo larger than the screen would show only its corner: it is scaled
@@ -75,6 +94,8 @@ void SlideWindow::show_picture(const QString& path) {
   fitted_ = box;
   zoom_.reset(picture ? picture->size() : QSize(), box, size(), isFullScreen());
   if (picture) lay_out_picture();
+  picture1_->ask_for_picture();
+  announce_if_drawn();
 }
 
 void SlideWindow::lay_out_picture() {
@@ -147,19 +168,22 @@ QSize SlideWindow::picture_room() const {
 }
 
 void SlideWindow::prepare_next(const QString& path) {
-  // At the size it will be drawn: at most a screen's worth of memory.
-  const QSize size = read_picture_size(path);
-  if (size.isValid())
-    next_.prepare(path, fit_within(size, picture_room()) * devicePixelRatio());
-  else
-    next_.drop();
+  // At the size it will be drawn: at most a screen's worth of memory. The
+  // size is read by the decode ahead.
+  next_.prepare(path, [room = picture_room(), ratio = devicePixelRatio()](QSize size) {
+    return fit_within(size, room) * ratio;
+  });
 }
 
 void SlideWindow::set_caption(const QString& name) {
-  setWindowTitle(name.isEmpty() ? QStringLiteral(" ") : name);
+  opening_.then([this, name] { setWindowTitle(name.isEmpty() ? QStringLiteral(" ") : name); });
 }
 
 void SlideWindow::size_to_picture() {
+  opening_.then([this] { size_to_shown_picture(); });
+}
+
+void SlideWindow::size_to_shown_picture() {
   // Full screen is the whole screen whatever the picture.
   if (isFullScreen()) return;
   if (!picture1_->picture()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/display/picture_opening.h"
 #include "core/display/picture_prefetch.h"
 #include "core/display/zoom_view.h"
 #include "gui/shows/zoomed_picture.h"
@@ -25,8 +26,13 @@ class SlideWindow : public QWidget {
   DeferredAction* timer1() const { return timer1_; }
 
   // Loads the picture into Picture1; a picture that cannot be loaded
-  // leaves Picture1 empty.
+  // leaves Picture1 empty. The picture is opened off the window's thread:
+  // the caption and the size to the picture wait for it, in order.
   void show_picture(const QString& path);
+  // The picture last asked for is drawn in full (or could not be loaded).
+  bool drawn() const;
+  // Runs `work` once the picture asked for is open (now when it is).
+  void after_picture(std::function<void()> work) { opening_.then(std::move(work)); }
   // The largest size Picture1 may take.
   QSize picture_room() const;
   // Decodes the next slide ahead when it takes no more memory than a
@@ -59,6 +65,8 @@ class SlideWindow : public QWidget {
 
  signals:
   void picture_clicked();
+  // The picture asked for is drawn in full, or could not be loaded.
+  void picture_drawn();
   // The stepping keys: Left, Right, Page Up, Page Down (a show or the
   // catalogue, as the commands decide), and Space.
   void step_requested(bool forward);
@@ -76,6 +84,9 @@ class SlideWindow : public QWidget {
   // whole window when zoomed. Decodes nothing: Picture1 draws what is
   // decoded and the rest as it arrives.
   void lay_out_picture();
+  void put_up(const QString& path, std::shared_ptr<CurrentPicture> picture);
+  void announce_if_drawn();
+  void size_to_shown_picture();
 
   ZoomedPicture* picture1_;
   ZoomView zoom_;
@@ -84,6 +95,8 @@ class SlideWindow : public QWidget {
   DeferredAction* timer1_;
   bool closing_ = false;
   PicturePrefetch next_;
+  PictureOpening opening_;
+  bool announced_ = true;
 };
 
 }  // namespace vandrel

@@ -1,0 +1,153 @@
+// The window's thread while a 48-megapixel picture is stepped onto and
+// opened in View: a timer every 10 ms on that thread records the longest
+// gap between its ticks, from Forward to the full picture drawn in View. A
+// gap is the time the window did not answer. Also the time from Forward to
+// a HEIC's stand-in (its embedded thumbnail) on screen.
+
+#include "gui/app/main_window.h"
+#include "gui/display/image_display.h"
+#include "gui/display/picture_controls.h"
+#include "gui/shows/show_commands.h"
+#include "gui/shows/slide_window.h"
+#include "bench_fixtures.h"
+#include "photo_pages.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <benchmark/benchmark.h>
+
+namespace vandrel::bench {
+
+namespace {
+
+const QSize k48Megapixels(8000, 6000);
+
+// The longest time between two ticks of a 10 ms timer on this thread.
+class StallMeter {
+ public:
+  StallMeter() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+  }
+  void start() {
+    longest_ = 0;
+    clock_.start();
+    last_ = 0;
+    timer_.start();
+  }
+  qint64 stop() {
+    tick();
+    timer_.stop();
+    return longest_;
+  }
+
+ private:
+  void tick() {
+    const qint64 now = clock_.elapsed();
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
+  }
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 longest_ = 0;
+};
+
+// A main window shown on a directory of photos, on its first one.
+struct PhotoShow {
+  explicit PhotoShow(const QString& dir) : form(work.path()) {
+    form.show();
+    form.session().set_dir_text(dir + u'/');
+    form.load_directory();
+    wait_until_drawn(form);
+    view = form.findChild<QAction*>(QStringLiteral("file_view"));
+    hole = form.findChild<StretchImage*>(QStringLiteral("Image_hole"));
+  }
+  // The decode limit refuses the picture: nothing to wait for.
+  bool refused() const { return !hole->picture(); }
+  QTemporaryDir work;
+  MainWindow form;
+  QAction* view = nullptr;
+  StretchImage* hole = nullptr;
+};
+
+}  // namespace
+
+namespace {
+
+void window_stall(benchmark::State& state, const QString& dir) {
+  PhotoShow show(dir);
+  if (show.refused()) {
+    state.SkipWithError("the 48-megapixel picture is refused by the decode limit");
+    return;
+  }
+  StallMeter meter;
+  qint64 longest = 0;
+  bool forward = true;
+  for (auto _ : state) {
+    meter.start();
+    show.form.show_current(forward ? Step::Forward : Step::Back);
+    wait_until_drawn(show.form);
+    show.hole->grab();
+    show.view->trigger();
+    wait_until_drawn(show.form);
+    show.form.shows().slide_window()->grab();
+    longest = std::max(longest, meter.stop());
+    state.PauseTiming();
+    if (SlideWindow* slide = show.form.shows().slide_window()) emit slide->picture_clicked();
+    wait_until_drawn(show.form);
+    forward = !forward;
+    state.ResumeTiming();
+  }
+  state.counters["longest_stall_ms"] = double(longest);
+}
+
+}  // namespace
+
+static void BM_WindowStall_HeicSteps(benchmark::State& state) {
+  const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
+  if (page.isEmpty()) {
+    state.SkipWithError("heif-enc could not make the HEIC photos");
+    return;
+  }
+  window_stall(state, QFileInfo(page.first()).absolutePath());
+}
+BENCHMARK(BM_WindowStall_HeicSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same on a 48-megapixel JPEG, which the decode limit admits.
+static void BM_WindowStall_JpegSteps(benchmark::State& state) {
+  window_stall(state, jpeg_directory(k48Megapixels, 2));
+}
+BENCHMARK(BM_WindowStall_JpegSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+static void BM_HeicStandIn48MP(benchmark::State& state) {
+  const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
+  if (page.isEmpty()) {
+    state.SkipWithError("heif-enc could not make the HEIC photos");
+    return;
+  }
+  PhotoShow show(QFileInfo(page.first()).absolutePath());
+  if (show.refused()) {
+    state.SkipWithError("the 48-megapixel picture is refused by the decode limit");
+    return;
+  }
+  bool forward = true;
+  for (auto _ : state) {
+    show.form.show_current(forward ? Step::Forward : Step::Back);
+    wait_until_stand_in_drawn(show.form);
+    benchmark::DoNotOptimize(show.hole->grab());
+    state.PauseTiming();
+    wait_until_drawn(show.form);
+    forward = !forward;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HeicStandIn48MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+}  // namespace vandrel::bench
