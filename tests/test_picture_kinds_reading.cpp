@@ -11,11 +11,15 @@
 #include "support/picture_kind_fixtures.h"
 #include "support/process_memory.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <libheif/heif.h>
+
 #include <cstdlib>
+#include <memory>
 
 using namespace vandrel;
 using namespace vandrel::fixtures;
@@ -43,6 +47,39 @@ QImage filled(QSize size, QColor colour) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(colour);
   return image;
+}
+
+// The primary image as libheif's own decoders give it on the calling
+// thread alone (HEVC by its libde265 decoder of one worker thread), 8-bit
+// RGBA: what a decode on every core must give to the bit.
+QImage decoded_on_one_thread(const QString& path, bool avif) {
+  std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
+                                                                     heif_context_free);
+  heif_context_set_max_decoding_threads(context.get(), 0);
+  heif_image_handle* handle = nullptr;
+  if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr)
+              .code != heif_error_Ok ||
+      heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok)
+    return {};
+  std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> owned(
+      handle, heif_image_handle_release);
+  std::unique_ptr<heif_decoding_options, decltype(&heif_decoding_options_free)> options(
+      heif_decoding_options_alloc(), heif_decoding_options_free);
+  // AV1 has one decoder here, dav1d.
+  options->decoder_id = avif ? nullptr : "libde265";
+  heif_image* image = nullptr;
+  if (heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+                        options.get())
+          .code != heif_error_Ok)
+    return {};
+  int stride = 0;
+  const uint8_t* data = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  const QImage copy = QImage(data, heif_image_get_width(image, heif_channel_interleaved),
+                             heif_image_get_height(image, heif_channel_interleaved), stride,
+                             QImage::Format_RGBX8888)
+                          .copy();
+  heif_image_release(image);
+  return copy;
 }
 
 }  // namespace
@@ -276,6 +313,32 @@ class PictureKindsReading : public QObject {
     QVERIFY2(!image.isNull(), qPrintable(error));
     QCOMPARE(image.size(), shown);
     QVERIFY(near(image.pixel(shown.width() - 1, shown.height() - 1), QColor(Qt::darkCyan).rgb()));
+  }
+
+  // A full-size decode runs on every core: a grid's tiles side by side, an
+  // HEVC stream's rows on libde265's worker threads. The pixels are those
+  // of libheif's own decoders on one thread, colours included.
+  void heif_decoded_on_every_core_as_on_one_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("avif");
+    const QImage photo = photo_like({640, 480});
+    QTest::newRow("heic, one coded image in wavefront rows") << heif_bytes(photo) << false;
+    QTest::newRow("heic, grid of 4 x 3") << heif_grid({4, 3}, {256, 192}, {256, 192}) << false;
+    QTest::newRow("avif, one coded image") << heif_bytes(photo, true) << true;
+    QTest::newRow("avif, grid of 3 x 2")
+        << heif_grid({3, 2}, {192, 128}, {192, 128}, {64, 64}, true) << true;
+  }
+  void heif_decoded_on_every_core_as_on_one() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, avif);
+    QVERIFY(!bytes.isEmpty());
+    const QString path = written(bytes);
+    const QImage reference = decoded_on_one_thread(path, avif);
+    QVERIFY(!reference.isNull());
+    QString error;
+    const QImage image = load_picture(path, &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    QCOMPARE(image.convertToFormat(QImage::Format_RGBX8888), reference);
   }
 
   // Each lie is refused as damage before anything is decoded, by size

@@ -2,8 +2,10 @@
 
 #include "core/pictures/heif_boxes.h"
 #include "core/pictures/picture_loader.h"
+#include "core/pictures/threaded_hevc_decoder.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <libheif/heif.h>
 
@@ -86,7 +88,8 @@ bool HeifPicture::open(const QString& path, QString* error) {
   // libheif's own guard, besides the checks of every decode: no image wider
   // and taller than our largest side.
   heif_context_set_maximum_image_size_limit(context_.get(), kMaxDecodedSide);
-  heif_context_set_max_decoding_threads(context_.get(), kTileThreads);
+  heif_context_set_max_decoding_threads(context_.get(), tile_threads());
+  use_threaded_hevc_decoder();
   const QByteArray name = QFile::encodeName(path);
   heif_image_handle* handle = nullptr;
   heif_error result = heif_context_read_from_file(context_.get(), name.constData(), nullptr);
@@ -110,13 +113,15 @@ bool HeifPicture::open(const QString& path, QString* error) {
   return true;
 }
 
+int HeifPicture::tile_threads() { return std::max(1, QThread::idealThreadCount()); }
+
 qint64 HeifPicture::decoder_bytes() const {
   const int sample = bits_ > 8 ? 2 : 1;
   const int planes = alpha_ ? 4 : 3;
   const qint64 pixels = qint64(shown_.width()) * shown_.height();
   // Each tile decoding at once: the decoder's picture and libheif's copy.
   const qint64 tile = qint64(largest_coded_.width()) * largest_coded_.height() * sample * planes;
-  return pixels * sample * planes + std::min(tiles_, kTileThreads) * tile * 2;
+  return pixels * sample * planes + std::min(tiles_, tile_threads()) * tile * 2;
 }
 
 QImage HeifPicture::decode(QString* error) const { return decode_handle(handle_.get(), error); }
