@@ -26,8 +26,9 @@ class HeifPicture {
 
   QSize shown() const { return shown_; }
   // What the decoder holds besides the buffer it outputs: the YCbCr planes
-  // (4:4:4 at most, two bytes a sample past 8 bits) and an alpha plane, and
-  // the tiles being decoded, as many at once as there are decoding threads.
+  // (in the coded chroma format, two bytes a sample past 8 bits) and an
+  // alpha plane, and the tiles being decoded, as many at once as there are
+  // decoding threads.
   qint64 decoder_bytes() const;
 
   // Tiles of a grid decode this many at a time: one a core.
@@ -55,6 +56,8 @@ class HeifPicture {
   QSize shown_;
   QSize largest_coded_;
   int tiles_ = 1;
+  bool derived_ = false;
+  int chroma_format_ = 3;
   int bits_ = 8;
   bool alpha_ = false;
 };
