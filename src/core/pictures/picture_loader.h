@@ -18,7 +18,9 @@ namespace vandrel {
 // it is applied here. A still WebP is read by libwebp, which scales and crops
 // while decoding (Qt's plugin does neither); an animated one by Qt's plugin.
 // HEIC, HEIF and AVIF are read by libheif, which applies irot and imir and
-// gives the embedded thumbnail, but decodes only whole images.
+// gives the embedded thumbnail, but decodes only whole images (on every
+// core: threaded_hevc_decoder.h). A TIFF's reduced image, where it has one,
+// serves as its thumbnail (tiff_reduced_image.h).
 //
 // Pictures are limited by what is decoded, not by what is stored. Every
 // decode is planned from the header first and refused, before anything is
