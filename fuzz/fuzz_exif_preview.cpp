@@ -4,6 +4,7 @@
 // crash, stall or allocate without bound.
 
 #include "fuzz_support.h"
+#include "core/pictures/picture_loader.h"
 #include "core/thumbnails/exif_preview.h"
 
 using namespace vandrel;

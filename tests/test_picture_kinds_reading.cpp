@@ -11,11 +11,18 @@
 #include "support/picture_kind_fixtures.h"
 #include "support/process_memory.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <libheif/heif.h>
+
+#include <QtEndian>
+
+#include <array>
 #include <cstdlib>
+#include <memory>
 
 using namespace vandrel;
 using namespace vandrel::fixtures;
@@ -43,6 +50,71 @@ QImage filled(QSize size, QColor colour) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(colour);
   return image;
+}
+
+// One colour a quarter, so that the quarters show how a picture was turned.
+QImage quartered(QSize size, const std::array<QColor, 4>& colours) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainter painter(&image);
+  const int w = size.width() / 2, h = size.height() / 2;
+  painter.fillRect(0, 0, w, h, colours[0]);
+  painter.fillRect(w, 0, size.width() - w, h, colours[1]);
+  painter.fillRect(0, h, w, size.height() - h, colours[2]);
+  painter.fillRect(w, h, size.width() - w, size.height() - h, colours[3]);
+  return image;
+}
+
+// The picture's quarters and, quarter for quarter, its reduced copy's.
+const std::array<QColor, 4> kPictureQuarters{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+const std::array<QColor, 4> kReducedQuarters{Qt::cyan, Qt::magenta, Qt::white, Qt::black};
+
+// Where a classic little-endian TIFF keeps the offset of the IFD after the
+// first, and the value of the first IFD's SubIFD entry; -1 where it has none.
+qsizetype next_ifd_field(const QByteArray& tiff) {
+  const quint32 first = qFromLittleEndian<quint32>(tiff.constData() + 4);
+  return first + 2 + 12 * qFromLittleEndian<quint16>(tiff.constData() + first);
+}
+qsizetype sub_ifd_field(const QByteArray& tiff) {
+  const quint32 first = qFromLittleEndian<quint32>(tiff.constData() + 4);
+  const int entries = qFromLittleEndian<quint16>(tiff.constData() + first);
+  for (int i = 0; i < entries; ++i) {
+    const qsizetype entry = first + 2 + 12 * i;
+    if (qFromLittleEndian<quint16>(tiff.constData() + entry) == 330) return entry + 8;
+  }
+  return -1;
+}
+
+// The primary image as libheif's own decoders give it on the calling
+// thread alone (HEVC by its libde265 decoder of one worker thread), 8-bit
+// RGBA: what a decode on every core must give to the bit.
+QImage decoded_on_one_thread(const QString& path, bool avif) {
+  std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
+                                                                     heif_context_free);
+  heif_context_set_max_decoding_threads(context.get(), 0);
+  heif_image_handle* handle = nullptr;
+  if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr)
+              .code != heif_error_Ok ||
+      heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok)
+    return {};
+  std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> owned(
+      handle, heif_image_handle_release);
+  std::unique_ptr<heif_decoding_options, decltype(&heif_decoding_options_free)> options(
+      heif_decoding_options_alloc(), heif_decoding_options_free);
+  // AV1 has one decoder here, dav1d.
+  options->decoder_id = avif ? nullptr : "libde265";
+  heif_image* image = nullptr;
+  if (heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+                        options.get())
+          .code != heif_error_Ok)
+    return {};
+  int stride = 0;
+  const uint8_t* data = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  const QImage copy = QImage(data, heif_image_get_width(image, heif_channel_interleaved),
+                             heif_image_get_height(image, heif_channel_interleaved), stride,
+                             QImage::Format_RGBX8888)
+                          .copy();
+  heif_image_release(image);
+  return copy;
 }
 
 }  // namespace
@@ -278,6 +350,32 @@ class PictureKindsReading : public QObject {
     QVERIFY(near(image.pixel(shown.width() - 1, shown.height() - 1), QColor(Qt::darkCyan).rgb()));
   }
 
+  // A full-size decode runs on every core: a grid's tiles side by side, an
+  // HEVC stream's rows on libde265's worker threads. The pixels are those
+  // of libheif's own decoders on one thread, colours included.
+  void heif_decoded_on_every_core_as_on_one_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("avif");
+    const QImage photo = photo_like({640, 480});
+    QTest::newRow("heic, one coded image in wavefront rows") << heif_bytes(photo) << false;
+    QTest::newRow("heic, grid of 4 x 3") << heif_grid({4, 3}, {256, 192}, {256, 192}) << false;
+    QTest::newRow("avif, one coded image") << heif_bytes(photo, true) << true;
+    QTest::newRow("avif, grid of 3 x 2")
+        << heif_grid({3, 2}, {192, 128}, {192, 128}, {64, 64}, true) << true;
+  }
+  void heif_decoded_on_every_core_as_on_one() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, avif);
+    QVERIFY(!bytes.isEmpty());
+    const QString path = written(bytes);
+    const QImage reference = decoded_on_one_thread(path, avif);
+    QVERIFY(!reference.isNull());
+    QString error;
+    const QImage image = load_picture(path, &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    QCOMPARE(image.convertToFormat(QImage::Format_RGBX8888), reference);
+  }
+
   // Each lie is refused as damage before anything is decoded, by size
   // alone: the decoder would have built what the grid or the stream says.
   void heif_sizes_that_disagree_are_damaged_data() {
@@ -352,6 +450,100 @@ class PictureKindsReading : public QObject {
     QCOMPARE(slot_image.size(), slot);
     const QRgb centre = slot_image.pixel(slot.width() / 2, slot.height() / 2);
     QVERIFY(near(centre, embedded ? qRgb(0, 0, 255) : qRgb(255, 0, 0)));
+  }
+
+  // The thumbnail comes from the header and its own coded image alone: a
+  // grid too large to decode (18 x 18 tiles of 512 pixels, 85 megapixels)
+  // still gives it.
+  void heif_thumbnail_of_a_picture_too_large_to_decode() {
+    HeifLayout layout;
+    layout.coded = layout.tile_ispe = {512, 512};
+    layout.grid = {18, 18};
+    layout.output = layout.ispe = {9216, 9216};
+    layout.thumbnail = true;
+    const QString path = written(heif_built(layout));
+    QString error;
+    QVERIFY(load_picture(path, &error).isNull());
+    QCOMPARE(error, QStringLiteral("The picture is too large (9216 x 9216 pixels)"));
+    QCOMPARE(load_embedded_thumbnail(path, QSize(64, 64)).size(), QSize(512, 512));
+  }
+
+  // A TIFF's reduced-resolution copy fills the slot when it may stand for
+  // the picture, turned by the picture's Orientation; otherwise the picture
+  // is decoded. The colour of each quarter of the slot tells which was
+  // used, and where the picture decoded by Qt has that quarter.
+  void tiff_thumbnail_from_its_reduced_image_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("reduced_size");
+    QTest::addColumn<bool>("sub_ifd");
+    QTest::addColumn<bool>("reduced_bit");
+    QTest::addColumn<int>("own_orientation");
+    QTest::addColumn<bool>("used");
+    const QSize half(100, 50);
+    QTest::newRow("next IFD of the chain") << 1 << half << false << true << 0 << true;
+    for (int o = 1; o <= 8; ++o)
+      QTest::addRow("SubIFD, Orientation %d", o) << o << half << true << true << 0 << true;
+    QTest::newRow("own Orientation the picture's")
+        << 6 << half << true << true << 6 << true;
+    QTest::newRow("own Orientation another") << 6 << half << true << true << 1 << false;
+    QTest::newRow("another shape") << 1 << QSize(100, 100) << true << true << 0 << false;
+    QTest::newRow("smaller than the slot") << 1 << QSize(20, 10) << true << true << 0 << false;
+    QTest::newRow("a second page, not reduced") << 1 << half << false << false << 0 << false;
+  }
+  void tiff_thumbnail_from_its_reduced_image() {
+    QFETCH(int, orientation);
+    QFETCH(QSize, reduced_size);
+    QFETCH(bool, sub_ifd);
+    QFETCH(bool, reduced_bit);
+    QFETCH(int, own_orientation);
+    QFETCH(bool, used);
+    const QString path = written(tiff_with_reduced(
+        quartered({200, 100}, kPictureQuarters), orientation,
+        {{quartered(reduced_size, kReducedQuarters), sub_ifd, reduced_bit, own_orientation}}));
+    const QSize slot(40, 40);
+    const QImage picture = load_picture(path).scaled(slot);
+    const QImage thumbnail = ThumbnailLoader(ThumbnailSources{true, QString()}).load_one(path, slot);
+    QCOMPARE(thumbnail.size(), slot);
+    for (const QPoint at : {QPoint(10, 10), QPoint(30, 10), QPoint(10, 30), QPoint(30, 30)}) {
+      const auto quarter = std::find_if(kPictureQuarters.begin(), kPictureQuarters.end(),
+                                        [&](QColor c) { return near(picture.pixel(at), c.rgb()); });
+      QVERIFY(quarter != kPictureQuarters.end());
+      const QColor expected =
+          used ? kReducedQuarters[size_t(quarter - kPictureQuarters.begin())] : *quarter;
+      QVERIFY2(near(thumbnail.pixel(at), expected.rgb()),
+               qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
+    }
+  }
+
+  // Offsets that point past the file, back at the first IFD or into the
+  // pixels: the reduced image is passed over and the picture decoded.
+  void tiff_damaged_offsets_to_the_reduced_image_data() {
+    QTest::addColumn<bool>("sub_ifd");
+    QTest::addColumn<quint32>("offset");
+    for (const bool sub : {false, true}) {
+      const char* where = sub ? "SubIFD" : "next IFD";
+      QTest::addRow("%s past the end", where) << sub << quint32(0xfffffff0);
+      QTest::addRow("%s at the first IFD", where) << sub << quint32(0);
+      QTest::addRow("%s in the pixels", where) << sub << quint32(8);
+      QTest::addRow("%s at an odd byte inside", where) << sub << quint32(1001);
+    }
+  }
+  void tiff_damaged_offsets_to_the_reduced_image() {
+    QFETCH(bool, sub_ifd);
+    QFETCH(quint32, offset);
+    QByteArray bytes =
+        tiff_with_reduced(quartered({200, 100}, kPictureQuarters), 1,
+                          {{quartered({100, 50}, kReducedQuarters), sub_ifd, true, 0}});
+    const qsizetype field = sub_ifd ? sub_ifd_field(bytes) : next_ifd_field(bytes);
+    QVERIFY(field > 0);
+    // 0 stands for the first IFD's own offset: a loop.
+    qToLittleEndian(offset ? offset : qFromLittleEndian<quint32>(bytes.constData() + 4),
+                    bytes.data() + field);
+    const QString path = written(bytes);
+    QVERIFY(load_embedded_thumbnail(path, QSize(80, 40)).isNull());
+    const QImage thumbnail =
+        ThumbnailLoader(ThumbnailSources{true, QString()}).load_one(path, QSize(40, 40));
+    QVERIFY(near(thumbnail.pixel(10, 10), kPictureQuarters[0].rgb()));
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
 #include <QtEndian>
 
 #include <cstdio>
@@ -23,6 +24,15 @@ namespace {
 QImage tiny() {
   QImage image(8, 8, QImage::Format_RGB32);
   image.fill(Qt::darkCyan);
+  return image;
+}
+
+// 100 x 50, one colour a quarter, for pictures whose reduced copies are
+// turned.
+QImage quartered() {
+  QImage image(100, 50, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QPainter(&image).fillRect(0, 0, 50, 25, Qt::red);
   return image;
 }
 
@@ -82,6 +92,11 @@ int main(int argc, char** argv) {
       {"fuzz_picture_loader", "grey_png_of_10000.png", png_claiming({10000, 10000}, 8, 0)},
       {"fuzz_picture_loader", "rgba16_png_of_7200.png", png_claiming({7200, 7200}, 16, 6)},
       {"fuzz_picture_loader", "grey16_tiff_of_10000.tif", tiff_claiming({10000, 10000}, 16)},
+      {"fuzz_tiff_reduced_image", "reduced_in_the_chain.tif",
+       tiff_with_reduced(quartered(), 1, {{quartered().scaled(50, 25), false}})},
+      {"fuzz_tiff_reduced_image", "reduced_in_subifds_turned.tif",
+       tiff_with_reduced(quartered(), 6,
+                         {{quartered().scaled(50, 25), true}, {quartered().scaled(76, 38), true}})},
       {"fuzz_shared_description", "png_xmp_claiming_20_mb",
        picture_only(claiming_length(png_with_chunk(tiny(), "iTXt", xmp_head + packet), "iTXt",
                                     20u << 20, false))},

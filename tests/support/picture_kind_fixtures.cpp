@@ -171,12 +171,14 @@ QByteArray webp_with_chunk(const QImage& stored, const QByteArray& fourcc,
   return QByteArray("RIFF") + le32(quint32(body.size())) + body;
 }
 
-QByteArray tiff_bytes(const QImage& stored, int orientation, const QByteArray& description) {
+namespace {
+
+// Writes `stored` as the current directory: uncompressed RGB, with the
+// Orientation tag unless 0 and NewSubfileType unless 0.
+bool write_rgb_directory(TIFF* tiff, const QImage& stored, int orientation, uint32_t subfile_type,
+                         const QByteArray& description = {}) {
   const QImage rgb = stored.convertToFormat(QImage::Format_RGB888);
-  QTemporaryFile file;
-  if (!file.open()) return {};
-  TIFF* tiff = TIFFOpen(QFile::encodeName(file.fileName()).constData(), "w");
-  if (!tiff) return {};
+  if (subfile_type) TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, subfile_type);
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, rgb.width());
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, rgb.height());
   TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
@@ -184,12 +186,40 @@ QByteArray tiff_bytes(const QImage& stored, int orientation, const QByteArray& d
   TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-  TIFFSetField(tiff, TIFFTAG_ORIENTATION, orientation);
+  if (orientation) TIFFSetField(tiff, TIFFTAG_ORIENTATION, orientation);
   if (!description.isEmpty()) TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, description.constData());
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rgb.height());
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
   bool ok = true;
   for (int y = 0; y < rgb.height() && ok; ++y)
     ok = TIFFWriteScanline(tiff, const_cast<uchar*>(rgb.constScanLine(y)), uint32_t(y)) == 1;
+  return ok && TIFFWriteDirectory(tiff);
+}
+
+}  // namespace
+
+QByteArray tiff_bytes(const QImage& stored, int orientation, const QByteArray& description) {
+  return tiff_with_reduced(stored, orientation, {}, description);
+}
+
+QByteArray tiff_with_reduced(const QImage& stored, int orientation,
+                             const std::vector<TiffReduced>& reduced,
+                             const QByteArray& description) {
+  QTemporaryFile file;
+  if (!file.open()) return {};
+  TIFF* tiff = TIFFOpen(QFile::encodeName(file.fileName()).constData(), "w");
+  if (!tiff) return {};
+  // libtiff writes the directories after one that names SubIFDs as those.
+  std::vector<const TiffReduced*> subs, chain;
+  for (const TiffReduced& r : reduced) (r.sub_ifd ? subs : chain).push_back(&r);
+  if (!subs.empty()) {
+    const std::vector<uint64_t> placeholders(subs.size(), 0);
+    TIFFSetField(tiff, TIFFTAG_SUBIFD, uint16_t(subs.size()), placeholders.data());
+  }
+  bool ok = write_rgb_directory(tiff, stored, orientation, 0, description);
+  for (const auto* list : {&subs, &chain})
+    for (const TiffReduced* r : *list)
+      ok = ok && write_rgb_directory(tiff, r->image, r->orientation,
+                                     r->reduced_bit ? FILETYPE_REDUCEDIMAGE : 0);
   TIFFClose(tiff);
   return ok ? file.readAll() : QByteArray();
 }
@@ -314,12 +344,14 @@ QByteArray heif_built(const HeifLayout& layout) {
   // then the extra items.
   const bool grid = !layout.grid.isEmpty();
   const int tiles = grid ? layout.grid.width() * layout.grid.height() : 0;
-  const int items = 1 + tiles + layout.extra_items;
+  // With a thumbnail, it is the last item: the tile's coded data again.
+  const int items = 1 + tiles + layout.extra_items + (layout.thumbnail ? 1 : 0);
+  const int thumbnail = layout.thumbnail ? items : 0;
   QByteArray infes;
   for (int id = 1; id <= items; ++id) {
     const QByteArray type = id == 1 ? (grid ? QByteArray("grid") : coded_type)
-                            : id <= 1 + tiles ? coded_type
-                                              : QByteArray("Exif");
+                            : id <= 1 + tiles || id == thumbnail ? coded_type
+                                                                 : QByteArray("Exif");
     infes += full_box("infe", 2, 0, be16(quint16(id)) + be16(0) + type + QByteArray(1, '\0'));
   }
   const auto ispe = [](QSize s) {
@@ -327,9 +359,10 @@ QByteArray heif_built(const HeifLayout& layout) {
   };
   // ipco: 1 the configuration, 2 the tiles' ispe, 3 the primary's.
   const QByteArray ipco = box("ipco", config + ispe(layout.tile_ispe) + ispe(layout.ispe));
-  QByteArray ipma = be32(quint32(grid ? 1 + tiles : 1));
+  QByteArray ipma = be32(quint32((grid ? 1 + tiles : 1) + (thumbnail ? 1 : 0)));
   ipma += be16(1) + (grid ? QByteArray(1, 1) + char(3) : QByteArray(1, 2) + char(0x81) + char(3));
   for (int id = 2; id <= 1 + tiles; ++id) ipma += be16(quint16(id)) + char(2) + char(0x81) + char(2);
+  if (thumbnail) ipma += be16(quint16(thumbnail)) + char(2) + char(0x81) + char(2);
 
   QByteArray grid_data;
   if (grid) {
@@ -345,6 +378,7 @@ QByteArray heif_built(const HeifLayout& layout) {
     for (int id = 2; id <= 1 + tiles; ++id) dimg += be16(quint16(id));
     iref_body = box("dimg", dimg);
   }
+  if (thumbnail) iref_body += box("thmb", be16(quint16(thumbnail)) + be16(1) + be16(1));
 
   // iloc (version 1: 4-byte offsets and lengths, no base). The coded data
   // follows the meta box in mdat; its offset is known once the meta box's
@@ -361,7 +395,7 @@ QByteArray heif_built(const HeifLayout& layout) {
         full_box("hdlr", 0, 0, be32(0) + "pict" + QByteArray(12, '\0') + QByteArray(1, '\0')) +
         full_box("pitm", 0, 0, be16(1)) +
         full_box("iinf", 0, 0, be16(quint16(items)) + infes) +
-        (grid ? full_box("iref", 0, 0, iref_body) : QByteArray()) +
+        (iref_body.isEmpty() ? QByteArray() : full_box("iref", 0, 0, iref_body)) +
         box("iprp", ipco + full_box("ipma", 0, 0, ipma)) + full_box("iloc", 1, 0, iloc) +
         (grid ? box("idat", grid_data) : QByteArray());
     return full_box("meta", 0, 0, meta_body);

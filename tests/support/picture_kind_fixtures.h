@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <vector>
+
 namespace vandrel::fixtures {
 
 // HEIC (HEVC) or AVIF (AV1) of `stored`. An orientation from 2 to 8 (the
@@ -28,6 +30,19 @@ QByteArray png_bytes(const QImage& stored, int orientation = 0);
 // empty, an ImageDescription.
 QByteArray tiff_bytes(const QImage& stored, int orientation = 1,
                       const QByteArray& description = {});
+
+// The same with reduced-resolution copies after the picture: SubIFDs of
+// the first IFD, or the next IFDs of the chain. A copy's own Orientation
+// tag is written unless 0; `reduced_bit` sets NewSubfileType's bit.
+struct TiffReduced {
+  QImage image;
+  bool sub_ifd = false;
+  bool reduced_bit = true;
+  int orientation = 0;
+};
+QByteArray tiff_with_reduced(const QImage& stored, int orientation,
+                             const std::vector<TiffReduced>& reduced,
+                             const QByteArray& description = {});
 
 // A PNG with a chunk of `type` after IHDR (its CRC right), and a lossy WebP
 // in the extended container with a chunk of `fourcc` after the picture
@@ -53,7 +68,8 @@ QByteArray heif_claiming(QSize claimed);
 // whose header says it builds `output`, each tile pointing at the same
 // coded data and said by its ispe to be `tile_ispe`; without one, the
 // coded image is the primary. `ispe` is what the primary's own ispe says.
-// `extra_items` adds that many EXIF items holding nothing.
+// `extra_items` adds that many EXIF items holding nothing; `thumbnail` a
+// thumbnail of the primary, the coded tile once more (`tile_ispe` its size).
 struct HeifLayout {
   bool avif = false;
   QSize coded{64, 64};
@@ -62,6 +78,7 @@ struct HeifLayout {
   QSize output;
   QSize tile_ispe{64, 64};
   int extra_items = 0;
+  bool thumbnail = false;
 };
 QByteArray heif_built(const HeifLayout& layout);
 // The two shapes the tests and the fuzz seeds use: a grid of `grid` tiles

@@ -124,6 +124,7 @@ bool is_image(const QByteArray& type) {
 // after its conformance window.
 struct StreamSize {
   QSize coded, shown;
+  int chroma = 3;  // chroma_format_idc
 };
 
 // Drops the emulation prevention bytes (00 00 03) of a NAL unit.
@@ -176,7 +177,7 @@ std::optional<StreamSize> hevc_sps_size(const QByteArray& nal) {
   const quint64 crop_x = sub_x * (left + right), crop_y = sub_y * (top + bottom);
   if (crop_x >= width || crop_y >= height) return std::nullopt;
   return StreamSize{QSize(int(width), int(height)),
-                    QSize(int(width - crop_x), int(height - crop_y))};
+                    QSize(int(width - crop_x), int(height - crop_y)), int(chroma)};
 }
 
 // The largest frame an AV1 sequence header allows; frames are never
@@ -309,6 +310,7 @@ class Checker {
   int references_ = 0;
   Verdict too_many_ = Verdict::Sound;
   QSize largest_;
+  int widest_chroma_ = 0;
 };
 
 bool Checker::read_iinf(Fields f) {
@@ -515,6 +517,7 @@ Verdict Checker::check_hevc(const Item& item, QSize boxes, const Property& confi
         size->coded.height() - size->shown.height() >= 64)
       return false;
     largest_ = largest_.expandedTo(size->coded);
+    widest_chroma_ = std::max(widest_chroma_, size->chroma);
     ++sets;
     return true;
   };
@@ -590,6 +593,9 @@ int av1_sequence_headers(Read read, quint64 size, Says says, QSize* largest, boo
 
 Verdict Checker::check_av1(const Item& item, QSize boxes, const Property& config) {
   bool ok = true;
+  // The chroma format is in the sequence header's colour configuration,
+  // which is not read here: counted as the widest.
+  widest_chroma_ = 3;
   // av1C: four bytes, then the configuration OBUs.
   const qsizetype from = config.begin + 4;
   if (from > config.end) return Verdict::Damaged;
@@ -721,6 +727,8 @@ HeifBoxes Checker::run() {
                   ? int(primary->derived_from.size())
                   : 1;
   out.largest_coded = largest_;
+  out.chroma_format = widest_chroma_;
+  out.derived = primary->type == "grid" || primary->type == "iovl";
   out.verdict = Verdict::Sound;
   return out;
 }

@@ -29,8 +29,14 @@ struct HeifBoxes {
   // The largest picture one coded item decodes to (a tile, an alpha plane,
   // a thumbnail or the whole image), padding included.
   QSize largest_coded;
-  // Coded items the primary image is built from (its tiles, or one).
+  // Coded items the primary image is built from (its tiles, or one), and
+  // whether it is built from them (a grid or an overlay) rather than being
+  // one itself.
   int tiles = 0;
+  bool derived = false;
+  // The widest chroma format of any coded item, as HEVC numbers them (0
+  // grey, 1 4:2:0, 2 4:2:2, 3 4:4:4); 3 for AV1, whose is not read.
+  int chroma_format = 3;
 };
 
 // Reads the file's header and the parameter sets in its coded items, not

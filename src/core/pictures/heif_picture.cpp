@@ -2,13 +2,14 @@
 
 #include "core/pictures/heif_boxes.h"
 #include "core/pictures/picture_loader.h"
+#include "core/pictures/threaded_hevc_decoder.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <libheif/heif.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace vandrel {
@@ -57,12 +58,6 @@ QImage decode_handle(const heif_image_handle* handle, QString* error) {
       [](void* info) { heif_image_release(static_cast<heif_image*>(info)); }, image);
 }
 
-bool same_proportions(QSize a, QSize b) {
-  const double ra = double(a.width()) / a.height();
-  const double rb = double(b.width()) / b.height();
-  return std::abs(ra - rb) <= 0.01 * rb;
-}
-
 }  // namespace
 
 bool HeifPicture::open(const QString& path, QString* error) {
@@ -78,6 +73,8 @@ bool HeifPicture::open(const QString& path, QString* error) {
   }
   largest_coded_ = boxes.largest_coded;
   tiles_ = boxes.tiles;
+  derived_ = boxes.derived;
+  chroma_format_ = boxes.chroma_format;
   context_ = std::shared_ptr<heif_context>(heif_context_alloc(), heif_context_free);
   if (!context_) {
     if (error) *error = kDamaged;
@@ -86,7 +83,8 @@ bool HeifPicture::open(const QString& path, QString* error) {
   // libheif's own guard, besides the checks of every decode: no image wider
   // and taller than our largest side.
   heif_context_set_maximum_image_size_limit(context_.get(), kMaxDecodedSide);
-  heif_context_set_max_decoding_threads(context_.get(), kTileThreads);
+  heif_context_set_max_decoding_threads(context_.get(), tile_threads());
+  use_threaded_hevc_decoder();
   const QByteArray name = QFile::encodeName(path);
   heif_image_handle* handle = nullptr;
   heif_error result = heif_context_read_from_file(context_.get(), name.constData(), nullptr);
@@ -110,13 +108,26 @@ bool HeifPicture::open(const QString& path, QString* error) {
   return true;
 }
 
+int HeifPicture::tile_threads() { return std::max(1, QThread::idealThreadCount()); }
+
 qint64 HeifPicture::decoder_bytes() const {
   const int sample = bits_ > 8 ? 2 : 1;
-  const int planes = alpha_ ? 4 : 3;
-  const qint64 pixels = qint64(shown_.width()) * shown_.height();
-  // Each tile decoding at once: the decoder's picture and libheif's copy.
-  const qint64 tile = qint64(largest_coded_.width()) * largest_coded_.height() * sample * planes;
-  return pixels * sample * planes + std::min(tiles_, kTileThreads) * tile * 2;
+  // Samples a pixel, in halves: grey 2, 4:2:0 3, 4:2:2 4, 4:4:4 6, and an
+  // alpha plane 2 more.
+  const int halves = (chroma_format_ == 0   ? 2
+                      : chroma_format_ == 1 ? 3
+                      : chroma_format_ == 2 ? 4
+                                            : 6) +
+                     (alpha_ ? 2 : 0);
+  const auto planes = [&](QSize size) { return qint64(size.width()) * size.height() * sample * halves / 2; };
+  // Past 8 bits libheif converts through RGBA of 16 bits a channel.
+  const qint64 wide = bits_ > 8 ? qint64(shown_.width()) * shown_.height() * 8 : 0;
+  // Each coded image being decoded: the decoder's picture and libheif's
+  // copy of it, which for a picture of one coded image is the picture.
+  const qint64 coded = planes(largest_coded_) * 2;
+  if (!derived_) return coded + wide;
+  // A grid's planes, and its tiles decoding at once, one a thread.
+  return planes(shown_) + std::min(tiles_, tile_threads()) * coded + wide;
 }
 
 QImage HeifPicture::decode(QString* error) const { return decode_handle(handle_.get(), error); }
@@ -140,7 +151,7 @@ QImage HeifPicture::thumbnail(QSize at_least) const {
     // one is for, or of another shape, is not taken.
     if (size.width() < at_least.width() || size.height() < at_least.height() ||
         size.width() > kMaxEmbeddedThumbnailSide || size.height() > kMaxEmbeddedThumbnailSide ||
-        !same_proportions(size, shown_))
+        !proportions_match(size, shown_))
       continue;
     if (!best || qint64(size.width()) * size.height() <
                      qint64(size_of(best.get()).width()) * size_of(best.get()).height())

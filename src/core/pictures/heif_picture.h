@@ -26,9 +26,13 @@ class HeifPicture {
 
   QSize shown() const { return shown_; }
   // What the decoder holds besides the buffer it outputs: the YCbCr planes
-  // (4:4:4 at most, two bytes a sample past 8 bits) and an alpha plane, and
-  // the tiles being decoded.
+  // (in the coded chroma format, two bytes a sample past 8 bits) and an
+  // alpha plane, and the tiles being decoded, as many at once as there are
+  // decoding threads.
   qint64 decoder_bytes() const;
+
+  // Tiles of a grid decode this many at a time: one a core.
+  static int tile_threads();
 
   // The whole image, upright, 8 bits a channel; null with the reason when
   // its data does not decode.
@@ -48,12 +52,12 @@ class HeifPicture {
  private:
   std::shared_ptr<heif_context> context_;
   std::shared_ptr<heif_image_handle> handle_;
-  // Tiles are decoded this many at a time.
-  static constexpr int kTileThreads = 4;
 
   QSize shown_;
   QSize largest_coded_;
   int tiles_ = 1;
+  bool derived_ = false;
+  int chroma_format_ = 3;
   int bits_ = 8;
   bool alpha_ = false;
 };

@@ -8,6 +8,7 @@
 #include "core/platform/path_resolver.h"
 #include "core/pictures/picture_kind.h"
 #include "core/pictures/png_chunks.h"
+#include "core/pictures/tiff_reduced_image.h"
 #include "core/pictures/webp_picture.h"
 
 #include <QFileInfo>
@@ -349,14 +350,27 @@ bool picture_decodes_parts(const QString& path) {
   return open_checked(o, path, nullptr) && (o.jpeg || o.webp);
 }
 
+bool proportions_match(QSize thumbnail, QSize picture) {
+  if (thumbnail.isEmpty() || picture.isEmpty()) return false;
+  const double thumbnail_ratio = double(thumbnail.width()) / thumbnail.height();
+  const double picture_ratio = double(picture.width()) / picture.height();
+  return std::abs(thumbnail_ratio - picture_ratio) <= 0.01 * picture_ratio;
+}
+
 QImage load_embedded_thumbnail(const QString& path, QSize at_least) {
-  // Only HEIF files carry one: every other picture costs a glance at its
-  // first bytes, not a second reading of its header.
-  if (read_picture_kind(resolve_path(path)) != PictureKind::Heif) return {};
-  Opened o;
-  if (!open_checked(o, path, nullptr)) return {};
-  if (o.heif) return o.heif->thumbnail(at_least);
-  return {};
+  // Only HEIF and TIFF files carry one: every other picture costs a glance
+  // at its first bytes, not a second reading of its header.
+  const QString real = resolve_path(path);
+  const PictureKind kind = read_picture_kind(real);
+  if (kind == PictureKind::Tiff) return load_tiff_reduced_image(path, at_least);
+  if (kind != PictureKind::Heif) return {};
+  // Only the header and the thumbnail are read, so a picture too large to
+  // decode still has its thumbnail.
+  pass_decode_gate(path);
+  if (!QFileInfo(real).isFile()) return {};
+  HeifPicture heif;
+  if (!heif.open(real, nullptr)) return {};
+  return heif.thumbnail(at_least);
 }
 
 }  // namespace vandrel

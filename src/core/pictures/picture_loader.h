@@ -18,7 +18,9 @@ namespace vandrel {
 // it is applied here. A still WebP is read by libwebp, which scales and crops
 // while decoding (Qt's plugin does neither); an animated one by Qt's plugin.
 // HEIC, HEIF and AVIF are read by libheif, which applies irot and imir and
-// gives the embedded thumbnail, but decodes only whole images.
+// gives the embedded thumbnail, but decodes only whole images (on every
+// core: threaded_hevc_decoder.h). A TIFF's reduced image, where it has one,
+// serves as its thumbnail (tiff_reduced_image.h).
 //
 // Pictures are limited by what is decoded, not by what is stored. Every
 // decode is planned from the header first and refused, before anything is
@@ -54,6 +56,11 @@ inline constexpr int kMaxDecodedSide = 32768;
 // A thumbnail a file embeds (HEIF, TIFF) larger than this is no thumbnail.
 inline constexpr int kMaxEmbeddedThumbnailSide = 1024;
 
+// Whether a thumbnail or preview of these proportions may stand for the
+// picture (within 1%): a picture cropped after it was taken keeps a
+// thumbnail of the old shape.
+bool proportions_match(QSize thumbnail, QSize picture);
+
 // The size the picture is shown at (after its EXIF orientation), read from
 // its header without decoding pixels. Invalid when the file is missing,
 // unreadable, not a picture, or cannot be decoded within the limit even at
@@ -78,8 +85,9 @@ QImage load_picture_part(const QString& path, QRect shown, QString* error = null
 // the limit); false when it must decode the whole picture.
 bool picture_decodes_parts(const QString& path);
 
-// The thumbnail the file itself carries (a HEIF file's), upright, when one
-// covers `at_least` and has the picture's proportions; null otherwise.
+// The thumbnail the file itself carries (a HEIF file's, or a TIFF's reduced
+// image), upright, when one covers `at_least` and has the picture's
+// proportions; null otherwise. Never decodes the picture itself.
 QImage load_embedded_thumbnail(const QString& path, QSize at_least);
 
 }  // namespace vandrel

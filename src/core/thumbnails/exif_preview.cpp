@@ -1,6 +1,7 @@
 #include "core/thumbnails/exif_preview.h"
 
 #include "core/pictures/exif_orientation.h"
+#include "core/pictures/picture_loader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,7 +9,6 @@
 
 #include <libexif/exif-data.h>
 
-#include <cmath>
 #include <memory>
 
 namespace vandrel {
@@ -91,13 +91,6 @@ ExifPreview parse_exif_preview(const QByteArray& exif_block) {
   if (data->data && data->size > 0)
     preview.jpeg = QByteArray(reinterpret_cast<const char*>(data->data), qsizetype(data->size));
   return preview;
-}
-
-bool proportions_match(QSize preview, QSize picture) {
-  if (preview.isEmpty() || picture.isEmpty()) return false;
-  const double preview_ratio = double(preview.width()) / preview.height();
-  const double picture_ratio = double(picture.width()) / picture.height();
-  return std::abs(preview_ratio - picture_ratio) <= 0.01 * picture_ratio;
 }
 
 QImage load_exif_preview(const QString& path, QSize picture) {

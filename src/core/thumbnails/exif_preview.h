@@ -25,10 +25,6 @@ struct ExifPreview {
 // holds no preview.
 ExifPreview parse_exif_preview(const QByteArray& exif_block);
 
-// Whether a preview of these proportions may stand for the picture: a
-// picture cropped after it was taken keeps a preview of the old shape.
-bool proportions_match(QSize preview, QSize picture);
-
 // The preview of the JPEG at `path`, turned upright, when its proportions
 // match the picture's upright size `picture`; otherwise a null image.
 QImage load_exif_preview(const QString& path, QSize picture);

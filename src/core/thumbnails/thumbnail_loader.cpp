@@ -59,7 +59,8 @@ QImage ThumbnailLoader::load_one(const QString& path, QSize box, ThumbnailShape 
     if (QImage preview = load_exif_preview(file.filePath(), picture); !preview.isNull())
       return shaped(preview, box, shape);
   }
-  // A HEIF photo carries its own thumbnail, used when it fills the slot.
+  // A HEIF photo carries its own thumbnail, a TIFF may carry a reduced
+  // image: used when it fills the slot.
   const QSize slot_fill = picture.scaled(box, Qt::KeepAspectRatioByExpanding).boundedTo(picture);
   if (QImage embedded = load_embedded_thumbnail(file.filePath(), slot_fill); !embedded.isNull())
     return shaped(embedded, box, shape);

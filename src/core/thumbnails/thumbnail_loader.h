@@ -27,11 +27,12 @@ enum class ThumbnailShape { Stretched, Kept };
 
 // Fills the pictures of a thumbnail page side by side, on a pool of as many
 // threads as the machine has cores. Each slot comes, fastest first, from
-// the shared thumbnail cache, from the JPEG's embedded preview or the
-// thumbnail a HEIF file carries, or from decoding the picture at about the
-// size it is shown (JPEG and WebP scale while decoding); a decode is then
-// left in the cache for the next visit. Workers
-// make QImages only; the caller turns them into pixmaps on the GUI thread.
+// the shared thumbnail cache, from the JPEG's embedded preview, the
+// thumbnail a HEIF file carries or a TIFF's reduced image, or from
+// decoding the picture at about the size it is shown (JPEG and WebP scale
+// while decoding); a decode is then left in the cache for the next visit.
+// Workers make QImages only; the caller turns them into pixmaps on the GUI
+// thread.
 class ThumbnailLoader {
  public:
   explicit ThumbnailLoader(ThumbnailSources sources = {});
