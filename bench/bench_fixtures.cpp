@@ -2,9 +2,11 @@
 
 #include "core/catalogue/description_file.h"
 #include "core/platform/text_file.h"
+#include "gui/shows/show_commands.h"
 #include "support/picture_fixtures.h"
 #include "support/process_memory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -131,5 +133,9 @@ void reset_peak_rss() {
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 long current_rss_kb() { return long(testing::resident_kb()); }
+
+void wait_for_thumbnail_page(ShowCommands& commands) {
+  while (commands.thumb_page_filling()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 }  // namespace vandrel::bench

@@ -63,11 +63,13 @@ struct ThumbnailPage {
   void fill_first_page() {
     thumbnail->trigger();
     timer4->fire();
+    wait_for_thumbnail_page(commands());
   }
   // Forward, as the window's button and Timer4 page.
   void forward() {
     timer4->arm();
     timer4->fire();
+    wait_for_thumbnail_page(commands());
   }
   ShowCommands& commands() { return *form.findChild<ShowCommands*>(QStringLiteral("show_commands")); }
   ThumbnailPagePrefetch& made_ahead() { return commands().thumbnail_prefetch(); }

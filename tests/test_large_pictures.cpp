@@ -249,6 +249,7 @@ void TestLargePictures::thumbnail_page_of_large_pictures() {
   ThumbnailWindow* t = f.form().shows().thumbnail_window();
   QVERIFY(t);
   f.deferred(QStringLiteral("Timer4"))->fire();
+  QTRY_VERIFY(!f.form().shows().thumb_page_filling());
   for (int k = 1; k <= 2; ++k) {
     const QImage thumb = t->image(k)->pixmap().toImage();
     QVERIFY(!thumb.isNull());

@@ -1,5 +1,6 @@
 #include "core/thumbnails/exif_preview.h"
 
+#include "core/pictures/decode_gate.h"
 #include "core/pictures/exif_orientation.h"
 
 #include <QBuffer>
@@ -101,6 +102,7 @@ bool proportions_match(QSize preview, QSize picture) {
 }
 
 QImage load_exif_preview(const QString& path, QSize picture) {
+  pass_decode_gate(path);
   const ExifPreview preview = parse_exif_preview(read_exif_block(path));
   if (preview.jpeg.isEmpty()) return {};
   QBuffer buffer;

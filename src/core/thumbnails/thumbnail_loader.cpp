@@ -1,11 +1,12 @@
 #include "core/thumbnails/thumbnail_loader.h"
 
 #include "core/platform/path_resolver.h"
+#include "core/pictures/picture_kind.h"
 #include "core/pictures/picture_loader.h"
 #include "core/thumbnails/exif_preview.h"
 
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace vandrel {
 
@@ -31,6 +32,21 @@ QSize decode_size(QSize picture, QSize box) {
   return size.boundedTo(picture).expandedTo(QSize(1, 1));
 }
 
+// What a decode of `picture` at `size` holds in its output buffer: a JPEG
+// decodes at the smallest eighth of its size that covers `size`, a WebP at
+// `size`, any other kind whole.
+qint64 decode_bytes(PictureKind kind, QSize picture, QSize size) {
+  const auto area = [](QSize s) { return qint64(s.width()) * s.height() * 4; };
+  if (kind == PictureKind::Webp) return area(size);
+  if (kind != PictureKind::Jpeg) return area(picture);
+  const auto eighths = [](int side, int n) { return (qint64(side) * n + 7) / 8; };
+  int n = 1;
+  while (n < 8 && (eighths(picture.width(), n) < size.width() ||
+                   eighths(picture.height(), n) < size.height()))
+    ++n;
+  return eighths(picture.width(), n) * eighths(picture.height(), n) * 4;
+}
+
 }  // namespace
 
 ThumbnailLoader::ThumbnailLoader(ThumbnailSources sources)
@@ -38,12 +54,22 @@ ThumbnailLoader::ThumbnailLoader(ThumbnailSources sources)
   pool_.setMaxThreadCount(QThread::idealThreadCount());
 }
 
-QList<QImage> ThumbnailLoader::load(const QStringList& paths, QSize box, ThumbnailShape shape,
-                                    const std::atomic_bool* stop) {
-  return QtConcurrent::blockingMapped<QList<QImage>>(
-      &pool_, paths, [this, box, shape, stop](const QString& path) {
-        return stop && stop->load() ? QImage() : load_one(path, box, shape);
-      });
+QList<QFuture<QImage>> ThumbnailLoader::start(const QStringList& paths, QSize box,
+                                              ThumbnailShape shape) {
+  // A future of its own for each picture, so that each is shown the moment
+  // it is made, never held back behind a slower one.
+  QList<QFuture<QImage>> page;
+  page.reserve(paths.size());
+  for (const QString& path : paths)
+    page.append(QtConcurrent::run(&pool_, [this, path, box, shape] { return load_one(path, box, shape); }));
+  return page;
+}
+
+QList<QImage> ThumbnailLoader::load(const QStringList& paths, QSize box, ThumbnailShape shape) {
+  QList<QImage> page;
+  page.reserve(paths.size());
+  for (QFuture<QImage>& picture : start(paths, box, shape)) page.append(picture.result());
+  return page;
 }
 
 QImage ThumbnailLoader::load_one(const QString& path, QSize box, ThumbnailShape shape) const {
@@ -63,7 +89,13 @@ QImage ThumbnailLoader::load_one(const QString& path, QSize box, ThumbnailShape 
   const QSize slot_fill = picture.scaled(box, Qt::KeepAspectRatioByExpanding).boundedTo(picture);
   if (QImage embedded = load_embedded_thumbnail(file.filePath(), slot_fill); !embedded.isNull())
     return shaped(embedded, box, shape);
-  const QImage decoded = load_picture_scaled(file.filePath(), decode_size(picture, box));
+  const QSize size = decode_size(picture, box);
+  QImage decoded;
+  {
+    const DecodeBudget::Share share(
+        decode_budget_, decode_bytes(read_picture_kind(file.filePath()), picture, size));
+    decoded = load_picture_scaled(file.filePath(), size);
+  }
   if (decoded.isNull()) return {};
   // The entry describes the file as it was read; one changed meanwhile
   // gets a new entry on its next visit.

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "core/thumbnails/decode_budget.h"
 #include "core/thumbnails/shared_thumbnail_cache.h"
 
+#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QSize>
 #include <QStringList>
 #include <QThreadPool>
-
-#include <atomic>
 
 namespace vandrel {
 
@@ -30,29 +30,42 @@ enum class ThumbnailShape { Stretched, Kept };
 // the shared thumbnail cache, from the JPEG's embedded preview or the
 // thumbnail a HEIF file carries, or from decoding the picture at about the
 // size it is shown (JPEG and WebP scale while decoding); a decode is then
-// left in the cache for the next visit. Workers
+// left in the cache for the next visit. Decodes share a memory budget
+// (DecodeBudget), so a page of very large pictures decodes them in turn. Workers
 // make QImages only; the caller turns them into pixmaps on the GUI thread.
 class ThumbnailLoader {
  public:
   explicit ThumbnailLoader(ThumbnailSources sources = {});
 
-  // One image per path, in the order given, each stretched to `box` or
-  // fitted within it by `shape`; a null image where a picture cannot be
-  // loaded. Returns when all are done. Once `stop` is set, the pictures not
-  // begun yet are left null.
+  // Starts the page and returns at once: a future for each path, in the
+  // order given, of its image stretched to `box` or fitted within it by
+  // `shape` (null where a picture cannot be loaded). The pictures are begun
+  // in that order; one whose future is cancelled before it is begun is
+  // never made.
+  QList<QFuture<QImage>> start(const QStringList& paths, QSize box,
+                               ThumbnailShape shape = ThumbnailShape::Stretched);
+
+  // The same page, waited for: one image per path, in the order given.
   QList<QImage> load(const QStringList& paths, QSize box,
-                     ThumbnailShape shape = ThumbnailShape::Stretched,
-                     const std::atomic_bool* stop = nullptr);
+                     ThumbnailShape shape = ThumbnailShape::Stretched);
 
   // One picture's slot, on the calling thread.
   QImage load_one(const QString& path, QSize box,
                   ThumbnailShape shape = ThumbnailShape::Stretched) const;
 
   int thread_count() const { return pool_.maxThreadCount(); }
+  // Waits until no picture is being made, stopped pages' too (tests and
+  // benchmarks).
+  void wait_until_idle() { pool_.waitForDone(); }
 
  private:
+  // What the decodes of a page may hold at once: two 108-megapixel JPEGs
+  // at 1/8 (6.8 MB each) side by side, not two 200-megapixel ones (12.5 MB).
+  static constexpr qint64 kDecodeBudgetBytes = qint64(16) << 20;
+
   bool exif_previews_;
   SharedThumbnailCache cache_;
+  mutable DecodeBudget decode_budget_{kDecodeBudgetBytes};
   QThreadPool pool_;
 };
 
