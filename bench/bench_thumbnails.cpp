@@ -11,6 +11,7 @@
 
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
+#include "gui/display/image_display.h"
 #include "bench_fixtures.h"
 #include "core/pictures/picture_loader.h"
 #include "core/thumbnails/page_prefetch.h"
@@ -274,6 +275,8 @@ int thumbnail_paging_memory_probe(const QString& dir) {
 // one.
 int thumbnail_memory_probe(const QString& dir) {
   ThumbnailPage page(dir);
+  // The window idle: its next picture, decoded ahead, is no part of a page.
+  page.form.image_display().prefetch().wait_until_ready();
   long peaks[2];
   for (long& peak : peaks) {
     malloc_trim(0);

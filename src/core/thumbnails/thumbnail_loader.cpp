@@ -1,7 +1,6 @@
 #include "core/thumbnails/thumbnail_loader.h"
 
 #include "core/platform/path_resolver.h"
-#include "core/pictures/picture_kind.h"
 #include "core/pictures/picture_loader.h"
 #include "core/thumbnails/exif_preview.h"
 
@@ -30,21 +29,6 @@ QSize decode_size(QSize picture, QSize box) {
   if (size.width() < side && size.height() < side)
     size = picture.scaled(side, side, Qt::KeepAspectRatio);
   return size.boundedTo(picture).expandedTo(QSize(1, 1));
-}
-
-// What a decode of `picture` at `size` holds in its output buffer: a JPEG
-// decodes at the smallest eighth of its size that covers `size`, a WebP at
-// `size`, any other kind whole.
-qint64 decode_bytes(PictureKind kind, QSize picture, QSize size) {
-  const auto area = [](QSize s) { return qint64(s.width()) * s.height() * 4; };
-  if (kind == PictureKind::Webp) return area(size);
-  if (kind != PictureKind::Jpeg) return area(picture);
-  const auto eighths = [](int side, int n) { return (qint64(side) * n + 7) / 8; };
-  int n = 1;
-  while (n < 8 && (eighths(picture.width(), n) < size.width() ||
-                   eighths(picture.height(), n) < size.height()))
-    ++n;
-  return eighths(picture.width(), n) * eighths(picture.height(), n) * 4;
 }
 
 }  // namespace
@@ -89,13 +73,7 @@ QImage ThumbnailLoader::load_one(const QString& path, QSize box, ThumbnailShape 
   const QSize slot_fill = picture.scaled(box, Qt::KeepAspectRatioByExpanding).boundedTo(picture);
   if (QImage embedded = load_embedded_thumbnail(file.filePath(), slot_fill); !embedded.isNull())
     return shaped(embedded, box, shape);
-  const QSize size = decode_size(picture, box);
-  QImage decoded;
-  {
-    const DecodeBudget::Share share(
-        decode_budget_, decode_bytes(read_picture_kind(file.filePath()), picture, size));
-    decoded = load_picture_scaled(file.filePath(), size);
-  }
+  const QImage decoded = load_picture_scaled(file.filePath(), decode_size(picture, box));
   if (decoded.isNull()) return {};
   // The entry describes the file as it was read; one changed meanwhile
   // gets a new entry on its next visit.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/thumbnails/decode_budget.h"
 #include "core/thumbnails/shared_thumbnail_cache.h"
 
 #include <QFuture>
@@ -30,8 +29,7 @@ enum class ThumbnailShape { Stretched, Kept };
 // the shared thumbnail cache, from the JPEG's embedded preview or the
 // thumbnail a HEIF file carries, or from decoding the picture at about the
 // size it is shown (JPEG and WebP scale while decoding); a decode is then
-// left in the cache for the next visit. Decodes share a memory budget
-// (DecodeBudget), so a page of very large pictures decodes them in turn. Workers
+// left in the cache for the next visit. Workers
 // make QImages only; the caller turns them into pixmaps on the GUI thread.
 class ThumbnailLoader {
  public:
@@ -59,13 +57,8 @@ class ThumbnailLoader {
   void wait_until_idle() { pool_.waitForDone(); }
 
  private:
-  // What the decodes of a page may hold at once: two 108-megapixel JPEGs
-  // at 1/8 (6.8 MB each) side by side, not two 200-megapixel ones (12.5 MB).
-  static constexpr qint64 kDecodeBudgetBytes = qint64(16) << 20;
-
   bool exif_previews_;
   SharedThumbnailCache cache_;
-  mutable DecodeBudget decode_budget_{kDecodeBudgetBytes};
   QThreadPool pool_;
 };
 
