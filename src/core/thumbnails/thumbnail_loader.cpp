@@ -45,7 +45,8 @@ QList<QFuture<QImage>> ThumbnailLoader::start(const QStringList& paths, QSize bo
   QList<QFuture<QImage>> page;
   page.reserve(paths.size());
   for (const QString& path : paths)
-    page.append(QtConcurrent::run(&pool_, [this, path, box, shape] { return load_one(path, box, shape); }));
+    page.append(
+        QtConcurrent::run(&pool_, [this, path, box, shape] { return load_one(path, box, shape); }));
   return page;
 }
 
