@@ -1,8 +1,9 @@
 // Loading a directory of 1000 pictures with a large DIR.GIL, up to its first
-// picture on screen, against a reader that goes through the description file
-// once for every picture, as the first design of the program did. The
-// reference runs with DIR.GIL in the page cache (warm) and dropped from it
-// before each run (cold), since its cost depends on the cache.
+// picture on screen, against the floor of any load: listing the directory
+// and reading DIR.GIL whole, with nothing made of either. Also against a
+// reader that goes through the description file once for every picture, as
+// the first design of the program did, with DIR.GIL in the page cache
+// (warm) and dropped from it before each run (cold).
 
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
@@ -17,7 +18,13 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -79,7 +86,51 @@ void read_once_per_picture(Catalogue& c) {
   }
 }
 
+// Every name the directory holds, by readdir (getdents64 underneath).
+int list_directory(const QByteArray& dir) {
+  DIR* d = opendir(dir.constData());
+  if (!d) return -1;
+  int names = 0;
+  while (const dirent* entry = readdir(d)) names += entry->d_name[0] != '\0';
+  closedir(d);
+  return names;
+}
+
+// The whole file in one read.
+qint64 read_whole(const QByteArray& path, std::vector<char>& buffer) {
+  const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  qint64 got = -1;
+  if (fstat(fd, &st) == 0) {
+    buffer.resize(size_t(st.st_size) + 1);
+    got = read(fd, buffer.data(), buffer.size());
+  }
+  close(fd);
+  return got;
+}
+
 }  // namespace
+
+// The floor of a load: the directory listed and DIR.GIL read whole with one
+// read, warm, nothing made of either.
+static void BM_DirectoryLoad_Floor(benchmark::State& state) {
+  const QString dir = thousand_picture_directory();
+  const QByteArray dir_path = QFile::encodeName(dir);
+  const QByteArray gil = QFile::encodeName(QDir(dir).filePath(QStringLiteral("DIR.GIL")));
+  std::vector<char> buffer;
+  int names = 0;
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    names = list_directory(dir_path);
+    bytes = read_whole(gil, buffer);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  if (names < 1000 || bytes <= 0) state.SkipWithError("the directory or DIR.GIL was not read");
+  state.counters["names"] = names;
+  state.counters["gil_kB"] = double(bytes) / 1024.0;
+}
+BENCHMARK(BM_DirectoryLoad_Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(with_spread);
 
 // The whole load of the main window, its first picture drawn.
 static void BM_DirectoryLoad(benchmark::State& state) {

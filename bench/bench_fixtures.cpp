@@ -6,6 +6,7 @@
 #include "gui/shows/show_commands.h"
 #include "gui/shows/slide_window.h"
 #include "core/platform/text_file.h"
+#include "gui/shows/show_commands.h"
 #include "support/picture_fixtures.h"
 #include "support/process_memory.h"
 
@@ -159,6 +160,10 @@ void wait_until_drawn(MainWindow& form) {
 
 void wait_until_stand_in_drawn(MainWindow& form) {
   process_events_until([&form] { return form.image_display().opened(); });
+}
+
+void wait_for_thumbnail_page(ShowCommands& commands) {
+  process_events_until([&commands] { return !commands.thumb_page_filling(); });
 }
 
 }  // namespace vandrel::bench

@@ -10,6 +10,7 @@
 
 namespace vandrel {
 class MainWindow;
+class ShowCommands;
 }
 
 namespace vandrel::bench {
@@ -31,6 +32,10 @@ void restore_description_file(const QString& dir);
 // Adds the fastest and the slowest of the repetitions to the aggregates
 // (mean, median, spread), so that every figure comes with its range.
 void with_spread(benchmark::internal::Benchmark* b);
+
+// Waits until every picture of the thumbnail page shown is in its slot, as
+// the person sees it (the page is filled off the window's thread).
+void wait_for_thumbnail_page(ShowCommands& commands);
 
 // Drops a file from the page cache (written back first), and tells what
 // share of its pages is still resident afterwards (0 when dropped).

@@ -282,6 +282,7 @@ static void BM_LargePicture_ThumbnailPage108MP(benchmark::State& state) {
     state.ResumeTiming();
     thumbnail->trigger();
     timer4->fire();
+    wait_for_thumbnail_page(form.shows());
   }
 }
 BENCHMARK(BM_LargePicture_ThumbnailPage108MP)->Unit(benchmark::kMillisecond)->UseRealTime();

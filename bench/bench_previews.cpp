@@ -233,6 +233,7 @@ int preview_memory_probe(const QString& dir) {
   hole->grab();
   form.findChild<QAction*>(QStringLiteral("thumbnail"))->trigger();
   form.session().actions().next_thumbnails->fire();
+  wait_for_thumbnail_page(form.shows());
   form.image_display().prefetch().wait_until_ready();
   std::printf("%.1f\n", double(peak_rss_kb() - idle) / 1024.0);
   return 0;

@@ -11,6 +11,7 @@
 
 #include "core/common/deferred_action.h"
 #include "gui/app/main_window.h"
+#include "gui/display/image_display.h"
 #include "bench_fixtures.h"
 #include "gui/display/image_display.h"
 #include "core/pictures/picture_loader.h"
@@ -68,11 +69,13 @@ struct ThumbnailPage {
   void fill_first_page() {
     thumbnail->trigger();
     timer4->fire();
+    wait_for_thumbnail_page(commands());
   }
   // Forward, as the window's button and Timer4 page.
   void forward() {
     timer4->arm();
     timer4->fire();
+    wait_for_thumbnail_page(commands());
   }
   ShowCommands& commands() { return *form.findChild<ShowCommands*>(QStringLiteral("show_commands")); }
   ThumbnailPagePrefetch& made_ahead() { return commands().thumbnail_prefetch(); }
@@ -277,6 +280,8 @@ int thumbnail_paging_memory_probe(const QString& dir) {
 // one.
 int thumbnail_memory_probe(const QString& dir) {
   ThumbnailPage page(dir);
+  // The window idle: its next picture, decoded ahead, is no part of a page.
+  page.form.image_display().prefetch().wait_until_ready();
   long peaks[2];
   for (long& peak : peaks) {
     malloc_trim(0);

@@ -110,9 +110,10 @@ void TestDenseScreen::thumbnails() {
   f.load(f.pics());
   f.action(QStringLiteral("thumbnail"))->trigger();
   f.deferred(QStringLiteral("Timer4"))->fire();
-  ThumbnailWindow* thumbs =
-      f.form().findChild<ShowCommands*>(QStringLiteral("show_commands"))->thumbnail_window();
+  const ShowCommands* shows = f.form().findChild<ShowCommands*>(QStringLiteral("show_commands"));
+  ThumbnailWindow* thumbs = shows->thumbnail_window();
   QVERIFY(thumbs);
+  QTRY_VERIFY(!shows->thumb_page_filling());
   const QPixmap picture = thumbs->image(1)->pixmap();
   QCOMPARE(picture.devicePixelRatio(), 2.0);
   QCOMPARE(picture.size(), thumbs->image(1)->contentsRect().size() * 2);

@@ -356,6 +356,7 @@ void TestHostileGui::thumbnail_pages() {
   ThumbnailWindow* t = f.shows().thumbnail_window();
   QVERIFY(t);
   auto check_page = [&] {
+    QTRY_VERIFY(!f.shows().thumb_page_filling());
     const int base = f.shows().paging().thumb_base();
     t->grab();
     for (int k = 1; k <= ThumbnailWindow::kSlots; ++k) {

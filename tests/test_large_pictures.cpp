@@ -231,6 +231,7 @@ void TestLargePictures::thumbnail_page_of_large_pictures() {
   ThumbnailWindow* t = f.form().shows().thumbnail_window();
   QVERIFY(t);
   f.deferred(QStringLiteral("Timer4"))->fire();
+  QTRY_VERIFY(!f.form().shows().thumb_page_filling());
   for (int k = 1; k <= 2; ++k) {
     const QImage thumb = t->image(k)->pixmap().toImage();
     QVERIFY(!thumb.isNull());
@@ -325,8 +326,8 @@ void TestLargePictures::fit_within_never_enlarges() {
 }
 
 void TestLargePictures::decodes_share_a_memory_budget() {
-  // Eight workers each decoding a 200-megapixel JPEG at 1/8: never more
-  // than two at once, however many cores there are.
+  // Eight workers each decoding a 200-megapixel JPEG at 1/8: one at a
+  // time, however many cores there are.
   const qint64 eighth_of_200mp = qint64(2040) * 1530 * 4;
   std::atomic<int> running = 0, most = 0;
   QThreadPool pool;
@@ -342,7 +343,7 @@ void TestLargePictures::decodes_share_a_memory_budget() {
       --running;
     });
   for (QFuture<void>& job : jobs) job.waitForFinished();
-  QVERIFY2(most.load() >= 1 && most.load() <= 2, qPrintable(QString::number(most.load())));
+  QCOMPARE(most.load(), 1);
   // One decode over the whole budget still runs, alone.
   DecodeBudgetShare alone(kDecodeBudgetBytes * 4);
 }

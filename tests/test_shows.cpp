@@ -14,6 +14,7 @@
 #include "core/shows/slide_interval.h"
 #include "gui/shows/slide_window.h"
 #include "gui/thumbnails/thumbnail_window.h"
+#include "support/held_decode.h"
 #include "support/main_window_fixture.h"
 
 #include <QCheckBox>
@@ -42,6 +43,12 @@ class ShowsFixture : public MainWindowFixture {
   }
   ThumbnailWindow* thumbs() { return commands().thumbnail_window(); }
   Catalogue& catalogue() { return form().session().catalogue(); }
+
+  // Runs a page turn (Timer4 or Timer9) and waits for all its pictures.
+  void turn_page(const char* timer = "Timer4") {
+    deferred(QString::fromLatin1(timer))->fire();
+    QTRY_VERIFY(!commands().thumb_page_filling());
+  }
 
   // Pictures p01.jpg, p02.jpg, ... in pics/, loaded as the directory.
   void load_pictures(int count) {
@@ -117,6 +124,10 @@ class TestShows : public QObject {
   void thumbnail_pages();
   void thumbnail_slots_and_late_fills();
   void thumbnail_next_page_made_ahead();
+  void thumbnail_page_never_waits_data();
+  void thumbnail_page_never_waits();
+  void thumbnail_page_left_while_a_picture_is_held_data();
+  void thumbnail_page_left_while_a_picture_is_held();
   void thumbnails_keep_their_shape();
 
   void picture_click_modes_data();
@@ -502,6 +513,7 @@ void TestShows::thumbnail_pages() {
   QVERIFY(f.deferred(QStringLiteral("Timer4"))->is_armed());
 
   auto check_page = [&](const PageState& expected, int base) {
+    QTRY_VERIFY(!f.commands().thumb_page_filling());
     QCOMPARE(f.commands().paging().thumb_base(), base);
     for (int k = 1; k <= 10; ++k) {
       const bool shown = k <= expected.shown;
@@ -544,7 +556,7 @@ void TestShows::thumbnail_slots_and_late_fills() {
   const Catalogue& c = f.catalogue();
   QCOMPARE(c.count(), 5);
   f.action(QStringLiteral("thumbnail"))->trigger();
-  f.deferred(QStringLiteral("Timer4"))->fire();
+  f.turn_page();
   ThumbnailWindow* t = f.thumbs();
   for (int k = 1; k <= 5; ++k) {
     // Every slot is named; one that cannot be loaded shows no picture.
@@ -590,10 +602,10 @@ void TestShows::thumbnail_next_page_made_ahead() {
   f.load_pictures(25);
   ThumbnailPagePrefetch& ahead = f.commands().thumbnail_prefetch();
   f.action(QStringLiteral("thumbnail"))->trigger();
-  f.deferred(QStringLiteral("Timer4"))->fire();
+  f.turn_page();
   ahead.wait();
   f.thumbs()->forward_button()->click();
-  f.deferred(QStringLiteral("Timer4"))->fire();
+  f.turn_page();
   QCOMPARE(f.commands().paging().thumb_base(), 11);
   QCOMPARE(ahead.pages_taken(), 1);
   for (int k = 1; k <= 10; ++k) {
@@ -604,12 +616,100 @@ void TestShows::thumbnail_next_page_made_ahead() {
   ahead.wait();
   QVERIFY(write_bytes(f.pics("p22.jpg"), "no longer a picture"));
   f.thumbs()->forward_button()->click();
-  f.deferred(QStringLiteral("Timer4"))->fire();
+  f.turn_page();
   QCOMPARE(f.commands().paging().thumb_base(), 21);
   QCOMPARE(ahead.pages_taken(), 1);
   QCOMPARE(f.thumbs()->label(2)->text(), QStringLiteral("P22.JPG"));
   QVERIFY(f.thumbs()->image(2)->pixmap().isNull());
   QVERIFY(!f.thumbs()->image(1)->pixmap().isNull());
+}
+
+void TestShows::thumbnail_page_never_waits_data() {
+  QTest::addColumn<int>("held");  // the catalogue entry whose picture is slow
+  QTest::newRow("a page loaded when due") << 3;
+  QTest::newRow("a page made ahead, still under way") << 13;
+}
+
+// A slow picture holds its own slot only: the window answers, the names and
+// the other pictures are shown, and the busy pointer stays until it lands.
+void TestShows::thumbnail_page_never_waits() {
+  QFETCH(int, held);
+  ShowsFixture f;
+  f.load_pictures(25);
+  const Catalogue& c = f.catalogue();
+  HeldDecode slow(u'/' + c.file_name(held).toLower());
+  f.action(QStringLiteral("thumbnail"))->trigger();
+  ThumbnailWindow* t = f.thumbs();
+  f.deferred(QStringLiteral("Timer4"))->fire();
+  const int base = held > 10 ? 11 : 1;
+  if (base == 11) {
+    QTRY_VERIFY(!f.commands().thumb_page_filling());
+    QTRY_VERIFY(slow.reached());
+    t->forward_button()->click();
+    f.deferred(QStringLiteral("Timer4"))->fire();
+    QCOMPARE(f.commands().thumbnail_prefetch().pages_taken(), 1);
+  }
+  bool answered = false;
+  QMetaObject::invokeMethod(t, [&] { answered = true; }, Qt::QueuedConnection);
+  QTRY_VERIFY(answered);
+  QTRY_VERIFY(slow.reached());
+
+  const int held_slot = held - base + 1;
+  for (int k = 1; k <= 10; ++k) {
+    QCOMPARE(t->label(k)->text(), c.file_name(base + k - 1));
+    QVERIFY(t->image(k)->isVisible());
+    if (k != held_slot) QTRY_VERIFY2(!t->image(k)->pixmap().isNull(), qPrintable(t->label(k)->text()));
+  }
+  QVERIFY(t->image(held_slot)->pixmap().isNull());
+  QVERIFY(f.commands().thumb_page_filling());
+  QCOMPARE(t->cursor().shape(), Qt::WaitCursor);
+
+  slow.release();
+  QTRY_VERIFY(!t->image(held_slot)->pixmap().isNull());
+  QTRY_COMPARE(t->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestShows::thumbnail_page_left_while_a_picture_is_held_data() {
+  QTest::addColumn<QString>("leave_by");
+  QTest::newRow("Forward") << "Command1";
+  QTest::newRow("Cancel") << "Command2";
+}
+
+// The page left stops; its held picture, made later, lands nowhere.
+void TestShows::thumbnail_page_left_while_a_picture_is_held() {
+  QFETCH(QString, leave_by);
+  ShowsFixture f;
+  f.load_pictures(25);
+  const Catalogue& c = f.catalogue();
+  const QString held = c.file_name(3).toLower();
+  QVERIFY(make_picture(f.pics(held), 40, 30, QColor(220, 0, 0)));
+  HeldDecode slow(u'/' + held);
+  f.action(QStringLiteral("thumbnail"))->trigger();
+  ThumbnailWindow* t = f.thumbs();
+  f.deferred(QStringLiteral("Timer4"))->fire();
+  QTRY_VERIFY(slow.reached());
+
+  t->findChild<QPushButton*>(leave_by)->click();
+  if (leave_by == u"Command1") {
+    f.turn_page();  // whole, while the picture left is still held
+    QCOMPARE(f.commands().paging().thumb_base(), 11);
+    for (int k = 1; k <= 10; ++k) {
+      QCOMPARE(t->label(k)->text(), c.file_name(10 + k));
+      QVERIFY(!t->image(k)->pixmap().isNull());
+    }
+  } else {
+    QTRY_VERIFY(!f.thumbs());
+  }
+
+  slow.release();
+  f.commands().wait_for_thumbnail_work();
+  QCoreApplication::processEvents();
+  if (leave_by == u"Command1") {
+    const QImage slot3 = t->image(3)->pixmap().toImage();
+    const QColor seen = slot3.pixelColor(slot3.width() * 3 / 4, slot3.height() * 3 / 4);
+    QVERIFY2(seen.red() < 150, qPrintable(seen.name()));
+    QCOMPARE(t->cursor().shape(), Qt::ArrowCursor);
+  }
 }
 
 namespace {
@@ -635,7 +735,7 @@ void TestShows::thumbnails_keep_their_shape() {
   f.load(f.pics());
   QVERIFY(!f.action(QStringLiteral("thumbnail_shape"))->isChecked());
   f.action(QStringLiteral("thumbnail"))->trigger();
-  f.deferred(QStringLiteral("Timer4"))->fire();
+  f.turn_page();
   ThumbnailWindow* t = f.thumbs();
   const QSize slot = t->picture_size();
   auto slot_of = [&](const char* name) {
@@ -659,6 +759,7 @@ void TestShows::thumbnails_keep_their_shape() {
   f.action(QStringLiteral("thumbnail_shape"))->trigger();
   QCOMPARE(read_lines(f.work_path("thumbshape.dat")).value(), QStringList{"1"});
   QCOMPARE(t->label(tall)->text(), QStringLiteral("TALL.BMP"));  // slots and names stay
+  QTRY_VERIFY(!f.commands().thumb_page_filling());
   const QSize tall_drawn = t->image(tall)->pixmap().deviceIndependentSize().toSize();
   QCOMPARE(tall_drawn.height(), slot.height());
   QVERIFY2(qAbs(tall_drawn.width() - qRound(slot.height() * 1080.0 / 2400)) <= 1,
@@ -674,11 +775,13 @@ void TestShows::thumbnails_keep_their_shape() {
   // Unticked: stretched again at once; a window opened later keeps the choice.
   f.action(QStringLiteral("thumbnail_shape"))->trigger();
   QCOMPARE(read_lines(f.work_path("thumbshape.dat")).value(), QStringList{"0"});
+  QTRY_VERIFY(!f.commands().thumb_page_filling());
   QCOMPARE(colour_at(tall, near_edge, slot.height() / 2), red);
   f.action(QStringLiteral("thumbnail_shape"))->trigger();
   t->close();
   f.action(QStringLiteral("thumbnail"))->trigger();
-  f.deferred(QStringLiteral("Timer4"))->fire();
+  f.turn_page();
+  t = f.thumbs();  // the window closed is gone
   QCOMPARE(colour_at(slot_of("TALL.BMP"), near_edge, slot.height() / 2), background);
 
   // A choice that cannot be kept is told, and nothing changes.
@@ -767,7 +870,7 @@ void TestShows::thumbnail_pick_modes() {
   Catalogue& c = f.catalogue();
   f.choose_click_mode(item);
   f.action(QStringLiteral("thumbnail"))->trigger();
-  f.deferred(QStringLiteral("Timer4"))->fire();
+  f.turn_page();
   ThumbnailWindow* t = f.thumbs();
   f.desc()->setPlainText(QStringLiteral("typed, not stored"));
 

@@ -493,8 +493,8 @@ void TestThumbnailSources::page_made_ahead_data() {
   QTest::newRow("stopped") << "stopped" << false;
 }
 
-// The next page is made ahead and given whole, equal to what loading it
-// would give; any other page, or one whose files changed, is not.
+// The next page is made ahead and given, equal to what loading it would
+// give; any other page, or one whose files changed, is not.
 void TestThumbnailSources::page_made_ahead() {
   QFETCH(QString, asked);
   QFETCH(bool, given);
@@ -517,12 +517,16 @@ void TestThumbnailSources::page_made_ahead() {
     QVERIFY(write_photo_jpeg(paths[1], QSize(300, 500)));
     QVERIFY(set_mtime(paths[1], QDateTime::currentDateTime().addSecs(5)));
   }
-  const std::optional<QList<QImage>> made = prefetch.take(page, box);
+  const std::optional<QList<QFuture<QImage>>> made = prefetch.take(page, box);
   QCOMPARE(made.has_value(), given);
   QCOMPARE(prefetch.pages_taken(), given ? 1 : 0);
   // A loader of its own, as the first one's cache now holds the page.
   QTemporaryDir fresh_cache;
-  if (made) QCOMPARE(*made, ThumbnailLoader({false, fresh_cache.path()}).load(page, box));
+  if (made) {
+    QList<QImage> pictures;
+    for (QFuture<QImage> picture : *made) pictures.append(picture.result());
+    QCOMPARE(pictures, ThumbnailLoader({false, fresh_cache.path()}).load(page, box));
+  }
   // Whatever was made is given once.
   QVERIFY(!prefetch.take(page, box));
 }

@@ -26,20 +26,17 @@ bool is_catalogue_name(const QString& name, const PictureKinds& kinds) {
 
 // Names are nearly always ASCII, whose upper case needs no Unicode tables.
 QString upper_name(const QString& name) {
-  // Most names are upper case already: they are shared, not copied.
-  qsizetype first = 0;
-  for (; first < name.size(); ++first) {
-    const char16_t u = name[first].unicode();
+  // A name in upper case already is shared, not copied.
+  qsizetype first_lower = -1;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t u = name[i].unicode();
     if (u >= 0x80) return name.toUpper();
-    if (u >= u'a' && u <= u'z') break;
+    if (first_lower < 0 && u >= u'a' && u <= u'z') first_lower = i;
   }
-  if (first == name.size()) return name;
+  if (first_lower < 0) return name;
   QString upper = name;
-  for (qsizetype i = first; i < upper.size(); ++i) {
-    const char16_t u = upper[i].unicode();
-    if (u >= 0x80) return name.toUpper();
-    if (u >= u'a' && u <= u'z') upper[i] = QChar(char16_t(u - 32));
-  }
+  for (QChar* ch = upper.data() + first_lower, *end = upper.data() + upper.size(); ch != end; ++ch)
+    if (ch->unicode() >= u'a' && ch->unicode() <= u'z') *ch = QChar(char16_t(ch->unicode() - 32));
   return upper;
 }
 
@@ -67,17 +64,19 @@ DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
   const QStringList listed = list_plain_files(disk_dir, &load.listed);
   QStringList overflow;
   QSet<QString> taken;
+  taken.reserve(listed.size());
   QSet<QString> shared;
   for (const QString& name : listed) {
     if (!is_catalogue_name(name, kinds)) continue;
     // Names that differ only in case are one name to the catalogue and to
-    // DIR.GIL.
+    // DIR.GIL. (One hash a name: a load's time is mostly hashing.)
     const QString upper = upper_name(name);
-    if (taken.contains(upper)) {
+    const qsizetype before = taken.size();
+    taken.insert(upper);
+    if (taken.size() == before) {
       shared.insert(upper);
       continue;
     }
-    taken.insert(upper);
     if (load.names.size() < Catalogue::kLastCell) {
       load.names.append(upper);
       c.set_file_name(int(load.names.size()), upper);

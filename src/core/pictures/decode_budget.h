@@ -9,11 +9,11 @@ namespace vandrel {
 // running and its own would pass the budget. One decode alone always runs,
 // whatever its size (the picture loader's limit bounds it).
 //
-// 24 MiB lets two 200-megapixel JPEGs decode side by side at 1/8 (12 MB
-// each), three 108-megapixel ones, and every picture of a page of 24
-// megapixels at once; measured, a thumbnail page of ten 200-megapixel JPEGs
-// then peaks 25 MB above the idle process on any machine.
-inline constexpr qint64 kDecodeBudgetBytes = qint64(24) << 20;
+// 16 MiB lets two 108-megapixel JPEGs decode side by side at 1/8 (6.8 MB
+// each) and every picture of a page of 24 megapixels at once, but decodes
+// 200-megapixel ones (12.5 MB at 1/8) one at a time: two side by side took
+// a thumbnail page of them to 25 MB above the idle process.
+inline constexpr qint64 kDecodeBudgetBytes = qint64(16) << 20;
 
 // Holds `bytes` of the budget for the life of the object.
 class DecodeBudgetShare {

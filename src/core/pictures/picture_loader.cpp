@@ -19,15 +19,24 @@
 #include <cmath>
 #include <optional>
 
+#include <malloc.h>
+
 namespace vandrel {
 
 namespace {
 
 // Qt's default limit turns away a 48-megapixel photo. The limit is one value
 // for the whole process, read by every decoding thread, so it is set once.
+//
+// Also once: a decode's buffer of 4 MiB or more is mapped of its own and
+// given back when freed. glibc's own threshold grows with the largest block
+// freed, after which such buffers come from the decoding thread's arena and
+// stay there: each thread of a thumbnail page held on to a 12 MB buffer of a
+// 200-megapixel JPEG decoded at 1/8, doubling the page's peak.
 void raise_allocation_limit() {
   static const bool raised = [] {
     QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     return true;
   }();
   (void)raised;

@@ -1,5 +1,6 @@
 #include "core/thumbnails/exif_preview.h"
 
+#include "core/pictures/decode_gate.h"
 #include "core/pictures/exif_orientation.h"
 #include "core/pictures/picture_loader.h"
 
@@ -94,6 +95,7 @@ ExifPreview parse_exif_preview(const QByteArray& exif_block) {
 }
 
 QImage load_exif_preview(const QString& path, QSize picture) {
+  pass_decode_gate(path);
   const ExifPreview preview = parse_exif_preview(read_exif_block(path));
   if (preview.jpeg.isEmpty()) return {};
   QBuffer buffer;

@@ -3,13 +3,10 @@
 #include "core/platform/path_resolver.h"
 
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vandrel {
 
-ThumbnailPagePrefetch::ThumbnailPagePrefetch(ThumbnailLoader& loader) : loader_(loader) {
-  driver_.setMaxThreadCount(1);
-}
+ThumbnailPagePrefetch::ThumbnailPagePrefetch(ThumbnailLoader& loader) : loader_(loader) {}
 
 ThumbnailPagePrefetch::~ThumbnailPagePrefetch() { forget(); }
 
@@ -30,43 +27,41 @@ void ThumbnailPagePrefetch::prepare(const QStringList& paths, QSize box, Thumbna
   box_ = box;
   shape_ = shape;
   stamps_ = stamps_of(paths);
-  stop_ = std::make_shared<std::atomic_bool>(false);
-  page_ = QtConcurrent::run(&driver_, [&loader = loader_, paths, box, shape, stop = stop_] {
-    return loader.load(paths, box, shape, stop.get());
-  });
+  page_ = loader_.start(paths, box, shape);
 }
 
-std::optional<QList<QImage>> ThumbnailPagePrefetch::take(const QStringList& paths, QSize box,
-                                                         ThumbnailShape shape) {
-  if (paths_.isEmpty() || paths != paths_ || box != box_ || shape != shape_ ||
-      (stop_ && stop_->load())) {
+std::optional<QList<QFuture<QImage>>> ThumbnailPagePrefetch::take(const QStringList& paths,
+                                                                  QSize box, ThumbnailShape shape) {
+  if (paths_.isEmpty() || paths != paths_ || box != box_ || shape != shape_ || stopped_ ||
+      stamps_of(paths) != stamps_) {
     forget();
     return std::nullopt;
   }
-  page_.waitForFinished();
-  const bool unchanged = stamps_of(paths) == stamps_;
-  QList<QImage> page = page_.result();
-  forget();
-  if (!unchanged || page.size() != paths.size()) return std::nullopt;
+  QList<QFuture<QImage>> page = std::move(page_);
+  page_.clear();
+  paths_.clear();
+  stamps_.clear();
+  box_ = {};
   ++taken_;
   return page;
 }
 
 void ThumbnailPagePrefetch::forget() {
-  if (stop_) stop_->store(true);
-  // The pictures being decoded finish; the rest of the page is not begun.
-  page_.waitForFinished();
-  page_ = {};
-  stop_.reset();
+  stop();
+  page_.clear();
+  stopped_ = false;
   paths_.clear();
   stamps_.clear();
   box_ = {};
 }
 
 void ThumbnailPagePrefetch::stop() {
-  if (stop_) stop_->store(true);
+  for (QFuture<QImage>& picture : page_) picture.cancel();
+  stopped_ = true;
 }
 
-void ThumbnailPagePrefetch::wait() { page_.waitForFinished(); }
+void ThumbnailPagePrefetch::wait() {
+  for (QFuture<QImage>& picture : page_) picture.waitForFinished();
+}
 
 }  // namespace vandrel

@@ -8,10 +8,7 @@
 #include <QList>
 #include <QSize>
 #include <QStringList>
-#include <QThreadPool>
 
-#include <atomic>
-#include <memory>
 #include <optional>
 
 namespace vandrel {
@@ -19,9 +16,10 @@ namespace vandrel {
 // The next thumbnail page, made off the window's thread while a page is
 // shown, so that paging forward draws at once. One page is prepared at a
 // time, through the loader's own pool, and a page the window asks for
-// otherwise first stops what is being prepared: paging never decodes two
-// pages at once, so its peak memory stays that of one page. What is kept
-// is ten slot-sized images.
+// otherwise first stops what is being prepared: the pictures of a stopped
+// page not begun yet are never begun, so the pool's threads decode at most
+// one picture each, whichever page it is of. Nothing here waits on the
+// pictures but wait(). What is kept is ten slot-sized images.
 class ThumbnailPagePrefetch {
  public:
   explicit ThumbnailPagePrefetch(ThumbnailLoader& loader);
@@ -34,17 +32,17 @@ class ThumbnailPagePrefetch {
   void prepare(const QStringList& paths, QSize box,
                ThumbnailShape shape = ThumbnailShape::Stretched);
 
-  // The page of `paths` at `box` in `shape` if it is the one prepared (waiting for the
-  // rest of it when it is still being made) and none of its files has
-  // changed since; otherwise what was being prepared is stopped and nothing
-  // is given, for the caller to load the page itself.
-  std::optional<QList<QImage>> take(const QStringList& paths, QSize box,
-                                    ThumbnailShape shape = ThumbnailShape::Stretched);
+  // The page of `paths` at `box` in `shape` if it is the one prepared and
+  // none of its files has changed since: the loader's futures of it, made
+  // or still being made. Otherwise what was being prepared is stopped and
+  // nothing is given, for the caller to load the page itself.
+  std::optional<QList<QFuture<QImage>>> take(const QStringList& paths, QSize box,
+                                             ThumbnailShape shape = ThumbnailShape::Stretched);
 
-  // Stops what is being prepared and forgets the page.
+  // Stops what is being prepared and forgets the page; the pictures being
+  // decoded finish on their own.
   void forget();
-  // Stops what is being prepared without waiting for the pictures being
-  // decoded; the next prepare() or take() waits for them.
+  // Stops what is being prepared.
   void stop();
 
   // Waits until the page being prepared is made (tests and benchmarks).
@@ -64,13 +62,12 @@ class ThumbnailPagePrefetch {
   static QList<Stamp> stamps_of(const QStringList& paths);
 
   ThumbnailLoader& loader_;
-  QThreadPool driver_;  // one thread that hands the page to the loader's pool
   QStringList paths_;
   QSize box_;
   ThumbnailShape shape_ = ThumbnailShape::Stretched;
   QList<Stamp> stamps_;
-  QFuture<QList<QImage>> page_;
-  std::shared_ptr<std::atomic_bool> stop_;
+  QList<QFuture<QImage>> page_;
+  bool stopped_ = false;
   int taken_ = 0;
 };
 

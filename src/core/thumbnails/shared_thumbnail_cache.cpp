@@ -1,5 +1,6 @@
 #include "core/thumbnails/shared_thumbnail_cache.h"
 
+#include "core/pictures/decode_gate.h"
 #include "core/platform/descriptor_io.h"
 #include "core/thumbnails/thumbnail_entry.h"
 
@@ -140,6 +141,8 @@ bool SharedThumbnailCache::holds(const QFileInfo& picture) const {
 
 QImage SharedThumbnailCache::find(const QFileInfo& picture, QSize box) const {
   if (root_.isEmpty() || !picture.isFile()) return {};
+  // An entry is decoded as a picture is, and waits at the same gate.
+  pass_decode_gate(picture.filePath());
   const ThumbnailKeys keys = keys_of(picture);
   const QString name = entry_name(keys.uri);
   const bool normal_first = box.width() <= kNormalSide && box.height() <= kNormalSide;

@@ -5,7 +5,7 @@
 #include "core/thumbnails/exif_preview.h"
 
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace vandrel {
 
@@ -38,12 +38,23 @@ ThumbnailLoader::ThumbnailLoader(ThumbnailSources sources)
   pool_.setMaxThreadCount(QThread::idealThreadCount());
 }
 
-QList<QImage> ThumbnailLoader::load(const QStringList& paths, QSize box, ThumbnailShape shape,
-                                    const std::atomic_bool* stop) {
-  return QtConcurrent::blockingMapped<QList<QImage>>(
-      &pool_, paths, [this, box, shape, stop](const QString& path) {
-        return stop && stop->load() ? QImage() : load_one(path, box, shape);
-      });
+QList<QFuture<QImage>> ThumbnailLoader::start(const QStringList& paths, QSize box,
+                                              ThumbnailShape shape) {
+  // A future of its own for each picture, so that each is shown the moment
+  // it is made, never held back behind a slower one.
+  QList<QFuture<QImage>> page;
+  page.reserve(paths.size());
+  for (const QString& path : paths)
+    page.append(
+        QtConcurrent::run(&pool_, [this, path, box, shape] { return load_one(path, box, shape); }));
+  return page;
+}
+
+QList<QImage> ThumbnailLoader::load(const QStringList& paths, QSize box, ThumbnailShape shape) {
+  QList<QImage> page;
+  page.reserve(paths.size());
+  for (QFuture<QImage>& picture : start(paths, box, shape)) page.append(picture.result());
+  return page;
 }
 
 QImage ThumbnailLoader::load_one(const QString& path, QSize box, ThumbnailShape shape) const {

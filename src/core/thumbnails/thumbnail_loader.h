@@ -2,13 +2,12 @@
 
 #include "core/thumbnails/shared_thumbnail_cache.h"
 
+#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QSize>
 #include <QStringList>
 #include <QThreadPool>
-
-#include <atomic>
 
 namespace vandrel {
 
@@ -37,19 +36,26 @@ class ThumbnailLoader {
  public:
   explicit ThumbnailLoader(ThumbnailSources sources = {});
 
-  // One image per path, in the order given, each stretched to `box` or
-  // fitted within it by `shape`; a null image where a picture cannot be
-  // loaded. Returns when all are done. Once `stop` is set, the pictures not
-  // begun yet are left null.
+  // Starts the page and returns at once: a future for each path, in the
+  // order given, of its image stretched to `box` or fitted within it by
+  // `shape` (null where a picture cannot be loaded). The pictures are begun
+  // in that order; one whose future is cancelled before it is begun is
+  // never made.
+  QList<QFuture<QImage>> start(const QStringList& paths, QSize box,
+                               ThumbnailShape shape = ThumbnailShape::Stretched);
+
+  // The same page, waited for: one image per path, in the order given.
   QList<QImage> load(const QStringList& paths, QSize box,
-                     ThumbnailShape shape = ThumbnailShape::Stretched,
-                     const std::atomic_bool* stop = nullptr);
+                     ThumbnailShape shape = ThumbnailShape::Stretched);
 
   // One picture's slot, on the calling thread.
   QImage load_one(const QString& path, QSize box,
                   ThumbnailShape shape = ThumbnailShape::Stretched) const;
 
   int thread_count() const { return pool_.maxThreadCount(); }
+  // Waits until no picture is being made, stopped pages' too (tests and
+  // benchmarks).
+  void wait_until_idle() { pool_.waitForDone(); }
 
  private:
   bool exif_previews_;

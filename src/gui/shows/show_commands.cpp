@@ -298,7 +298,10 @@ void ShowCommands::thumbnail_command() {
     connect(tnail_, &ThumbnailWindow::forward_clicked, this, [this] { session_.actions().next_thumbnails->arm(); });
     connect(tnail_, &ThumbnailWindow::backward_clicked, this, [this] { session_.actions().previous_thumbnails->arm(); });
     // A page being made for a window that is gone is not finished.
-    connect(tnail_, &QObject::destroyed, this, [this] { prefetch_.stop(); });
+    connect(tnail_, &QObject::destroyed, this, [this] {
+      stop_thumb_fill();
+      prefetch_.stop();
+    });
     connect(tnail_, &ThumbnailWindow::picked, this, [this](const QString& name) {
       session_.set_thumbnail_pick(name);
       session_.actions().act_on_pick->arm();
@@ -319,17 +322,18 @@ void ShowCommands::thumb_page(bool forward) {
   show_busy(tnail_);
   const Catalogue& c = session_.catalogue();
   fill_thumb_page(forward ? paging_.next_page(c) : paging_.previous_page(c));
-  show_arrow(tnail_);
   timer->disarm();
   tnail_->set_buttons(paging_.forward_enabled(), paging_.backward_enabled());
   prepare_next_thumb_page();
+  // The normal pointer comes back when the last picture is in its slot.
+  settle_thumb_pointer();
 }
 
 void ShowCommands::redraw_thumbnails() {
   if (!thumbnails_open()) return;
   show_busy(tnail_);
   fill_thumb_page(shown_page_);
-  show_arrow(tnail_);
+  settle_thumb_pointer();
 }
 
 QStringList ShowCommands::thumb_page_paths(const ThumbPaging& paging,
@@ -355,26 +359,73 @@ void ShowCommands::prepare_next_thumb_page() {
 }
 
 void ShowCommands::fill_thumb_page(const ThumbPaging::Page& page) {
+  stop_thumb_fill();
   shown_page_ = page;
   // The names unchanged, every type, whatever the viewing flags say.
   const QStringList paths = thumb_page_paths(paging_, page);
   const QSize box = tnail_->picture_size();
   const ThumbnailShape shape = thumbnail_shape();
   tnail_->set_keep_shape(shape == ThumbnailShape::Kept);
-  // The page made ahead when it is this one; else stopped, and loaded now.
-  const std::optional<QList<QImage>> prepared = prefetch_.take(paths, box, shape);
-  const QList<QImage> pictures = prepared ? *prepared : loader_.load(paths, box, shape);
-  qsizetype loaded = 0;
+  QList<int> fill_slots;  // the slot of each picture of the page
   for (int k = 1; k <= ThumbPaging::kSlots; ++k) {
     const QString& name = page[k - 1];
     if (name.isEmpty()) {
       tnail_->clear_slot(k);
       continue;
     }
-    QPixmap picture = QPixmap::fromImage(pictures.at(loaded++));
-    picture.setDevicePixelRatio(tnail_->devicePixelRatio());
-    tnail_->show_slot(k, name, picture);
+    tnail_->show_slot(k, name, QPixmap());
+    fill_slots.append(k);
   }
+  // The page made ahead when it is this one, made or not; else it is
+  // stopped, and this one started.
+  std::optional<QList<QFuture<QImage>>> prepared = prefetch_.take(paths, box, shape);
+  const QList<QFuture<QImage>> pictures = prepared ? *prepared : loader_.start(paths, box, shape);
+  if (pictures.isEmpty()) {
+    emit thumb_page_filled();
+    return;
+  }
+  for (qsizetype i = 0; i < pictures.size(); ++i) {
+    auto* picture = new QFutureWatcher<QImage>(this);
+    page_fill_.append(picture);
+    connect(picture, &QFutureWatcherBase::finished, this,
+            [this, picture, k = fill_slots.at(i)] { thumb_arrived(picture, k); });
+    picture->setFuture(pictures.at(i));
+  }
+}
+
+void ShowCommands::thumb_arrived(QFutureWatcher<QImage>* picture, int k) {
+  if (!page_fill_.removeOne(picture)) return;
+  picture->deleteLater();
+  if (!thumbnails_open()) return;
+  if (!picture->isCanceled()) {
+    QPixmap pixmap = QPixmap::fromImage(picture->result());
+    pixmap.setDevicePixelRatio(tnail_->devicePixelRatio());
+    tnail_->show_picture(k, pixmap);
+  }
+  if (page_fill_.isEmpty()) thumb_page_complete();
+}
+
+void ShowCommands::stop_thumb_fill() {
+  for (QFutureWatcher<QImage>* picture : std::as_const(page_fill_)) {
+    picture->disconnect(this);
+    picture->cancel();
+    picture->deleteLater();
+  }
+  page_fill_.clear();
+}
+
+void ShowCommands::thumb_page_complete() {
+  // The pointer a page turn or a pick armed meanwhile made busy stays busy
+  // until that has run.
+  const MainActions& actions = session_.actions();
+  if (!actions.next_thumbnails->is_armed() && !actions.previous_thumbnails->is_armed() &&
+      !actions.act_on_pick->is_armed() && !actions.view_pick->is_armed())
+    show_arrow(tnail_);
+  emit thumb_page_filled();
+}
+
+void ShowCommands::settle_thumb_pointer() {
+  if (page_fill_.isEmpty()) show_arrow(tnail_);
 }
 
 // --- Picture clicks and picks ---------------------------------------------
@@ -433,7 +484,7 @@ void ShowCommands::pick_action() {
   }
   session_.actions().act_on_pick->disarm();
   // The busy pointer stays until the action that follows has run.
-  if (!handed_on) show_arrow(tnail_);
+  if (!handed_on) settle_thumb_pointer();
 }
 
 void ShowCommands::view_pick() {
@@ -450,7 +501,7 @@ void ShowCommands::view_pick() {
   screen_.set_busy(false);
   session_.actions().view_pick->disarm();
   open_slide_view();
-  show_arrow(tnail_);
+  settle_thumb_pointer();
 }
 
 }  // namespace vandrel

@@ -6,6 +6,9 @@
 #include "core/thumbnails/thumb_paging.h"
 #include "core/thumbnails/thumbnail_loader.h"
 
+#include <QFutureWatcher>
+#include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -51,6 +54,17 @@ class ShowCommands : public QObject {
   const ShowPause& pause() const { return pause_; }
   int thumbnail_threads() const { return loader_.thread_count(); }
   ThumbnailPagePrefetch& thumbnail_prefetch() { return prefetch_; }
+  // Whether the page shown still has pictures to come.
+  bool thumb_page_filling() const { return !page_fill_.isEmpty(); }
+  // Waits until no thumbnail is being made, for any page (tests and
+  // benchmarks); what was made is delivered by the event loop after.
+  void wait_for_thumbnail_work() { loader_.wait_until_idle(); }
+
+ signals:
+  // Every picture of the page shown is in its slot.
+  void thumb_page_filled();
+
+ public:
 
   // Shows the current picture in the slide window (creating and filling it
   // when it is not open) and fills it once more a second later.
@@ -85,7 +99,17 @@ class ShowCommands : public QObject {
 
   bool thumbnails_open() const;
   void thumb_page(bool forward);
+  // Shows the page's names and empty slots at once; its pictures go into
+  // their slots as they are made, off the window's thread.
   void fill_thumb_page(const ThumbPaging::Page& page);
+  // Picture `picture` of the page shown is made: into slot k it goes.
+  void thumb_arrived(QFutureWatcher<QImage>* picture, int k);
+  // Stops filling the page shown: none of its pictures lands later.
+  void stop_thumb_fill();
+  void thumb_page_complete();
+  // The normal pointer, unless the page shown still has pictures to come:
+  // the last of them brings it back.
+  void settle_thumb_pointer();
   QStringList thumb_page_paths(const ThumbPaging& paging, const ThumbPaging::Page& page) const;
   ThumbnailShape thumbnail_shape() const;
   // Starts making the page Forward would show next, while this one is seen.
@@ -107,6 +131,8 @@ class ShowCommands : public QObject {
   ThumbnailLoader loader_;
   // After the loader: it stops and goes first.
   ThumbnailPagePrefetch prefetch_{loader_};
+  // The pictures of the page shown still to come.
+  QList<QFutureWatcher<QImage>*> page_fill_;
 };
 
 }  // namespace vandrel

@@ -95,6 +95,10 @@ void ThumbnailWindow::show_slot(int k, const QString& name, const QPixmap& pictu
   images_[k - 1]->show();
 }
 
+void ThumbnailWindow::show_picture(int k, const QPixmap& picture) {
+  images_[k - 1]->setPixmap(picture);
+}
+
 void ThumbnailWindow::clear_slot(int k) {
   images_[k - 1]->hide();
   images_[k - 1]->clear();

@@ -53,6 +53,8 @@ class ThumbnailWindow : public QWidget {
   // Slot k (1 to 10): a name with its picture (null when the picture could
   // not be loaded), or empty (hidden, no name).
   void show_slot(int k, const QString& name, const QPixmap& picture);
+  // Slot k's picture alone, as it arrives after its name.
+  void show_picture(int k, const QPixmap& picture);
   void clear_slot(int k);
   void set_buttons(bool forward_enabled, bool backward_enabled);
   // Pictures in their own proportions are drawn at their size, centred in
