@@ -10,6 +10,7 @@
 #include "core/display/entry_order.h"
 #include "core/lists/image_list.h"
 #include "core/pictures/decode_gate.h"
+#include "core/thumbnails/shared_thumbnail_cache.h"
 #include "gui/app/open_from_outside.h"
 #include "gui/display/picture_controls.h"
 #include "support/exif_fixtures.h"
@@ -144,6 +145,7 @@ class TestSlowPictures : public QObject {
  private slots:
   void window_answers_and_ends_as_designed_data();
   void window_answers_and_ends_as_designed();
+  void stand_in_under_the_busy_pointer_until_the_decode_data();
   void stand_in_under_the_busy_pointer_until_the_decode();
   void a_step_gives_the_held_picture_up();
   void slide_interval_counts_from_the_picture_drawn_data();
@@ -216,10 +218,32 @@ void TestSlowPictures::window_answers_and_ends_as_designed() {
   QVERIFY(ends[0].join(u' ').contains(QStringLiteral("b.jpg"), Qt::CaseInsensitive));
 }
 
+void TestSlowPictures::stand_in_under_the_busy_pointer_until_the_decode_data() {
+  QTest::addColumn<bool>("from_cache");
+  QTest::newRow("the JPEG's EXIF preview") << false;
+  QTest::newRow("the desktop's cached thumbnail") << true;
+}
+
 void TestSlowPictures::stand_in_under_the_busy_pointer_until_the_decode() {
+  QFETCH(bool, from_cache);
   MainWindowFixture f;
   f.form().show();
   load_three(f);
+  const QFileInfo b(f.pics(QStringLiteral("b.jpg")));
+  const SharedThumbnailCache cache(SharedThumbnailCache::default_root());
+  if (from_cache) {
+    // The same picture without a preview of its own, and a red entry in the cache.
+    QImage blue(1200, 600, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QVERIFY(blue.save(b.filePath(), "JPEG"));
+    QImage red(256, 128, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    cache.store(QFileInfo(b.filePath()), red);
+  }
+  const auto forget_entry = qScopeGuard([&] {
+    QFile::remove(cache.root() + QStringLiteral("/normal/") +
+                  SharedThumbnailCache::entry_name(SharedThumbnailCache::file_uri(b)));
+  });
   go_to(f, QStringLiteral("c.jpg"));
   SlowFiles files;
   files.hold(QStringLiteral("b.jpg"), SlowFiles::Hold::OnScreenDecodes);

@@ -92,7 +92,9 @@ std::shared_ptr<CurrentPicture> CurrentPicture::open(const QString& path) {
 
 std::shared_ptr<CurrentPicture> CurrentPicture::open_with_stand_in(const QString& path) {
   auto picture = open(path);
-  if (picture) picture->stand_in_ = read_stand_in(picture->source_, picture->size_);
+  // By its own name: the desktop's cache knows a picture by it, not by the
+  // held file's.
+  if (picture) picture->stand_in_ = read_stand_in(picture->path(), picture->size_);
   return picture;
 }
 
