@@ -58,6 +58,7 @@ void TestRealWindow::layouts_size_the_whole_window() {
   f.load(f.pics());
   f.action(item)->trigger();
   f.deferred(QStringLiteral("refresh_timer"))->fire();
+  QVERIFY(f.wait_until_drawn());
 
   QTRY_COMPARE(f.form().frameGeometry().size(), whole);
 
