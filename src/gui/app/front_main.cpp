@@ -6,9 +6,8 @@
 
 #include "core/app/command_line.h"
 #include "gui/app/app_texts.h"
-#include "gui/search/search_command.h"
+#include "gui/app/terminal_answers.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,16 +34,7 @@ int main(int argc, char* argv[]) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   const vandrel::CommandLine line = vandrel::parse_command_line(arguments);
-  if (!line.run) {
-    std::FILE* out = line.exit_code == 0 ? stdout : stderr;
-    std::fputs(line.message.toLocal8Bit().constData(), out);
-    if (!line.message.endsWith(u'\n')) std::fputc('\n', out);
-    return line.exit_code;
-  }
-  if (line.search) {
-    QCoreApplication app(argc, argv);
-    return vandrel::run_search_command(line, stdout, stderr);
-  }
+  if (const auto answered = vandrel::answer_on_the_terminal(line, argc, argv)) return *answered;
   // The same arguments, the same name: the windows' program reads the
   // command line again as its own.
   const QByteArray program = windows_program();

@@ -5,12 +5,9 @@
 #include "gui/app/open_from_outside.h"
 #include "gui/app/termination_signals.h"
 #include "core/options/settings.h"
-#include "gui/search/search_command.h"
+#include "gui/app/terminal_answers.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-
-#include <cstdio>
 
 int main(int argc, char* argv[]) {
   // The command line is read before any window exists: --help, --version
@@ -18,17 +15,7 @@ int main(int argc, char* argv[]) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   const vandrel::CommandLine line = vandrel::parse_command_line(arguments);
-  if (!line.run) {
-    std::FILE* out = line.exit_code == 0 ? stdout : stderr;
-    std::fputs(line.message.toLocal8Bit().constData(), out);
-    if (!line.message.endsWith(u'\n')) std::fputc('\n', out);
-    return line.exit_code;
-  }
-  if (line.search) {
-    // For scripts: no display, so no application of widgets.
-    QCoreApplication app(argc, argv);
-    return vandrel::run_search_command(line, stdout, stderr);
-  }
+  if (const auto answered = vandrel::answer_on_the_terminal(line, argc, argv)) return *answered;
 
   QApplication app(argc, argv);
   vandrel::set_desktop_identity();
