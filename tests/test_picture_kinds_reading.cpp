@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -308,6 +309,28 @@ class PictureKindsReading : public QObject {
     error.clear();
     QVERIFY(load_picture_scaled(path, QSize(89, 89), &error).isNull());
     QCOMPARE(error, too_large);
+  }
+
+  // A phone's 48-megapixel HEIC, admitted whole, is admitted scaled to a
+  // window too: libheif has let go of its planes before the picture is
+  // scaled, so the two peaks are not one. (Grey, which heif-enc codes
+  // quickly; its planes are the smallest, the copies the same.)
+  void phone_sized_heic_is_shown_scaled() {
+    QImage grey(8000, 6000, QImage::Format_Grayscale8);
+    grey.fill(100);
+    const QString png = dir_.filePath(QStringLiteral("phone.png"));
+    const QString heic = dir_.filePath(QStringLiteral("phone.heic"));
+    QVERIFY(grey.save(png));
+    grey = QImage();
+    QCOMPARE(QProcess::execute(QStringLiteral("heif-enc"),
+                               {QStringLiteral("-q"), QStringLiteral("10"), QStringLiteral("-p"),
+                                QStringLiteral("preset=ultrafast"), QStringLiteral("-o"), heic, png}),
+             0);
+    QString error;
+    QCOMPARE(read_picture_size(heic, &error), QSize(8000, 6000));
+    const QImage fitted = load_picture_scaled(heic, QSize(800, 600), &error);
+    QVERIFY2(!fitted.isNull(), qPrintable(error));
+    QCOMPARE(fitted.size(), QSize(800, 600));
   }
 
   // An animation's size comes from its header; its first frame is shown.

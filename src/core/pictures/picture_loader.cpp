@@ -129,6 +129,9 @@ struct Opened {
       const int result = std::max({4, copy, source});
       after = std::max(after, area(decoded) * held + area(scaled_to) * result);
     }
+    // libheif has let go of its planes by the time the picture is scaled:
+    // the two peaks come one after the other.
+    if (heif) return std::max(decoder_bytes() + out, out + after);
     return decoder_bytes() + out + after;
   }
   QImageIOHandler::Transformations turn() const {
