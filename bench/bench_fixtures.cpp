@@ -5,8 +5,8 @@
 #include "gui/display/image_display.h"
 #include "gui/shows/show_commands.h"
 #include "gui/shows/slide_window.h"
+#include "gui/shows/zoomed_picture.h"
 #include "core/platform/text_file.h"
-#include "gui/shows/show_commands.h"
 #include "support/picture_fixtures.h"
 #include "support/process_memory.h"
 
@@ -160,6 +160,11 @@ void wait_until_drawn(MainWindow& form) {
 
 void wait_until_stand_in_drawn(MainWindow& form) {
   process_events_until([&form] { return form.image_display().opened(); });
+}
+
+void wait_until_sharp(ZoomedPicture& picture) {
+  QCoreApplication::processEvents();
+  process_events_until([&picture] { return picture.drawn_sharp(); });
 }
 
 void wait_for_thumbnail_page(ShowCommands& commands) {

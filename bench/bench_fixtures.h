@@ -11,6 +11,7 @@
 namespace vandrel {
 class MainWindow;
 class ShowCommands;
+class ZoomedPicture;
 }
 
 namespace vandrel::bench {
@@ -67,5 +68,9 @@ void wait_until_drawn(MainWindow& form);
 // The same until the main window draws at least the current picture's
 // stand-in.
 void wait_until_stand_in_drawn(MainWindow& form);
+
+// The window's own event loop, as between two keys, and on until the part
+// of the zoomed picture on screen is drawn sharp.
+void wait_until_sharp(ZoomedPicture& picture);
 
 }  // namespace vandrel::bench

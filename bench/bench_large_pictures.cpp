@@ -15,6 +15,7 @@
 #include "gui/shows/show_commands.h"
 #include "gui/shows/slide_window.h"
 #include "bench_fixtures.h"
+#include "stall_meter.h"
 #include "support/large_jpeg.h"
 
 #include <QAction>
@@ -186,10 +187,7 @@ struct ZoomedView {
   }
   // The window's own event loop, as between two keys, and on until the
   // part on screen is drawn sharp.
-  void wait_sharp() {
-    QCoreApplication::processEvents();
-    while (!picture->drawn_sharp()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
+  void wait_sharp() { wait_until_sharp(*picture); }
   // Every step to its own size and one pan; the time of each, in seconds.
   QList<double> zoom_through() {
     QList<double> times;
@@ -244,22 +242,13 @@ BENCHMARK(BM_ZoomStep200MP_DjpegHalf)->Unit(benchmark::kMillisecond)->UseRealTim
 // between its ticks.
 static void BM_WindowStall_Zoom200MP(benchmark::State& state) {
   ZoomedView zoomed(large_jpeg_directory(k200Megapixels, 2));
+  StallMeter meter;
   double longest = 0;
   for (auto _ : state) {
     zoomed.open();
-    QElapsedTimer since;
-    qint64 gap = 0;
-    QTimer ticks;
-    ticks.setInterval(10);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-      gap = std::max(gap, since.restart());
-    });
-    since.start();
-    ticks.start();
+    meter.start();
     zoomed.zoom_through();
-    ticks.stop();
-    gap = std::max(gap, since.elapsed());
-    longest = std::max(longest, double(gap));
+    longest = std::max(longest, double(meter.stop()));
   }
   state.counters["longest_stall_ms"] = longest;
 }

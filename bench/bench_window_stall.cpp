@@ -1,22 +1,27 @@
-// The window's thread while a 48-megapixel picture is stepped onto and
-// opened in View: a timer every 10 ms on that thread records the longest
-// gap between its ticks, from Forward to the full picture drawn in View. A
+// The window's thread while a 48-megapixel picture is stepped onto, opened
+// in View and zoomed three steps: a timer every 10 ms on that thread records
+// the longest gap between its ticks, from Forward to the third step drawn
+// sharp. A
 // gap is the time the window did not answer. Also the time from Forward to
 // a HEIC's stand-in (its embedded thumbnail) on screen.
 
+#include "core/options/picture_kinds.h"
 #include "gui/app/main_window.h"
 #include "gui/display/image_display.h"
 #include "gui/display/picture_controls.h"
 #include "gui/shows/show_commands.h"
 #include "gui/shows/slide_window.h"
+#include "gui/shows/zoomed_picture.h"
+#include "core/common/deferred_action.h"
 #include "bench_fixtures.h"
 #include "photo_pages.h"
+#include "stall_meter.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -28,40 +33,11 @@ namespace {
 
 const QSize k48Megapixels(8000, 6000);
 
-// The longest time between two ticks of a 10 ms timer on this thread.
-class StallMeter {
- public:
-  StallMeter() {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-  }
-  void start() {
-    longest_ = 0;
-    clock_.start();
-    last_ = 0;
-    timer_.start();
-  }
-  qint64 stop() {
-    tick();
-    timer_.stop();
-    return longest_;
-  }
-
- private:
-  void tick() {
-    const qint64 now = clock_.elapsed();
-    longest_ = std::max(longest_, now - last_);
-    last_ = now;
-  }
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ = 0;
-  qint64 longest_ = 0;
-};
-
 // A main window shown on a directory of photos, on its first one.
 struct PhotoShow {
   explicit PhotoShow(const QString& dir) : form(work.path()) {
+    // HEIC is shown once chosen among the picture kinds.
+    form.session().choose_picture_kinds(PictureKinds::all());
     form.show();
     form.session().set_dir_text(dir + u'/');
     form.load_directory();
@@ -97,7 +73,17 @@ void window_stall(benchmark::State& state, const QString& dir) {
     show.hole->grab();
     show.view->trigger();
     wait_until_drawn(show.form);
-    show.form.shows().slide_window()->grab();
+    SlideWindow* slide = show.form.shows().slide_window();
+    slide->grab();
+    // View fills itself once more a second later: that too, then three
+    // zoom steps, each until drawn sharp.
+    if (slide->timer1()->is_armed()) slide->timer1()->fire();
+    wait_until_drawn(show.form);
+    for (int k = 0; k < 3; ++k) {
+      QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
+      QApplication::sendEvent(slide, &plus);
+      wait_until_sharp(*static_cast<ZoomedPicture*>(slide->picture1()));
+    }
     longest = std::max(longest, meter.stop());
     state.PauseTiming();
     if (SlideWindow* slide = show.form.shows().slide_window()) emit slide->picture_clicked();
@@ -125,6 +111,38 @@ static void BM_WindowStall_JpegSteps(benchmark::State& state) {
   window_stall(state, jpeg_directory(k48Megapixels, 2));
 }
 BENCHMARK(BM_WindowStall_JpegSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// View on a 48-megapixel HEIC, from the key to the full picture drawn in
+// the View window (held against heif-convert in bench_heic_view.cpp).
+static void BM_HeicViewWindow48MP(benchmark::State& state) {
+  const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
+  if (page.isEmpty()) {
+    state.SkipWithError("heif-enc could not make the HEIC photos");
+    return;
+  }
+  PhotoShow show(QFileInfo(page.first()).absolutePath());
+  if (show.refused()) {
+    state.SkipWithError("the 48-megapixel picture is refused by the decode limit");
+    return;
+  }
+  bool forward = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Another picture each time, so nothing of the last View is reused.
+    show.form.show_current(forward ? Step::Forward : Step::Back);
+    wait_until_drawn(show.form);
+    forward = !forward;
+    state.ResumeTiming();
+    show.view->trigger();
+    wait_until_drawn(show.form);
+    benchmark::DoNotOptimize(show.form.shows().slide_window()->grab());
+    state.PauseTiming();
+    if (SlideWindow* slide = show.form.shows().slide_window()) emit slide->picture_clicked();
+    wait_until_drawn(show.form);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HeicViewWindow48MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 static void BM_HeicStandIn48MP(benchmark::State& state) {
   const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
