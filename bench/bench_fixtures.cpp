@@ -140,12 +140,6 @@ long current_rss_kb() { return long(testing::resident_kb()); }
 
 namespace {
 
-bool slide_drawn(MainWindow& form) {
-  const SlideWindow* slide =
-      form.findChild<ShowCommands*>(QStringLiteral("show_commands"))->slide_window();
-  return !slide || slide->drawn();
-}
-
 // Every result of a worker arrives as an event, so waiting for one never spins.
 template <typename Done>
 void process_events_until(Done done) {
@@ -155,7 +149,7 @@ void process_events_until(Done done) {
 }  // namespace
 
 void wait_until_drawn(MainWindow& form) {
-  process_events_until([&form] { return form.image_display().idle() && slide_drawn(form); });
+  process_events_until([&form] { return form.pictures_drawn(); });
 }
 
 void wait_until_stand_in_drawn(MainWindow& form) {

@@ -10,6 +10,7 @@
 #include "gui/catalogue/catalogue_texts.h"
 #include "core/catalogue/directory_loader.h"
 #include "gui/information/picture_info_window.h"
+#include "gui/shows/show_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,8 +27,14 @@ namespace {
 QString g_out;
 int g_count = 0;
 
+vandrel::MainWindow* g_form = nullptr;
+
+// What was posted runs, and the pictures asked for are drawn: they are read
+// off the window's thread.
 void settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  while (g_form && (!g_form->pictures_drawn() || g_form->shows().thumb_page_filling()))
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void save(QWidget* w, const QString& name) {
@@ -75,11 +82,12 @@ int main(int argc, char* argv[]) {
   QDir::setCurrent(work.path());
   qputenv("HOME", QFile::encodeName(work.path()));
   vandrel::MainWindow form;
+  g_form = &form;
   form.show();
   save(form.splash_window(), QStringLiteral("intro"));
   settle();
 
-  form.session().set_dir_text(samples);
+  form.session().set_dir_text(samples + u'/');
   form.session().actions().load_directory->fire();
   save(&form, QStringLiteral("p_form-640-fit"));
 
@@ -151,6 +159,12 @@ int main(int argc, char* argv[]) {
     save(thumbs, QStringLiteral("t_nail-shape"));
 
   form.findChild<QAction*>(QStringLiteral("file_view"))->trigger();
-  if (QWidget* slide = open_window(QStringLiteral("p_show"))) save(slide, QStringLiteral("p_show"));
+  if (QWidget* slide = open_window(QStringLiteral("p_show"))) {
+    // After the list show's dialog above, View fills its window only at
+    // its Timer1, a second later: that is run now.
+    if (auto* timer1 = slide->findChild<vandrel::DeferredAction*>(QStringLiteral("Timer1")))
+      timer1->fire();
+    save(slide, QStringLiteral("p_show"));
+  }
   return 0;
 }

@@ -40,13 +40,7 @@ inline bool make_picture(const QString& path, int width, int height,
 // the pictures asked for open and the decodes they draw in: the pictures are
 // read off the window's thread.
 inline bool wait_until_drawn(MainWindow& form) {
-  return QTest::qWaitFor(
-      [&form] {
-        const auto* shows = form.findChild<ShowCommands*>(QStringLiteral("show_commands"));
-        const SlideWindow* slide = shows ? shows->slide_window() : nullptr;
-        return form.image_display().idle() && (!slide || slide->drawn());
-      },
-      20000);
+  return QTest::qWaitFor([&form] { return form.pictures_drawn(); }, 20000);
 }
 
 // GLib's, which Vandrel links for the trash.

@@ -29,6 +29,7 @@
 #include "gui/export/export_commands.h"
 #include "gui/lists/item_list_window.h"
 #include "gui/lists/list_commands.h"
+#include "gui/shows/slide_window.h"
 #include "gui/lists/list_texts.h"
 #include "gui/shows/show_commands.h"
 
@@ -198,6 +199,11 @@ NoticeWindow* MainWindow::notice_window() const {
 }
 
 SplashWindow* MainWindow::splash_window() const { return splash_; }
+
+bool MainWindow::pictures_drawn() const {
+  const SlideWindow* slide = shows_->slide_window();
+  return display_->idle() && (!slide || slide->drawn());
+}
 
 QString MainWindow::notice_text() const {
   return note_ && note_->isVisible() ? note_->message() : QString();

@@ -48,6 +48,10 @@ class MainWindow : public QMainWindow, public MainScreen {
   ShowCommands& shows() { return *shows_; }
   // The image screen's view of the current entry (its prefetch, for tests).
   ImageDisplay& image_display() { return *display_; }
+  // The pictures asked for, in this window and in View when it is open,
+  // are open and decoded for their drawing (they are read off the window's
+  // thread): what tests, benchmarks and screenshots wait for.
+  bool pictures_drawn() const;
 
   // MainScreen
   void show_entry(int index, const EntryOrder& order) override;
