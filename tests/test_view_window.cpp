@@ -7,6 +7,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/display/current_picture.h"
+#include "core/platform/path_resolver.h"
 #include "core/display/zoom_view.h"
 #include "gui/shows/show_commands.h"
 #include "gui/shows/slide_window.h"
@@ -124,6 +125,8 @@ class TestViewWindow : public QObject {
   void zoom_and_pan_answer_while_decoding_data();
   void zoom_and_pan_answer_while_decoding();
   void escape_closes_while_a_zoom_decodes();
+  void refill_a_second_later_keeps_an_unchanged_picture_data();
+  void refill_a_second_later_keeps_an_unchanged_picture();
 };
 
 void TestViewWindow::zoom_keys_data() {
@@ -373,6 +376,28 @@ void TestViewWindow::escape_closes_while_a_zoom_decodes() {
   gate.open();
   QTRY_COMPARE(gate.waiting(), 0);
   QCoreApplication::processEvents();
+}
+
+void TestViewWindow::refill_a_second_later_keeps_an_unchanged_picture_data() {
+  QTest::addColumn<bool>("changed");
+  QTest::newRow("unchanged: kept, not read again") << false;
+  QTest::newRow("changed meanwhile: read again") << true;
+}
+
+// View fills its window once more at its Timer1, a second after it opened:
+// the same file, unchanged, is not read and decoded a second time (for a
+// large picture that second decode doubled the wait for it).
+void TestViewWindow::refill_a_second_later_keeps_an_unchanged_picture() {
+  QFETCH(bool, changed);
+  ViewFixture f;
+  SlideWindow* view = f.view();
+  const std::shared_ptr<CurrentPicture> first = view->picture1()->picture();
+  QVERIFY(first);
+  if (changed) QVERIFY(make_picture(resolve_path(first->path()), 1200, 1600));
+  view->timer1()->fire();
+  QVERIFY(f.wait_until_drawn());
+  QCOMPARE(view->picture1()->picture() == first, !changed);
+  QCOMPARE(view->picture1()->picture()->size(), changed ? QSize(1200, 1600) : QSize(1600, 1200));
 }
 
 #include "test_view_window.moc"

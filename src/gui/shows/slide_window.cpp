@@ -4,11 +4,13 @@
 #include "gui/shows/slide_window_keys.h"
 #include "gui/common/twips.h"
 #include "core/display/current_picture.h"
+#include "core/platform/path_resolver.h"
 #include "core/display/fit_within.h"
 #include "gui/display/picture_controls.h"
 #include "gui/shows/zoomed_picture.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -62,6 +64,15 @@ void SlideWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SlideWindow::show_picture(const QString& path) {
+  const QFileInfo file(resolve_path(path));
+  const QDateTime modified = file.exists() ? file.lastModified() : QDateTime();
+  const qint64 size = file.exists() ? file.size() : -1;
+  const bool unchanged =
+      path == asked_path_ && size >= 0 && modified == asked_modified_ && size == asked_size_;
+  if (unchanged && (opening_.waiting() || picture1_->picture())) return;
+  asked_path_ = path;
+  asked_modified_ = modified;
+  asked_size_ = size;
   announced_ = false;
   opening_.open(path, [this, path](std::shared_ptr<CurrentPicture> picture) {
     put_up(path, std::move(picture));

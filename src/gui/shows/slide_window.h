@@ -5,6 +5,7 @@
 #include "core/display/zoom_view.h"
 #include "gui/shows/zoomed_picture.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 namespace vandrel {
@@ -97,6 +98,12 @@ class SlideWindow : public QWidget {
   PicturePrefetch next_;
   PictureOpening opening_;
   bool announced_ = true;
+  // The file last asked for, as it was then: asked for again unchanged (the
+  // window's refill a second after it opened), what is shown or on its way
+  // stays rather than being read and decoded once more.
+  QString asked_path_;
+  QDateTime asked_modified_;
+  qint64 asked_size_ = -1;
 };
 
 }  // namespace vandrel
