@@ -166,6 +166,9 @@ struct ZoomedView {
     view = form.findChild<ShowCommands*>(QStringLiteral("show_commands"))->slide_window();
     // Filled now rather than again a second later, in the middle of a zoom.
     if (view->timer1()->is_armed()) view->timer1()->fire();
+    // The picture is opened off the window's thread: zooming starts once
+    // it is in and drawn fitted.
+    wait_until_drawn(form);
     picture = static_cast<ZoomedPicture*>(view->picture1());
     picture->grab();
     QCoreApplication::processEvents();
