@@ -16,16 +16,8 @@
 
 namespace vandrel::bench {
 
-namespace {
-
-const QSize k48MP(8000, 6000);
-
-QStringList heic_48mp() { return photo_page(PhotoKind::Heic, k48MP); }
-
-}  // namespace
-
 static void BM_HeicView48MP(benchmark::State& state) {
-  const QStringList paths = heic_48mp();
+  const QStringList paths = phone_heic_page();
   if (paths.isEmpty()) {
     state.SkipWithError("the fixtures could not be made (heif-enc)");
     return;
@@ -44,7 +36,7 @@ BENCHMARK(BM_HeicView48MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(
 // Reference: heif-convert on the same files, one process each.
 static void BM_HeicView48MP_HeifConvert(benchmark::State& state) {
   const QString program = QStandardPaths::findExecutable(QStringLiteral("heif-convert"));
-  const QStringList paths = heic_48mp();
+  const QStringList paths = phone_heic_page();
   if (program.isEmpty() || paths.isEmpty()) {
     state.SkipWithError("heif-convert or the fixtures missing (Debian libheif-examples)");
     return;
@@ -66,7 +58,7 @@ BENCHMARK(BM_HeicView48MP_HeifConvert)->Unit(benchmark::kMillisecond)->UseRealTi
     ->Apply(with_spread);
 
 static void BM_HeicThumbnail48MP(benchmark::State& state) {
-  const QStringList paths = heic_48mp();
+  const QStringList paths = phone_heic_page();
   if (paths.isEmpty()) {
     state.SkipWithError("the fixtures could not be made (heif-enc)");
     return;

@@ -139,7 +139,7 @@ BENCHMARK(BM_KindsPage_VipsthumbnailWebp)->Unit(benchmark::kMillisecond)->UseRea
 // Peak memory of a page of ten 48-megapixel HEIC photos above the idle
 // process, measured in a fresh process as the other memory figures are.
 static void BM_KindsPage_PeakMemory48MP(benchmark::State& state) {
-  const QStringList paths = page_of(Heic, QSize(8000, 6000));
+  const QStringList paths = phone_heic_page();
   if (paths.isEmpty()) {
     state.SkipWithError("the fixtures could not be made (heif-enc)");
     return;

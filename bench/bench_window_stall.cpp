@@ -31,8 +31,6 @@ namespace vandrel::bench {
 
 namespace {
 
-const QSize k48Megapixels(8000, 6000);
-
 // A main window shown on a directory of photos, on its first one.
 struct PhotoShow {
   explicit PhotoShow(const QString& dir) : form(work.path()) {
@@ -45,24 +43,29 @@ struct PhotoShow {
     view = form.findChild<QAction*>(QStringLiteral("file_view"));
     hole = form.findChild<StretchImage*>(QStringLiteral("Image_hole"));
   }
-  // The decode limit refuses the picture: nothing to wait for.
-  bool refused() const { return !hole->picture(); }
+  // False, the benchmark skipped, when the picture cannot be shown.
+  bool shown(benchmark::State& state) const {
+    if (hole->picture()) return true;
+    state.SkipWithError("the picture is refused by the decode limit");
+    return false;
+  }
   QTemporaryDir work;
   MainWindow form;
   QAction* view = nullptr;
   StretchImage* hole = nullptr;
 };
 
-}  // namespace
-
-namespace {
+// The directory of 48-megapixel HEIC photos; empty, the benchmark skipped,
+// when they cannot be made.
+QString heic_directory(benchmark::State& state) {
+  const QStringList page = phone_heic_page();
+  if (page.isEmpty()) state.SkipWithError("heif-enc could not make the HEIC photos");
+  return page.isEmpty() ? QString() : QFileInfo(page.first()).absolutePath();
+}
 
 void window_stall(benchmark::State& state, const QString& dir) {
   PhotoShow show(dir);
-  if (show.refused()) {
-    state.SkipWithError("the 48-megapixel picture is refused by the decode limit");
-    return;
-  }
+  if (!show.shown(state)) return;
   StallMeter meter;
   qint64 longest = 0;
   bool forward = true;
@@ -97,34 +100,24 @@ void window_stall(benchmark::State& state, const QString& dir) {
 }  // namespace
 
 static void BM_WindowStall_HeicSteps(benchmark::State& state) {
-  const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
-  if (page.isEmpty()) {
-    state.SkipWithError("heif-enc could not make the HEIC photos");
-    return;
-  }
-  window_stall(state, QFileInfo(page.first()).absolutePath());
+  const QString dir = heic_directory(state);
+  if (!dir.isEmpty()) window_stall(state, dir);
 }
 BENCHMARK(BM_WindowStall_HeicSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same on a 48-megapixel JPEG, which the decode limit admits.
 static void BM_WindowStall_JpegSteps(benchmark::State& state) {
-  window_stall(state, jpeg_directory(k48Megapixels, 2));
+  window_stall(state, jpeg_directory(QSize(8000, 6000), 2));
 }
 BENCHMARK(BM_WindowStall_JpegSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // View on a 48-megapixel HEIC, from the key to the full picture drawn in
 // the View window (held against heif-convert in bench_heic_view.cpp).
 static void BM_HeicViewWindow48MP(benchmark::State& state) {
-  const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
-  if (page.isEmpty()) {
-    state.SkipWithError("heif-enc could not make the HEIC photos");
-    return;
-  }
-  PhotoShow show(QFileInfo(page.first()).absolutePath());
-  if (show.refused()) {
-    state.SkipWithError("the 48-megapixel picture is refused by the decode limit");
-    return;
-  }
+  const QString dir = heic_directory(state);
+  if (dir.isEmpty()) return;
+  PhotoShow show(dir);
+  if (!show.shown(state)) return;
   bool forward = true;
   for (auto _ : state) {
     state.PauseTiming();
@@ -147,16 +140,10 @@ static void BM_HeicViewWindow48MP(benchmark::State& state) {
 BENCHMARK(BM_HeicViewWindow48MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 static void BM_HeicStandIn48MP(benchmark::State& state) {
-  const QStringList page = photo_page(PhotoKind::Heic, k48Megapixels);
-  if (page.isEmpty()) {
-    state.SkipWithError("heif-enc could not make the HEIC photos");
-    return;
-  }
-  PhotoShow show(QFileInfo(page.first()).absolutePath());
-  if (show.refused()) {
-    state.SkipWithError("the 48-megapixel picture is refused by the decode limit");
-    return;
-  }
+  const QString dir = heic_directory(state);
+  if (dir.isEmpty()) return;
+  PhotoShow show(dir);
+  if (!show.shown(state)) return;
   bool forward = true;
   for (auto _ : state) {
     show.form.show_current(forward ? Step::Forward : Step::Back);

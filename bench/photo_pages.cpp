@@ -66,4 +66,6 @@ QStringList photo_page(PhotoKind kind, QSize size) {
   return made[key] = paths;
 }
 
+QStringList phone_heic_page() { return photo_page(PhotoKind::Heic, QSize(8000, 6000)); }
+
 }  // namespace vandrel::bench

@@ -13,4 +13,7 @@ enum class PhotoKind { Heic, Webp, Avif };
 // file of its own to decode). Empty when they cannot be made.
 QStringList photo_page(PhotoKind kind, QSize size);
 
+// The page of 48-megapixel HEIC photos, as a phone takes them (8000 x 6000).
+QStringList phone_heic_page();
+
 }  // namespace vandrel::bench

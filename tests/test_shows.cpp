@@ -14,7 +14,7 @@
 #include "core/shows/slide_interval.h"
 #include "gui/shows/slide_window.h"
 #include "gui/thumbnails/thumbnail_window.h"
-#include "support/held_decode.h"
+#include "support/held_gate.h"
 #include "support/main_window_fixture.h"
 
 #include <QCheckBox>
@@ -637,7 +637,8 @@ void TestShows::thumbnail_page_never_waits() {
   ShowsFixture f;
   f.load_pictures(25);
   const Catalogue& c = f.catalogue();
-  HeldDecode slow(u'/' + c.file_name(held).toLower());
+  HeldGate slow(false);
+  slow.hold(c.file_name(held));
   f.action(QStringLiteral("thumbnail"))->trigger();
   ThumbnailWindow* t = f.thumbs();
   f.deferred(QStringLiteral("Timer4"))->fire();
@@ -664,7 +665,7 @@ void TestShows::thumbnail_page_never_waits() {
   QVERIFY(f.commands().thumb_page_filling());
   QCOMPARE(t->cursor().shape(), Qt::WaitCursor);
 
-  slow.release();
+  slow.open();
   QTRY_VERIFY(!t->image(held_slot)->pixmap().isNull());
   QTRY_COMPARE(t->cursor().shape(), Qt::ArrowCursor);
 }
@@ -683,7 +684,8 @@ void TestShows::thumbnail_page_left_while_a_picture_is_held() {
   const Catalogue& c = f.catalogue();
   const QString held = c.file_name(3).toLower();
   QVERIFY(make_picture(f.pics(held), 40, 30, QColor(220, 0, 0)));
-  HeldDecode slow(u'/' + held);
+  HeldGate slow(false);
+  slow.hold(held);
   f.action(QStringLiteral("thumbnail"))->trigger();
   ThumbnailWindow* t = f.thumbs();
   f.deferred(QStringLiteral("Timer4"))->fire();
@@ -701,7 +703,7 @@ void TestShows::thumbnail_page_left_while_a_picture_is_held() {
     QTRY_VERIFY(!f.thumbs());
   }
 
-  slow.release();
+  slow.open();
   f.commands().wait_for_thumbnail_work();
   QCoreApplication::processEvents();
   if (leave_by == u"Command1") {

@@ -9,11 +9,11 @@
 #include "core/display/current_picture.h"
 #include "core/display/entry_order.h"
 #include "core/lists/image_list.h"
-#include "core/pictures/decode_gate.h"
 #include "core/thumbnails/shared_thumbnail_cache.h"
 #include "gui/app/open_from_outside.h"
 #include "gui/display/picture_controls.h"
 #include "support/exif_fixtures.h"
+#include "support/held_gate.h"
 #include "support/main_window_fixture.h"
 #include "support/picture_fixtures.h"
 
@@ -23,67 +23,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <condition_variable>
-#include <mutex>
-
 using namespace vandrel;
 using namespace vandrel::testing;
 
 namespace {
-
-// Holds the reads of chosen files in the decode gate until released: all
-// of them, or only the decodes of the picture on screen (which read the
-// file through the name of the handle it holds open).
-class SlowFiles {
- public:
-  enum class Hold { AllReads, OnScreenDecodes };
-
-  SlowFiles() : state_(std::make_shared<State>()) {
-    set_decode_gate([state = state_](const QString& path) { state->pass(path); });
-  }
-  ~SlowFiles() {
-    release();
-    set_decode_gate({});
-  }
-  void hold(const QString& name, Hold hold = Hold::AllReads) {
-    const std::lock_guard lock(state_->mutex);
-    state_->name = name.toLower();
-    state_->only_handles = hold == Hold::OnScreenDecodes;
-  }
-  void release() {
-    {
-      const std::lock_guard lock(state_->mutex);
-      state_->name.clear();
-    }
-    state_->changed.notify_all();
-  }
-  // Reads waiting in the gate now.
-  int waiting() const {
-    const std::lock_guard lock(state_->mutex);
-    return state_->waiting;
-  }
-
- private:
-  struct State {
-    mutable std::mutex mutex;
-    std::condition_variable changed;
-    QString name;
-    bool only_handles = false;
-    int waiting = 0;
-
-    void pass(const QString& path) {
-      const bool handle = path.startsWith(QStringLiteral("/proc/self/fd/"));
-      const QString real = handle ? QFileInfo(path).canonicalFilePath() : path;
-      const QString file = QFileInfo(real).fileName().toLower();
-      std::unique_lock lock(mutex);
-      if (file != name || (only_handles && !handle)) return;
-      ++waiting;
-      changed.wait(lock, [&] { return name != file; });
-      --waiting;
-    }
-  };
-  std::shared_ptr<State> state_;
-};
 
 // What the main window shows and holds, to compare a slow read with a quick one.
 QStringList shown_state(MainWindowFixture& f) {
@@ -170,7 +113,7 @@ void TestSlowPictures::window_answers_and_ends_as_designed() {
   for (int slow = 0; slow <= 1; ++slow) {
     MainWindowFixture f;
     load_three(f);
-    SlowFiles files;
+    HeldGate files(false);
     go_to(f, path == u"back" ? QStringLiteral("c.jpg")
              : path == u"view" ? QStringLiteral("b.jpg")
                                : QStringLiteral("a.jpg"));
@@ -203,7 +146,7 @@ void TestSlowPictures::window_answers_and_ends_as_designed() {
                                 ? static_cast<QWidget*>(f.form().findChild<ShowCommands*>(QStringLiteral("show_commands"))->slide_window()->picture1())
                                 : f.control(QStringLiteral("Image_hole"));
       QCOMPARE(control->cursor().shape(), Qt::BusyCursor);
-      files.release();
+      files.open();
     }
     QVERIFY(f.wait_until_drawn());
     ends[slow] = shown_state(f);
@@ -245,8 +188,8 @@ void TestSlowPictures::stand_in_under_the_busy_pointer_until_the_decode() {
                   SharedThumbnailCache::entry_name(SharedThumbnailCache::file_uri(b)));
   });
   go_to(f, QStringLiteral("c.jpg"));
-  SlowFiles files;
-  files.hold(QStringLiteral("b.jpg"), SlowFiles::Hold::OnScreenDecodes);
+  HeldGate files(false);
+  files.hold(QStringLiteral("b.jpg"), HeldGate::Reads::ThroughHeldFile);
   // Back: the picture before is not decoded ahead, so its own decode is held.
   f.control<QPushButton>(QStringLiteral("Command1"))->click();
   auto* hole = f.control<StretchImage>(QStringLiteral("Image_hole"));
@@ -259,7 +202,7 @@ void TestSlowPictures::stand_in_under_the_busy_pointer_until_the_decode() {
   const QSize stand_in_size = hole->size();
   QCOMPARE(stand_in_size.width(), 369);  // fitted to the screen's width
 
-  files.release();
+  files.open();
   QVERIFY(f.wait_until_drawn());
   drawn = hole->grab().toImage();
   QCOMPARE(QColor(drawn.pixel(drawn.width() / 2, drawn.height() / 2)).blue() > 200, true);
@@ -270,7 +213,7 @@ void TestSlowPictures::stand_in_under_the_busy_pointer_until_the_decode() {
 void TestSlowPictures::a_step_gives_the_held_picture_up() {
   MainWindowFixture f;
   load_three(f);
-  SlowFiles files;
+  HeldGate files(false);
   files.hold(QStringLiteral("b.jpg"));
   auto* forward = f.control<QPushButton>(QStringLiteral("Command2"));
   forward->click();
@@ -283,7 +226,7 @@ void TestSlowPictures::a_step_gives_the_held_picture_up() {
   QVERIFY(files.waiting() >= 1);
   const QStringList before = shown_state(f);
   // The held picture, read at last, is put up nowhere.
-  files.release();
+  files.open();
   QTRY_COMPARE(files.waiting(), 0);
   QVERIFY(queued_call_runs());
   QVERIFY(f.wait_until_drawn());
@@ -318,14 +261,14 @@ void TestSlowPictures::slide_interval_counts_from_the_picture_drawn() {
     QVERIFY(f.wait_until_drawn());
   }
 
-  SlowFiles files;
+  HeldGate files(false);
   files.hold(QStringLiteral("b.jpg"));
   step->fire();  // onto b.jpg
   QTRY_VERIFY(files.waiting() >= 1);
   // The clock waits while the picture is read.
   QVERIFY(step->is_armed());
   QVERIFY(step->is_held());
-  files.release();
+  files.open();
   QVERIFY(f.wait_until_drawn());
   // Drawn: the whole interval from now.
   QVERIFY(step->is_armed());

@@ -11,9 +11,6 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
-#include <cmath>
-
 namespace vandrel {
 
 namespace {
@@ -26,16 +23,6 @@ QString name_of_open_file(const QFile& file) {
   if (!file.isOpen()) return {};
   const QString name = QStringLiteral("/proc/self/fd/%1").arg(file.handle());
   return QFileInfo(name).isFile() ? name : QString();
-}
-
-// The size a JPEG decoder outputs for a box: the smallest eighth of the
-// picture that covers it (it scales by 1/8 to 8/8 while decoding).
-QSize eighths_covering(QSize picture, QSize box) {
-  const double f = std::max(double(box.width()) / picture.width(),
-                            double(box.height()) / picture.height());
-  const int eighths = std::clamp(int(std::ceil(f * 8 - 1e-9)), 1, 8);
-  return QSize(int((qint64(picture.width()) * eighths + 7) / 8),
-               int((qint64(picture.height()) * eighths + 7) / 8));
 }
 
 // The decodes the controls ask for. Two at a time: one still running for a
@@ -69,10 +56,6 @@ bool covers(const QImage& image, QSize box) {
 }  // namespace
 
 CurrentPicture::~CurrentPicture() { job_.cancel(); }
-
-void CurrentPicture::note_decode(QSize decoded) {
-  largest_decode_ = std::max(largest_decode_, whole_bytes(decoded));
-}
 
 std::shared_ptr<CurrentPicture> CurrentPicture::open(const QString& path) {
   const QSize size = read_picture_size(path);
@@ -186,15 +169,12 @@ void CurrentPicture::arrived(quint64 generation, const Wanted& wanted, QImage im
     case Wanted::Whole:
       whole_tried_ = true;
       whole_ = std::move(image);
-      note_decode(size_);
       break;
     case Wanted::Box:
-      note_decode(in_parts_ ? eighths_covering(size_, wanted.box) : size_);
       adopt(std::move(image));
       break;
     case Wanted::Part:
       if (!image.isNull()) part_ = {std::move(image), wanted.part.topLeft()};
-      note_decode(wanted.part.size());
       break;
     case Wanted::None: break;
   }
@@ -209,7 +189,6 @@ const QImage& CurrentPicture::whole() {
   if (!whole_tried_) {
     whole_tried_ = true;
     whole_ = load_picture(source_);
-    note_decode(size_);
     scaled_ = QImage();
     part_ = {};
   }
@@ -222,7 +201,6 @@ PicturePart CurrentPicture::part(QRect shown) {
   if (!in_parts_) return {whole(), QPoint(0, 0)};
   if (!part_.image.isNull() && QRect(part_.at, part_.image.size()).contains(shown)) return part_;
   part_ = {load_picture_part(source_, shown), shown.topLeft()};
-  note_decode(shown.size());
   return part_;
 }
 
@@ -246,7 +224,6 @@ QImage CurrentPicture::for_box(QSize box) {
   const bool covers_a_side = box.width() >= size_.width() || box.height() >= size_.height();
   if (covers_a_side && whole_bytes(size_) <= kWholeDecodeBytes) return whole();
   scaled_ = load_picture_scaled(source_, box);
-  note_decode(in_parts_ ? eighths_covering(size_, box) : size_);
   return scaled_;
 }
 

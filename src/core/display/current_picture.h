@@ -65,10 +65,6 @@ class CurrentPicture : public std::enable_shared_from_this<CurrentPicture> {
   // (a failed one too), as long as `owner` lives.
   void when_decoded(QObject* owner, std::function<void()> done);
 
-  // Drawn until the decode is in; null when there is none.
-  const QImage& stand_in() const { return stand_in_; }
-  void set_stand_in(QImage image) { stand_in_ = std::move(image); }
-
   // Pictures whose whole decode would take more than this (16 megapixels)
   // are shown at their own size part by part where the format allows it.
   // Below it a whole decode is quick and is kept for every repaint; above
@@ -90,9 +86,6 @@ class CurrentPicture : public std::enable_shared_from_this<CurrentPicture> {
   PicturePart part(QRect shown);
   // Decoded to cover `box`; a whole decode is reused when there is one.
   QImage for_box(QSize box);
-  // The most bytes one decode made for this picture has held: its output
-  // buffer at the size the decoder produced it.
-  qint64 largest_decode_bytes() const { return largest_decode_; }
   // The largest decode held now (whole, else the last scaled one), without
   // decoding anything; null when there is none.
   const QImage& held_decode() const { return whole_.isNull() ? scaled_ : whole_; }
@@ -129,7 +122,6 @@ class CurrentPicture : public std::enable_shared_from_this<CurrentPicture> {
   bool whole_tried_ = false;
   QImage scaled_;
   PicturePart part_;
-  qint64 largest_decode_ = 0;
   QImage stand_in_;
 
   Wanted asked_;
@@ -139,8 +131,6 @@ class CurrentPicture : public std::enable_shared_from_this<CurrentPicture> {
   bool awaiting_adoption_ = false;
   QFuture<void> job_;
   std::vector<std::pair<QPointer<QObject>, std::function<void()>>> listeners_;
-
-  void note_decode(QSize decoded);
 };
 
 }  // namespace vandrel

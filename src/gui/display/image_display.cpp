@@ -46,7 +46,7 @@ ImageDisplay::ImageDisplay(const ImageScreenControls& controls, Session& session
   });
 }
 
-bool ImageDisplay::idle() const { return opening_.waiting() ? false : !(picture_ && picture_->decoding()); }
+bool ImageDisplay::idle() const { return !opening_.waiting() && !(picture_ && picture_->decoding()); }
 
 void ImageDisplay::ask_for_drawn() {
   if (!session_.fit_modes().actual_size && !c_.stretch_image->isHidden())
