@@ -16,6 +16,7 @@
 #include "gui/shows/slide_window.h"
 #include "bench_fixtures.h"
 #include "stall_meter.h"
+#include "thumbnail_page.h"
 #include "support/large_jpeg.h"
 
 #include <QAction>
@@ -258,23 +259,17 @@ static void BM_WindowStall_Zoom200MP(benchmark::State& state) {
 BENCHMARK(BM_WindowStall_Zoom200MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first thumbnail page of ten 108-megapixel JPEGs, filled as the
-// thumbnail window's Timer4 does. The shared cache is emptied before each
-// page, as for the pages of smaller photos it is held against.
+// thumbnail window's Timer4 does, the program idle before it as for the
+// pages of smaller photos it is held against (the first picture drawn, the
+// next made ahead), and the shared cache emptied before each page.
 static void BM_LargePicture_ThumbnailPage108MP(benchmark::State& state) {
-  QTemporaryDir work;
-  MainWindow form(work.path());
-  form.session().set_dir_text(large_jpeg_directory(k108Megapixels, 10));
-  form.load_directory();
-  QAction* thumbnail = form.findChild<QAction*>(QStringLiteral("thumbnail"));
-  DeferredAction* timer4 = form.session().actions().next_thumbnails;
+  ThumbnailPage page(large_jpeg_directory(k108Megapixels, 10));
   const QDir cache(SharedThumbnailCache::default_root());
   for (auto _ : state) {
     state.PauseTiming();
     QDir(cache).removeRecursively();
     state.ResumeTiming();
-    thumbnail->trigger();
-    timer4->fire();
-    wait_for_thumbnail_page(form.shows());
+    page.fill_first_page();
   }
 }
 BENCHMARK(BM_LargePicture_ThumbnailPage108MP)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -13,6 +13,7 @@
 #include "gui/app/main_window.h"
 #include "gui/display/image_display.h"
 #include "bench_fixtures.h"
+#include "thumbnail_page.h"
 #include "gui/display/image_display.h"
 #include "core/pictures/picture_loader.h"
 #include "core/thumbnails/page_prefetch.h"
@@ -53,38 +54,6 @@ QString directory_of(Kind kind) {
   return {};
 }
 
-// A main window on the directory with its thumbnail window open; each run
-// of Timer4 fills the next page, so the thumbnail command starts over first.
-struct ThumbnailPage {
-  explicit ThumbnailPage(const QString& dir) : form(work.path()) {
-    form.session().set_dir_text(dir);
-    form.load_directory();
-    // The first picture drawn and the next decoded ahead before any page,
-    // so that neither is counted in a page's time or memory.
-    wait_until_drawn(form);
-    form.image_display().prefetch().wait_until_ready();
-    thumbnail = form.findChild<QAction*>(QStringLiteral("thumbnail"));
-    timer4 = form.session().actions().next_thumbnails;
-  }
-  void fill_first_page() {
-    thumbnail->trigger();
-    timer4->fire();
-    wait_for_thumbnail_page(commands());
-  }
-  // Forward, as the window's button and Timer4 page.
-  void forward() {
-    timer4->arm();
-    timer4->fire();
-    wait_for_thumbnail_page(commands());
-  }
-  ShowCommands& commands() { return *form.findChild<ShowCommands*>(QStringLiteral("show_commands")); }
-  ThumbnailPagePrefetch& made_ahead() { return commands().thumbnail_prefetch(); }
-
-  QTemporaryDir work;
-  MainWindow form;
-  QAction* thumbnail;
-  DeferredAction* timer4;
-};
 
 void set_label(benchmark::State& state, Kind kind) {
   static const char* names[] = {"JPEG 12 MP", "JPEG 24 MP", "GIF 1600x1200", "BMP 3000x2000"};
