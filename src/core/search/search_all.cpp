@@ -50,12 +50,23 @@ QList<QByteArrayView> all_entries(QByteArrayView text) {
   return out;
 }
 
-// The lines that match in a DIR.GIL's texts, by block name.
-using GilMatches = QHash<QString, QString>;
+// The lines that match in a DIR.GIL's texts: each block name with its
+// line, as found. Most files have none or one, so a list, not a table a
+// file: a piece names a block once, and only a file of several pieces
+// needs its names looked up.
+struct GilMatches {
+  QList<std::pair<QString, QString>> lines;
+  QSet<QString> names;  // those of `lines`, once a second piece is searched
+  int pieces = 0;
+  bool isEmpty() const { return lines.isEmpty(); }
+};
 
 // Finds the matches among one piece of a DIR.GIL's texts (the first block
 // of a name is kept when two pieces hold one).
 void match_piece(const IndexedTexts& texts, const SearchWords& words, GilMatches* out) {
+  const bool several = ++out->pieces > 1;
+  if (out->pieces == 2)
+    for (const auto& match : std::as_const(out->lines)) out->names.insert(match.first);
   QByteArray upper;
   QByteArrayView searched = searched_text(texts.descriptions, texts.upper);
   if (!texts.folded) {
@@ -70,10 +81,12 @@ void match_piece(const IndexedTexts& texts, const SearchWords& words, GilMatches
   const QList<QByteArrayView> names = entries_at(texts.names, entries);
   const QList<QByteArrayView> descriptions = entries_at(texts.descriptions, entries);
   for (qsizetype i = 0; i < names.size() && i < descriptions.size(); ++i) {
-    const QString name = QString::fromUtf8(names[i]);
-    if (out->contains(name)) continue;
+    QString name = QString::fromUtf8(names[i]);
+    if (several && out->names.contains(name)) continue;
     std::optional<QString> line = matching_line(QString::fromUtf8(descriptions[i]), words);
-    if (line) out->insert(name, std::move(*line));
+    if (!line) continue;
+    if (several) out->names.insert(name);
+    out->lines.append({std::move(name), std::move(*line)});
   }
 }
 
@@ -98,15 +111,18 @@ bool names_block(QByteArrayView picture, const QString& key, const QByteArray& k
 // among many pictures: each picture is held against the matched names.
 void add_gil_hits(const IndexedDirectory& d, const GilMatches& matches, QList<SearchHit>* hits) {
   if (matches.isEmpty()) return;
-  QList<std::pair<GilMatches::const_iterator, QByteArray>> keys;
-  for (auto it = matches.constBegin(); it != matches.constEnd(); ++it)
-    keys.append({it, it.key().toUtf8()});
+  QList<std::pair<const std::pair<QString, QString>*, QByteArray>> keys;
+  for (const auto& match : matches.lines) keys.append({&match, match.first.toUtf8()});
   const QList<QByteArrayView> own = all_entries(d.names);
   const QString directory = QFile::decodeName(d.path);
-  for (QByteArrayView entry : all_entries(d.pictures)) {
+  const QByteArrayView pictures = d.pictures;
+  for (qsizetype start = 0, end; start < pictures.size(); start = end + 1) {
+    end = pictures.indexOf('\0', start);
+    if (end < 0) end = pictures.size();
+    const QByteArrayView entry = pictures.sliced(start, end - start);
     for (const auto& [match, utf8] : std::as_const(keys)) {
-      if (!names_block(entry, match.key(), utf8)) continue;
-      if (!own.contains(entry)) hits->append({directory, QString::fromUtf8(entry), *match});
+      if (!names_block(entry, match->first, utf8)) continue;
+      if (!own.contains(entry)) hits->append({directory, QString::fromUtf8(entry), match->second});
       break;
     }
   }
@@ -146,8 +162,9 @@ IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& k
   // Their hits too, here rather than on the walk's thread.
   for (const IndexedDirectory& d : known) {
     if (d.gil_text == 0 || !is_under(d.path, root)) continue;
-    const GilMatches matches = gil_matches->value(d.gil_text);
-    if (!matches.isEmpty()) add_gil_hits(d, matches, &(*hits)[d.id]);
+    const auto matches = gil_matches->constFind(d.gil_text);
+    if (matches != gil_matches->constEnd() && !matches->isEmpty())
+      add_gil_hits(d, *matches, &(*hits)[d.id]);
   }
   if (status == IndexStatus::Ok) return reader.commit();
   reader.rollback();
@@ -261,12 +278,11 @@ class GilReading {
     IndexStatus status = IndexStatus::Ok;
     if (index_) {
       if (!index_->in_transaction()) status = index_->begin();
-      if (status == IndexStatus::Ok) status = index_->put_gil(read.stamp, &id);
+      if (status == IndexStatus::Ok) status = index_->put_gil(read.stamp, &id, &read.keys);
     }
     const IndexedTexts texts{id, read.piece.names, read.piece.descriptions, read.piece.upper,
                              read.piece.folded};
     if (index_ && status == IndexStatus::Ok) status = index_->put_gil_piece(id, 0, texts);
-    if (index_ && status == IndexStatus::Ok) status = index_->put_gil_keys(id, read.keys);
     if (status != IndexStatus::Ok) return status;
     match_piece(texts, words_, &matches_[id]);
     ids_.insert(gil_identity(read.stamp), id);
