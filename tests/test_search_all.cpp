@@ -14,11 +14,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 #include <fcntl.h>
@@ -447,6 +449,58 @@ class TestSearchAll : public QObject {
     QVERIFY(read);
     QCOMPARE(pieced, description_file::parse_text(decode_text(text)));
     QVERIFY(pieces > 1 || !text.contains("\n@"));
+  }
+
+  // A DIR.GIL its own directory alone reads is taken from its bytes when
+  // it is plain ASCII: what the index keeps of it is what the general
+  // reading (decoded, parsed, then kept) keeps, whichever way it is read.
+  void a_description_file_read_with_its_directory_says_what_it_says_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("CR LF") << QByteArray("@A.JPG\r\nfirst\r\nsecond\r\n@B.GIF\r\nthird\r\n@END,0\r\n");
+    QTest::newRow("LF, no end of the last line") << QByteArray("@A.JPG\nfirst\n@B.JPG\nlast");
+    QTest::newRow("a lone CR") << QByteArray("@A.JPG\nfirst\rsecond\n@B.JPG\rthird\r@C.JPG\nx\n");
+    QTest::newRow("text before the first block") << QByteArray("notes\r\n@x\r\n@A.JPG\r\nfirst\r\n");
+    QTest::newRow("no block") << QByteArray("notes only\r\n");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blank, empty and default blocks")
+        << QByteArray("@A.JPG\r\n \r\n\r\n@B.JPG\r\n@C.JPG\r\nEnter Description Here\r\n@D.JPG\r\nd\r\n");
+    QTest::newRow("names not a picture's or not upper case")
+        << QByteArray("@a.jpg\r\nlow\r\n@A.TXT\r\ntext\r\n@A.PNG\r\npng\r\n@END,0\r\n");
+    QTest::newRow("two blocks of one name") << QByteArray("@A.JPG\r\none\r\n@B.JPG\r\nb\r\n@A.JPG\r\ntwo\r\n");
+    QTest::newRow("a name line at the end") << QByteArray("@A.JPG\r\na\r\n@B.JPG");
+    QTest::newRow("an at sign inside a line") << QByteArray("@A.JPG\r\nmail me @ home\r\n @B.JPG\r\n");
+    QTest::newRow("a NUL") << QByteArray("@A.JPG\r\nnul \0 here\r\n", 20);
+    QTest::newRow("not ASCII") << QByteArray("@A.JPG\r\ncaf\xc3\xa9\r\n@B.JPG\r\nM\xfcnchen\r\n");
+  }
+  void a_description_file_read_with_its_directory_says_what_it_says() {
+    QFETCH(QByteArray, text);
+    QVERIFY(write_bytes(root_ + QStringLiteral("/DIR.GIL"), text));
+    const int dir = ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(dir >= 0);
+    const std::shared_ptr<const ReadGil> read = read_own_gil(dir, "DIR.GIL");
+    ::close(dir);
+    QVERIFY(read);
+    QByteArray keys;
+    const GilPiece general =
+        gil_piece_of(description_file::parse_text(decode_text(text)), text.size(), &keys);
+    // The same entries, in any order.
+    const auto entries = [](const GilPiece& piece) {
+      QMap<QByteArray, QByteArray> out;
+      const QList<QByteArray> names = piece.names.split('\0');
+      const QList<QByteArray> texts = piece.descriptions.split('\0');
+      const QList<QByteArray> upper = piece.upper.split('\0');
+      for (qsizetype i = 0; i + 1 < names.size(); ++i)
+        out.insert(names[i], texts.value(i) + '|' + upper.value(i));
+      return out;
+    };
+    QCOMPARE(entries(read->piece), entries(general));
+    QCOMPARE(read->piece.folded, general.folded);
+    const auto sorted = [](const QByteArray& blob) {
+      QList<QByteArray> list = blob.split('\0');
+      std::sort(list.begin(), list.end());
+      return list;
+    };
+    QCOMPARE(sorted(read->keys), sorted(keys));
   }
 
   void an_unreadable_directory_is_counted() {
