@@ -14,7 +14,9 @@
 #include <QSet>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -178,16 +180,30 @@ DirectoryRead read_directory(const QByteArray& path, bool shared) {
   if (shared) on_disk = QSet<QString>(files.cbegin(), files.cend());
 
   // The pictures in listing order; names alike ignoring case are one
-  // picture to DIR.GIL, the first listed.
-  QSet<QString> taken;
+  // picture to DIR.GIL, the first listed. The alike are found side by side
+  // in their upper cases sorted, which costs less than hashing every name.
+  const PictureKinds any = PictureKinds::all();  // any kind's description
+  std::vector<QString> uppers(size_t(files.size()));
+  std::vector<qsizetype> order;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    if (!is_catalogue_name(files[i], any)) continue;
+    uppers[size_t(i)] = upper_name(files[i]);
+    order.push_back(i);
+  }
+  std::sort(order.begin(), order.end(), [&uppers](qsizetype a, qsizetype b) {
+    const int c = uppers[size_t(a)].compare(uppers[size_t(b)]);
+    return c != 0 ? c < 0 : a < b;
+  });
+  std::vector<bool> picture(size_t(files.size()), false);
+  for (size_t k = 0; k < order.size(); ++k)
+    picture[size_t(order[k])] =
+        k == 0 || uppers[size_t(order[k])] != uppers[size_t(order[k - 1])];
   QStringEncoder utf8(QStringEncoder::Utf8);
   QStringList described;
   bool ascii = true;
-  for (const QString& name : files) {
-    if (!is_catalogue_name(name, PictureKinds::all())) continue;  // any kind's description
-    const QString upper = upper_name(name);
-    if (taken.contains(upper)) continue;
-    taken.insert(upper);
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    if (!picture[size_t(i)]) continue;
+    const QString& name = files[i];
     append_entry(read.record.pictures, utf8, name, false);
     if (!shared) continue;
     // Whether DIR.GIL describes it is known once its texts are: the
