@@ -136,8 +136,12 @@ void SearchAllWindow::set_words(const QString& words) { words_box_->setText(word
 void SearchAllWindow::search() {
   const QString root = search_root(root_);
   // Remembered for the next window; a cache of a choice, so a failure to
-  // write it is no reason to stop.
-  (void)replace_file_lines(settings_.path_to_write(kLastRootFile), {root});
+  // write it is no reason to stop. Written only when it changed: the safe
+  // replace waits for the disk, which a repeat search need not.
+  const std::optional<QStringList> kept =
+      read_first_lines(settings_.path(kLastRootFile), 1, kLastRootBytes);
+  if (!kept || kept->isEmpty() || kept->first() != root)
+    (void)replace_file_lines(settings_.path_to_write(kLastRootFile), {root});
   model_->clear();
   job_->start(root, words_, settings_.read_sharing());
   show_running(true);
