@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace vandrel {
 
 namespace {
@@ -16,6 +18,10 @@ namespace {
 // first tab: backslash, tab, line feed and carriage return are written as
 // \\, \t, \n and \r.
 QByteArray escaped_field(const QByteArray& bytes) {
+  // Nearly every field has none of them: kept as it is.
+  if (std::none_of(bytes.cbegin(), bytes.cend(),
+                   [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
+    return bytes;
   QByteArray out;
   out.reserve(bytes.size());
   for (const char c : bytes) {
