@@ -180,6 +180,30 @@ class TestSearchAll : public QObject {
     QVERIFY(!find_without_case(QByteArray("short"), QByteArray("SHORTER")));
   }
 
+  // The line shown for a hit is found in the bytes of an ASCII description
+  // and in the decoded text of any other: both find the line the designed
+  // rule finds.
+  void the_line_shown_is_the_one_the_words_begin_in_data() {
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("first line") << QByteArray("the Lighthouse\nsecond") << QStringLiteral("lighthouse");
+    QTest::newRow("a later line") << QByteArray("first\nold LIGHThouse here\nthird") << QStringLiteral("lighthouse");
+    QTest::newRow("at a line's start") << QByteArray("a\nlighthouse") << QStringLiteral("LightHouse");
+    QTest::newRow("over two lines") << QByteArray("a\nlight\nhouse") << QStringLiteral("light\nhouse");
+    QTest::newRow("not there") << QByteArray("a\nlight house") << QStringLiteral("lighthouse");
+    QTest::newRow("no words") << QByteArray("first\nsecond") << QString();
+    QTest::newRow("no words, no text") << QByteArray() << QString();
+    QTest::newRow("a text not ASCII") << QByteArray("caf\xc3\xa9\nStra\xc3\x9f" "e") << QStringLiteral("STRASSE");
+    QTest::newRow("words not ASCII") << QByteArray("x\nstra\xc3\x9f" "e") << QStringLiteral("Stra\u00dfe");
+  }
+  void the_line_shown_is_the_one_the_words_begin_in() {
+    QFETCH(QByteArray, description);
+    QFETCH(QString, words);
+    const SearchWords prepared(words);
+    QCOMPARE(matching_line(QByteArrayView(description), prepared),
+             matching_line(QString::fromUtf8(description), prepared));
+  }
+
   // With sharing on, a picture DIR.GIL does not describe takes its
   // sidecar's description, as the open directory would; a change to a
   // sidecar is found without the directory changing.

@@ -33,7 +33,7 @@ void add_hits(const QString& directory, QByteArrayView names, QByteArrayView des
   const QList<QByteArrayView> picture_names = entries_at(names, positions);
   const QList<QByteArrayView> texts = entries_at(descriptions, positions);
   for (qsizetype i = 0; i < picture_names.size() && i < texts.size(); ++i) {
-    std::optional<QString> line = matching_line(QString::fromUtf8(texts[i]), words);
+    std::optional<QString> line = matching_line(texts[i], words);
     if (line) hits->append({directory, QString::fromUtf8(picture_names[i]), std::move(*line)});
   }
 }
@@ -83,7 +83,7 @@ void match_piece(const IndexedTexts& texts, const SearchWords& words, GilMatches
   for (qsizetype i = 0; i < names.size() && i < descriptions.size(); ++i) {
     QString name = QString::fromUtf8(names[i]);
     if (several && out->names.contains(name)) continue;
-    std::optional<QString> line = matching_line(QString::fromUtf8(descriptions[i]), words);
+    std::optional<QString> line = matching_line(descriptions[i], words);
     if (!line) continue;
     if (several) out->names.insert(name);
     out->lines.append({std::move(name), std::move(*line)});

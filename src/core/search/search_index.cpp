@@ -319,13 +319,16 @@ IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
               " pictures FROM dirs");
   if (!s.ok()) return fail("cannot read the index");
   QSet<qint64> gils;
+  // Nearly every directory names its DIR.GIL alike: one copy of the name.
+  QByteArray gil_name;
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
     IndexedDirectory& d = out->emplace_back();
     d.id = s.integer(0);
     d.path = s.blob(1);
     d.dir = read_stamp(s, 2);
-    d.gil_name = s.blob(6);
+    if (column_view(s.get(), 6) != gil_name) gil_name = s.blob(6);
+    d.gil_name = gil_name;
     d.gil = read_stamp(s, 7);
     d.shared = s.integer(11) != 0;
     if (sqlite3_column_bytes(s.get(), 12) > 0) {
