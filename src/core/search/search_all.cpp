@@ -17,6 +17,8 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <latch>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -128,22 +130,84 @@ void add_gil_hits(const IndexedDirectory& d, const GilMatches& matches, QList<Se
   }
 }
 
+// The matches of every DIR.GIL the index keeps, found on a connection and
+// a thread of their own while the records are loaded, so that searching
+// the texts need not wait for the records. Its read begins while the
+// reader's holds the file's lock, so both see one state of the file.
+// Stopped where the search covers too little of the index for a pass over
+// all of it to pay.
+class EarlyGilScan {
+ public:
+  EarlyGilScan(const QString& path, const SearchWords& words, const std::atomic<bool>* cancel)
+      : thread_([this, path, &words, cancel] {
+          status_ = connection_.open_for_reading(path);
+          if (status_ == IndexStatus::Ok) status_ = connection_.begin_read();
+          reading_.count_down();
+          if (status_ == IndexStatus::Ok)
+            status_ = connection_.scan_all_gils(
+                [&](const IndexedTexts& texts) {
+                  if (cancel && cancel->load(std::memory_order_relaxed)) stop_.store(true);
+                  match_piece(texts, words, &matches_[texts.id]);
+                },
+                stop_);
+          connection_.rollback();
+        }) {}
+  ~EarlyGilScan() { discard(); }
+  EarlyGilScan(const EarlyGilScan&) = delete;
+  EarlyGilScan& operator=(const EarlyGilScan&) = delete;
+
+  // Returns once its read has begun (or failed): the walk may write then.
+  void wait_reading() { reading_.wait(); }
+  // Stops it and waits for its end.
+  void discard() {
+    stop();
+    join();
+  }
+  // The matches, once all are found; null when it failed or was stopped.
+  QHash<qint64, GilMatches>* take() {
+    join();
+    return status_ == IndexStatus::Ok && !stop_.load() ? &matches_ : nullptr;
+  }
+
+ private:
+  void stop() { stop_.store(true); }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  SearchIndex connection_;
+  QHash<qint64, GilMatches> matches_;
+  IndexStatus status_ = IndexStatus::Failed;
+  std::atomic<bool> stop_{false};
+  std::latch reading_{1};
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
 // The hits of the directories under the root as the index holds them, by
 // their ids, and the matches of the DIR.GILs they use, found while the walk
-// checks them. The reader's transaction ends here, so that the walk's
-// changes can be committed.
+// checks them (or taken from the early scan when it went through them
+// all). The reader's transaction ends here, so that the walk's changes can
+// be committed.
 IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& known,
                            const QByteArray& root, const SearchWords& words,
-                           const std::atomic<bool>* cancel,
+                           const std::atomic<bool>* cancel, EarlyGilScan* early,
                            QHash<qint64, QList<SearchHit>>* hits,
                            QHash<qint64, GilMatches>* gil_matches) {
   QHash<qint64, const IndexedDirectory*> wanted;
   QSet<qint64> gils;
+  qsizetype under = 0;
   for (const IndexedDirectory& d : known) {
     if (!is_under(d.path, root)) continue;
+    ++under;
     if (d.shared) wanted.insert(d.id, &d);
     if (d.gil_text != 0) gils.insert(d.gil_text);
   }
+  // Most of the index is searched: the early scan's matches serve.
+  QHash<qint64, GilMatches>* found = nullptr;
+  if (under * 8 >= known.size())
+    found = early->take();
+  else
+    early->discard();
   const QSet<qint64> ids(wanted.keyBegin(), wanted.keyEnd());
   const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
   IndexStatus status = reader.scan_texts(ids, [&](const IndexedTexts& texts) {
@@ -154,8 +218,12 @@ IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& k
       add_hits(QFile::decodeName(wanted.value(texts.id)->path), texts.names, texts.descriptions,
                entries, words, &(*hits)[texts.id]);
   });
-  for (qint64 gil : std::as_const(gils)) (*gil_matches)[gil];
-  if (status == IndexStatus::Ok)
+  for (qint64 gil : std::as_const(gils)) {
+    GilMatches& matches = (*gil_matches)[gil];
+    if (!found) continue;
+    if (const auto it = found->find(gil); it != found->end()) matches = std::move(*it);
+  }
+  if (status == IndexStatus::Ok && !found)
     status = reader.scan_gils(gils, [&](const IndexedTexts& texts) {
       if (!cancelled()) match_piece(texts, words, &(*gil_matches)[texts.id]);
     });
@@ -423,8 +491,15 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
     SearchIndex reader;
     QList<IndexedDirectory> known;
     GilReading gils(&index, words, request.share_descriptions);
-    if (reader.open_for_reading(request.index_path) != IndexStatus::Ok ||
-        reader.begin_read() != IndexStatus::Ok || reader.load_stamps(&known) != IndexStatus::Ok) {
+    std::optional<EarlyGilScan> early;
+    bool loaded = reader.open_for_reading(request.index_path) == IndexStatus::Ok &&
+                  reader.begin_read() == IndexStatus::Ok;
+    if (loaded) {
+      early.emplace(request.index_path, words, cancel);
+      loaded = reader.load_stamps(&known) == IndexStatus::Ok;
+    }
+    if (!loaded) {
+      early.reset();
       reader.rollback();
       failure = reader.error();
       status = reader.damaged() && attempt == 0 ? index.replace() : IndexStatus::Failed;
@@ -434,9 +509,10 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
     QHash<qint64, QList<SearchHit>> indexed_hits;
     QHash<qint64, GilMatches> indexed_matches;
     IndexStatus indexed_status = IndexStatus::Ok;
+    early->wait_reading();
     std::thread searching_index([&] {
-      indexed_status =
-          search_indexed(reader, known, root, words, cancel, &indexed_hits, &indexed_matches);
+      indexed_status = search_indexed(reader, known, root, words, cancel, &*early, &indexed_hits,
+                                      &indexed_matches);
     });
     outcome.hits.clear();
     const TreeWalk walk = walk_tree(&index, known, root, skip, request.share_descriptions, cancel,

@@ -303,7 +303,9 @@ IndexStatus SearchIndex::make_schema() {
 }
 
 IndexStatus SearchIndex::begin() { return exec("BEGIN IMMEDIATE"); }
-IndexStatus SearchIndex::begin_read() { return exec("BEGIN"); }
+IndexStatus SearchIndex::begin_read() {
+  return exec("BEGIN; SELECT count(*) FROM sqlite_schema");
+}
 IndexStatus SearchIndex::commit() { return exec("COMMIT"); }
 bool SearchIndex::in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 void SearchIndex::rollback() {
@@ -555,6 +557,17 @@ IndexStatus SearchIndex::scan_gils(const QSet<qint64>& wanted,
     if (rc != SQLITE_DONE) return fail("cannot read the index");
   }
   return IndexStatus::Ok;
+}
+
+IndexStatus SearchIndex::scan_all_gils(const std::function<void(const IndexedTexts&)>& visit,
+                                       const std::atomic<bool>& stop) {
+  Statement s(db_, "SELECT gil, names, descriptions, upper, folded FROM gil_pieces");
+  if (!s.ok()) return fail("cannot read the index");
+  int rc = SQLITE_DONE;
+  while (!stop.load(std::memory_order_relaxed) && (rc = s.step()) == SQLITE_ROW)
+    visit(IndexedTexts{s.integer(0), column_view(s.get(), 1), column_view(s.get(), 2),
+                       column_view(s.get(), 3), s.integer(4) != 0});
+  return stop.load() || rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }
 
 IndexStatus SearchIndex::remove_unused_gils(const QSet<qint64>& ids) {

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -123,7 +124,9 @@ class SearchIndex {
   void rollback();
   bool in_transaction() const;
   // Reads made in one transaction see one state of the file, which is
-  // locked and checked once for all.
+  // locked and checked once for all. The lock is taken at once: a second
+  // connection that begins to read while this one holds it sees the same
+  // state.
   IndexStatus begin_read();
 
   // Every directory's record, without its texts.
@@ -155,6 +158,10 @@ class SearchIndex {
   // Calls `visit` with every piece of the DIR.GILs in `wanted`.
   IndexStatus scan_gils(const QSet<qint64>& wanted,
                         const std::function<void(const IndexedTexts&)>& visit);
+  // Calls `visit` with every piece of every DIR.GIL kept, in one pass over
+  // the table, until `stop` is set.
+  IndexStatus scan_all_gils(const std::function<void(const IndexedTexts&)>& visit,
+                            const std::atomic<bool>& stop);
   // Removes those of `ids` that no directory uses any more.
   IndexStatus remove_unused_gils(const QSet<qint64>& ids);
 
