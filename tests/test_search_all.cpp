@@ -231,6 +231,30 @@ class TestSearchAll : public QObject {
     QCOMPARE(search_shared(false).status, SearchStatus::NothingFound);
   }
 
+  // The texts of the whole index are searched while its records load, and
+  // those of a corner of it are looked up once the records say which:
+  // either way from the index, and a change shows in both.
+  void a_corner_of_the_index_is_searched_as_the_whole_is() {
+    for (int d = 0; d < 10; ++d)
+      make_directory(root_ + QStringLiteral("/d%1").arg(d), {QStringLiteral("p.jpg")},
+                     "@P.JPG\r\nsea " + QByteArray::number(d) + "\r\n@END,0\r\n");
+    QCOMPARE(search(QStringLiteral("sea")).hits.size(), 10);
+    const QString corner = root_ + QStringLiteral("/d3");
+    const SearchOutcome part = search(QStringLiteral("sea"), corner);
+    QCOMPARE(hits_of(part, root_), QStringList{QStringLiteral("d3/p.jpg: sea 3")});
+    QCOMPARE(part.reread, 0);
+    const SearchOutcome whole = search(QStringLiteral("sea 7"));
+    QCOMPARE(hits_of(whole, root_), QStringList{QStringLiteral("d7/p.jpg: sea 7")});
+    QCOMPARE(whole.reread, 0);
+
+    const QString gil = corner + QStringLiteral("/DIR.GIL");
+    write_bytes(gil, "@P.JPG\r\nsky 3\r\n@END,0\r\n");
+    touch_later(gil);
+    QCOMPARE(hits_of(search(QStringLiteral("sky"), corner), root_), QStringList{QStringLiteral("d3/p.jpg: sky 3")});
+    QCOMPARE(search(QStringLiteral("sea")).hits.size(), 9);
+    QCOMPARE(hits_of(search(QStringLiteral("sky")), root_), QStringList{QStringLiteral("d3/p.jpg: sky 3")});
+  }
+
   void changes_on_disk_are_found_by_the_next_search() {
     make_directory(root_ + QStringLiteral("/a"), {QStringLiteral("p.jpg")}, "@P.JPG\r\nold text\r\n@END,0\r\n");
     make_directory(root_ + QStringLiteral("/b/c"), {QStringLiteral("q.jpg")}, "@Q.JPG\r\nold text\r\n@END,0\r\n");
