@@ -519,6 +519,12 @@ class TestSearchAll : public QObject {
     QTest::newRow("an at sign inside a line") << QByteArray("@A.JPG\r\nmail me @ home\r\n @B.JPG\r\n");
     QTest::newRow("a NUL") << QByteArray("@A.JPG\r\nnul \0 here\r\n", 20);
     QTest::newRow("not ASCII") << QByteArray("@A.JPG\r\ncaf\xc3\xa9\r\n@B.JPG\r\nM\xfcnchen\r\n");
+    // Looked at eight bytes at a time: one odd byte far into a long line.
+    for (int at : {37, 38, 40, 43, 44})
+      QTest::newRow(qPrintable(QStringLiteral("one byte not ASCII at %1").arg(at)))
+          << (QByteArray("@A.JPG\r\n") + QByteArray(at, 'x') + "\xe9" + QByteArray(20, 'y') + "\r\n");
+    QTest::newRow("a lone CR far into a line")
+        << (QByteArray("@A.JPG\r\n") + QByteArray(41, 'x') + "\r" + QByteArray(20, 'y') + "\r\n");
   }
   void a_description_file_read_with_its_directory_says_what_it_says() {
     QFETCH(QByteArray, text);

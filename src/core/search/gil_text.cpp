@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -105,11 +106,24 @@ bool read_whole(PieceReader& reader, QByteArray* whole) {
 std::optional<GilPiece> ascii_piece(const QByteArray& bytes, QByteArray* keys) {
   const std::string_view text(bytes.constData(), size_t(bytes.size()));
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c > '\r' && c < 0x80) continue;
-    if (c == 0 || c >= 0x80 || (c == '\r' && (i + 1 == n || text[i + 1] != '\n')))
-      return std::nullopt;
+  // Eight bytes at a time: only a word holding a byte below 14 (a NUL, a
+  // line end) or from 128 up is looked at byte by byte.
+  constexpr quint64 kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  for (size_t i = 0; i < n;) {
+    if (i + 8 <= n) {
+      quint64 w;
+      std::memcpy(&w, text.data() + i, sizeof w);
+      if ((((w - 14 * kOnes) | w) & kHigh) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    for (const size_t end = std::min(n, i + 8); i < end; ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c > '\r' && c < 0x80) continue;
+      if (c == 0 || c >= 0x80 || (c == '\r' && (i + 1 == n || text[i + 1] != '\n')))
+        return std::nullopt;
+    }
   }
   // Blocks as parse_text() finds them: a name line, then the lines up to
   // the line end a name line follows; lines before the first name none's.
