@@ -231,6 +231,22 @@ class TestSearchAll : public QObject {
     QCOMPARE(search_shared(false).status, SearchStatus::NothingFound);
   }
 
+  // Names alike ignoring case are one picture to DIR.GIL: one hit however
+  // many of them are listed, as read and as indexed.
+  void names_alike_ignoring_case_are_one_picture() {
+    make_directory(root_ + QStringLiteral("/mixed"),
+                   {QStringLiteral("p.jpg"), QStringLiteral("P.JPG"), QStringLiteral("q.JPG")},
+                   "@P.JPG\r\nsea\r\n@Q.JPG\r\nsea too\r\n@END,0\r\n");
+    make_directory(root_ + QStringLiteral("/upper"), {QStringLiteral("P.JPG"), QStringLiteral("Q.JPG")},
+                   "@P.JPG\r\nsea\r\n@END,0\r\n");
+    for (int pass = 0; pass < 2; ++pass) {
+      QStringList hits = hits_of(search(QStringLiteral("sea")), root_);
+      hits.replaceInStrings(QStringLiteral("mixed/p.jpg"), QStringLiteral("mixed/P.JPG"));
+      QCOMPARE(hits, QStringList({QStringLiteral("mixed/P.JPG: sea"), QStringLiteral("mixed/q.JPG: sea too"),
+                                  QStringLiteral("upper/P.JPG: sea")}));
+    }
+  }
+
   // The texts of the whole index are searched while its records load, and
   // those of a corner of it are looked up once the records say which:
   // either way from the index, and a change shows in both.

@@ -180,24 +180,32 @@ DirectoryRead read_directory(const QByteArray& path, bool shared) {
   if (shared) on_disk = QSet<QString>(files.cbegin(), files.cend());
 
   // The pictures in listing order; names alike ignoring case are one
-  // picture to DIR.GIL, the first listed. The alike are found side by side
-  // in their upper cases sorted, which costs less than hashing every name.
+  // picture to DIR.GIL, the first listed. Two names listed differ, so two
+  // alike need one not in upper case already: where every name is, none
+  // are alike. Otherwise the alike are found side by side in their upper
+  // cases sorted, which costs less than hashing every name.
   const PictureKinds any = PictureKinds::all();  // any kind's description
   std::vector<QString> uppers(size_t(files.size()));
   std::vector<qsizetype> order;
+  bool all_upper = true;
   for (qsizetype i = 0; i < files.size(); ++i) {
     if (!is_catalogue_name(files[i], any)) continue;
     uppers[size_t(i)] = upper_name(files[i]);
+    all_upper = all_upper && uppers[size_t(i)].constData() == files[i].constData();
     order.push_back(i);
   }
-  std::sort(order.begin(), order.end(), [&uppers](qsizetype a, qsizetype b) {
-    const int c = uppers[size_t(a)].compare(uppers[size_t(b)]);
-    return c != 0 ? c < 0 : a < b;
-  });
   std::vector<bool> picture(size_t(files.size()), false);
-  for (size_t k = 0; k < order.size(); ++k)
-    picture[size_t(order[k])] =
-        k == 0 || uppers[size_t(order[k])] != uppers[size_t(order[k - 1])];
+  if (all_upper) {
+    for (qsizetype i : order) picture[size_t(i)] = true;
+  } else {
+    std::sort(order.begin(), order.end(), [&uppers](qsizetype a, qsizetype b) {
+      const int c = uppers[size_t(a)].compare(uppers[size_t(b)]);
+      return c != 0 ? c < 0 : a < b;
+    });
+    for (size_t k = 0; k < order.size(); ++k)
+      picture[size_t(order[k])] =
+          k == 0 || uppers[size_t(order[k])] != uppers[size_t(order[k - 1])];
+  }
   QStringEncoder utf8(QStringEncoder::Utf8);
   QStringList described;
   bool ascii = true;
