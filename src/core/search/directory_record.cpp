@@ -36,6 +36,23 @@ FileStamp stamp_from(const struct stat& st) {
 
 bool append_entry(QByteArray& blob, QStringEncoder& utf8, const QString& text, bool upper) {
   const qsizetype start = blob.size();
+  // ASCII without a NUL, as nearly every name and description is: its
+  // bytes are its letters.
+  const char16_t* const letters = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  blob.resize(start + n + 1);
+  char* out = blob.data() + start;
+  qsizetype k = 0;
+  for (; k < n; ++k) {
+    const char16_t c = letters[k];
+    if (c == 0 || c >= 0x80) break;
+    out[k] = char(upper && c >= u'a' && c <= u'z' ? c - 32 : c);
+  }
+  if (k == n) {
+    out[n] = '\0';
+    return true;
+  }
+  blob.truncate(start);
   blob.resize(start + utf8.requiredSpace(text.size()) + 1);
   char* const begin = blob.data() + start;
   qsizetype written = utf8.appendToBuffer(begin, text) - begin;
