@@ -206,7 +206,11 @@ IndexStatus SearchIndex::open(const QString& path) {
 
 IndexStatus SearchIndex::open_for_reading(const QString& path) {
   path_ = path;
-  return connect(SQLITE_OPEN_READONLY);
+  if (connect(SQLITE_OPEN_READONLY) != IndexStatus::Ok) return IndexStatus::Failed;
+  // A reader goes through its tables in order: a few pages of cache, used
+  // again and again, cost a new process fewer fresh pages than SQLite's
+  // usual 2 MB.
+  return exec("PRAGMA cache_size=-1024");
 }
 
 IndexStatus SearchIndex::connect(int flags) {
