@@ -14,11 +14,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 #include <fcntl.h>
@@ -178,6 +180,30 @@ class TestSearchAll : public QObject {
     QVERIFY(!find_without_case(QByteArray("short"), QByteArray("SHORTER")));
   }
 
+  // The line shown for a hit is found in the bytes of an ASCII description
+  // and in the decoded text of any other: both find the line the designed
+  // rule finds.
+  void the_line_shown_is_the_one_the_words_begin_in_data() {
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("first line") << QByteArray("the Lighthouse\nsecond") << QStringLiteral("lighthouse");
+    QTest::newRow("a later line") << QByteArray("first\nold LIGHThouse here\nthird") << QStringLiteral("lighthouse");
+    QTest::newRow("at a line's start") << QByteArray("a\nlighthouse") << QStringLiteral("LightHouse");
+    QTest::newRow("over two lines") << QByteArray("a\nlight\nhouse") << QStringLiteral("light\nhouse");
+    QTest::newRow("not there") << QByteArray("a\nlight house") << QStringLiteral("lighthouse");
+    QTest::newRow("no words") << QByteArray("first\nsecond") << QString();
+    QTest::newRow("no words, no text") << QByteArray() << QString();
+    QTest::newRow("a text not ASCII") << QByteArray("caf\xc3\xa9\nStra\xc3\x9f" "e") << QStringLiteral("STRASSE");
+    QTest::newRow("words not ASCII") << QByteArray("x\nstra\xc3\x9f" "e") << QStringLiteral("Stra\u00dfe");
+  }
+  void the_line_shown_is_the_one_the_words_begin_in() {
+    QFETCH(QByteArray, description);
+    QFETCH(QString, words);
+    const SearchWords prepared(words);
+    QCOMPARE(matching_line(QByteArrayView(description), prepared),
+             matching_line(QString::fromUtf8(description), prepared));
+  }
+
   // With sharing on, a picture DIR.GIL does not describe takes its
   // sidecar's description, as the open directory would; a change to a
   // sidecar is found without the directory changing.
@@ -203,6 +229,46 @@ class TestSearchAll : public QObject {
     QCOMPARE(hits_of(search_shared(true), root_), QStringList{both[1]});
     // The index made the other way is not taken as it stands.
     QCOMPARE(search_shared(false).status, SearchStatus::NothingFound);
+  }
+
+  // Names alike ignoring case are one picture to DIR.GIL: one hit however
+  // many of them are listed, as read and as indexed.
+  void names_alike_ignoring_case_are_one_picture() {
+    make_directory(root_ + QStringLiteral("/mixed"),
+                   {QStringLiteral("p.jpg"), QStringLiteral("P.JPG"), QStringLiteral("q.JPG")},
+                   "@P.JPG\r\nsea\r\n@Q.JPG\r\nsea too\r\n@END,0\r\n");
+    make_directory(root_ + QStringLiteral("/upper"), {QStringLiteral("P.JPG"), QStringLiteral("Q.JPG")},
+                   "@P.JPG\r\nsea\r\n@END,0\r\n");
+    for (int pass = 0; pass < 2; ++pass) {
+      QStringList hits = hits_of(search(QStringLiteral("sea")), root_);
+      hits.replaceInStrings(QStringLiteral("mixed/p.jpg"), QStringLiteral("mixed/P.JPG"));
+      QCOMPARE(hits, QStringList({QStringLiteral("mixed/P.JPG: sea"), QStringLiteral("mixed/q.JPG: sea too"),
+                                  QStringLiteral("upper/P.JPG: sea")}));
+    }
+  }
+
+  // The texts of the whole index are searched while its records load, and
+  // those of a corner of it are looked up once the records say which:
+  // either way from the index, and a change shows in both.
+  void a_corner_of_the_index_is_searched_as_the_whole_is() {
+    for (int d = 0; d < 10; ++d)
+      make_directory(root_ + QStringLiteral("/d%1").arg(d), {QStringLiteral("p.jpg")},
+                     "@P.JPG\r\nsea " + QByteArray::number(d) + "\r\n@END,0\r\n");
+    QCOMPARE(search(QStringLiteral("sea")).hits.size(), 10);
+    const QString corner = root_ + QStringLiteral("/d3");
+    const SearchOutcome part = search(QStringLiteral("sea"), corner);
+    QCOMPARE(hits_of(part, root_), QStringList{QStringLiteral("d3/p.jpg: sea 3")});
+    QCOMPARE(part.reread, 0);
+    const SearchOutcome whole = search(QStringLiteral("sea 7"));
+    QCOMPARE(hits_of(whole, root_), QStringList{QStringLiteral("d7/p.jpg: sea 7")});
+    QCOMPARE(whole.reread, 0);
+
+    const QString gil = corner + QStringLiteral("/DIR.GIL");
+    write_bytes(gil, "@P.JPG\r\nsky 3\r\n@END,0\r\n");
+    touch_later(gil);
+    QCOMPARE(hits_of(search(QStringLiteral("sky"), corner), root_), QStringList{QStringLiteral("d3/p.jpg: sky 3")});
+    QCOMPARE(search(QStringLiteral("sea")).hits.size(), 9);
+    QCOMPARE(hits_of(search(QStringLiteral("sky")), root_), QStringList{QStringLiteral("d3/p.jpg: sky 3")});
   }
 
   void changes_on_disk_are_found_by_the_next_search() {
@@ -447,6 +513,64 @@ class TestSearchAll : public QObject {
     QVERIFY(read);
     QCOMPARE(pieced, description_file::parse_text(decode_text(text)));
     QVERIFY(pieces > 1 || !text.contains("\n@"));
+  }
+
+  // A DIR.GIL its own directory alone reads is taken from its bytes when
+  // it is plain ASCII: what the index keeps of it is what the general
+  // reading (decoded, parsed, then kept) keeps, whichever way it is read.
+  void a_description_file_read_with_its_directory_says_what_it_says_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("CR LF") << QByteArray("@A.JPG\r\nfirst\r\nsecond\r\n@B.GIF\r\nthird\r\n@END,0\r\n");
+    QTest::newRow("LF, no end of the last line") << QByteArray("@A.JPG\nfirst\n@B.JPG\nlast");
+    QTest::newRow("a lone CR") << QByteArray("@A.JPG\nfirst\rsecond\n@B.JPG\rthird\r@C.JPG\nx\n");
+    QTest::newRow("text before the first block") << QByteArray("notes\r\n@x\r\n@A.JPG\r\nfirst\r\n");
+    QTest::newRow("no block") << QByteArray("notes only\r\n");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blank, empty and default blocks")
+        << QByteArray("@A.JPG\r\n \r\n\r\n@B.JPG\r\n@C.JPG\r\nEnter Description Here\r\n@D.JPG\r\nd\r\n");
+    QTest::newRow("names not a picture's or not upper case")
+        << QByteArray("@a.jpg\r\nlow\r\n@A.TXT\r\ntext\r\n@A.PNG\r\npng\r\n@END,0\r\n");
+    QTest::newRow("two blocks of one name") << QByteArray("@A.JPG\r\none\r\n@B.JPG\r\nb\r\n@A.JPG\r\ntwo\r\n");
+    QTest::newRow("a name line at the end") << QByteArray("@A.JPG\r\na\r\n@B.JPG");
+    QTest::newRow("an at sign inside a line") << QByteArray("@A.JPG\r\nmail me @ home\r\n @B.JPG\r\n");
+    QTest::newRow("a NUL") << QByteArray("@A.JPG\r\nnul \0 here\r\n", 20);
+    QTest::newRow("not ASCII") << QByteArray("@A.JPG\r\ncaf\xc3\xa9\r\n@B.JPG\r\nM\xfcnchen\r\n");
+    // Looked at eight bytes at a time: one odd byte far into a long line.
+    for (int at : {37, 38, 40, 43, 44})
+      QTest::newRow(qPrintable(QStringLiteral("one byte not ASCII at %1").arg(at)))
+          << (QByteArray("@A.JPG\r\n") + QByteArray(at, 'x') + "\xe9" + QByteArray(20, 'y') + "\r\n");
+    QTest::newRow("a lone CR far into a line")
+        << (QByteArray("@A.JPG\r\n") + QByteArray(41, 'x') + "\r" + QByteArray(20, 'y') + "\r\n");
+  }
+  void a_description_file_read_with_its_directory_says_what_it_says() {
+    QFETCH(QByteArray, text);
+    QVERIFY(write_bytes(root_ + QStringLiteral("/DIR.GIL"), text));
+    const int dir = ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(dir >= 0);
+    const std::shared_ptr<const ReadGil> read = read_own_gil(dir, "DIR.GIL");
+    ::close(dir);
+    QVERIFY(read);
+    QByteArray keys;
+    const GilPiece general =
+        gil_piece_of(description_file::parse_text(decode_text(text)), text.size(), &keys);
+    // The same entries, in any order.
+    const auto entries = [](const GilPiece& piece) {
+      QMap<QByteArray, QByteArray> out;
+      const QList<QByteArray> names = piece.names.split('\0');
+      const QList<QByteArray> texts = piece.descriptions.split('\0');
+      const QList<QByteArray> upper = piece.upper.split('\0');
+      for (qsizetype i = 0; i + 1 < names.size(); ++i)
+        out.insert(names[i], texts.value(i) + '|' + upper.value(i));
+      return out;
+    };
+    QCOMPARE(entries(read->piece), entries(general));
+    QCOMPARE(read->piece.folded, general.folded);
+    const auto sorted = [](const QByteArray& blob) {
+      QList<QByteArray> list = blob.split('\0');
+      std::sort(list.begin(), list.end());
+      return list;
+    };
+    QCOMPARE(sorted(read->keys), sorted(keys));
   }
 
   void an_unreadable_directory_is_counted() {

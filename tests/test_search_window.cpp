@@ -111,6 +111,14 @@ class TestSearchWindow : public QObject {
       const QModelIndex directory = results->model()->index(row, 0);
       QCOMPARE(directory.data(Qt::ToolTipRole), directory.data());
     }
+
+    // The same rows again keep the widths fitted; in a narrower window
+    // they are fitted to it.
+    search_from_controls(w, f.pics(), QStringLiteral("lighthouse"));
+    QCOMPARE(results->columnWidth(0), w->width() / 2);
+    w->resize(w->width() - 100, w->height());
+    search_from_controls(w, f.pics(), QStringLiteral("lighthouse"));
+    QCOMPARE(results->columnWidth(0), w->width() / 2);
   }
 
   // The window searches as the menu's Share Descriptions choice stands.

@@ -14,7 +14,9 @@
 #include <QSet>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,6 +36,23 @@ FileStamp stamp_from(const struct stat& st) {
 
 bool append_entry(QByteArray& blob, QStringEncoder& utf8, const QString& text, bool upper) {
   const qsizetype start = blob.size();
+  // ASCII without a NUL, as nearly every name and description is: its
+  // bytes are its letters.
+  const char16_t* const letters = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  blob.resize(start + n + 1);
+  char* out = blob.data() + start;
+  qsizetype k = 0;
+  for (; k < n; ++k) {
+    const char16_t c = letters[k];
+    if (c == 0 || c >= 0x80) break;
+    out[k] = char(upper && c >= u'a' && c <= u'z' ? c - 32 : c);
+  }
+  if (k == n) {
+    out[n] = '\0';
+    return true;
+  }
+  blob.truncate(start);
   blob.resize(start + utf8.requiredSpace(text.size()) + 1);
   char* const begin = blob.data() + start;
   qsizetype written = utf8.appendToBuffer(begin, text) - begin;
@@ -178,16 +197,38 @@ DirectoryRead read_directory(const QByteArray& path, bool shared) {
   if (shared) on_disk = QSet<QString>(files.cbegin(), files.cend());
 
   // The pictures in listing order; names alike ignoring case are one
-  // picture to DIR.GIL, the first listed.
-  QSet<QString> taken;
+  // picture to DIR.GIL, the first listed. Two names listed differ, so two
+  // alike need one not in upper case already: where every name is, none
+  // are alike. Otherwise the alike are found side by side in their upper
+  // cases sorted, which costs less than hashing every name.
+  const PictureKinds any = PictureKinds::all();  // any kind's description
+  std::vector<QString> uppers(size_t(files.size()));
+  std::vector<qsizetype> order;
+  bool all_upper = true;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    if (!is_catalogue_name(files[i], any)) continue;
+    uppers[size_t(i)] = upper_name(files[i]);
+    all_upper = all_upper && uppers[size_t(i)].constData() == files[i].constData();
+    order.push_back(i);
+  }
+  std::vector<bool> picture(size_t(files.size()), false);
+  if (all_upper) {
+    for (qsizetype i : order) picture[size_t(i)] = true;
+  } else {
+    std::sort(order.begin(), order.end(), [&uppers](qsizetype a, qsizetype b) {
+      const int c = uppers[size_t(a)].compare(uppers[size_t(b)]);
+      return c != 0 ? c < 0 : a < b;
+    });
+    for (size_t k = 0; k < order.size(); ++k)
+      picture[size_t(order[k])] =
+          k == 0 || uppers[size_t(order[k])] != uppers[size_t(order[k - 1])];
+  }
   QStringEncoder utf8(QStringEncoder::Utf8);
   QStringList described;
   bool ascii = true;
-  for (const QString& name : files) {
-    if (!is_catalogue_name(name, PictureKinds::all())) continue;  // any kind's description
-    const QString upper = upper_name(name);
-    if (taken.contains(upper)) continue;
-    taken.insert(upper);
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    if (!picture[size_t(i)]) continue;
+    const QString& name = files[i];
     append_entry(read.record.pictures, utf8, name, false);
     if (!shared) continue;
     // Whether DIR.GIL describes it is known once its texts are: the

@@ -9,7 +9,12 @@
 #include <QByteArray>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,6 +90,105 @@ class PieceReader {
   bool failed_ = false;
 };
 
+// The whole file, read as one piece; false when it could not be read.
+bool read_whole(PieceReader& reader, QByteArray* whole) {
+  if (!reader.rewind()) return false;
+  QByteArray bytes;
+  while (reader.next(&bytes)) *whole += bytes;
+  return !reader.failed();
+}
+
+// What gil_piece_of() makes of parse_text() of a DIR.GIL in ASCII (the
+// usual file), made from its bytes: decoding it, a string a block and a
+// table of blocks cost more than the rest of a first search. Nothing when
+// the file is not that simple (a byte outside ASCII, a NUL, a lone CR,
+// two blocks of one name): the general path reads it.
+std::optional<GilPiece> ascii_piece(const QByteArray& bytes, QByteArray* keys) {
+  const std::string_view text(bytes.constData(), size_t(bytes.size()));
+  const size_t n = text.size();
+  // Eight bytes at a time: only a word holding a byte below 14 (a NUL, a
+  // line end) or from 128 up is looked at byte by byte.
+  constexpr quint64 kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  for (size_t i = 0; i < n;) {
+    if (i + 8 <= n) {
+      quint64 w;
+      std::memcpy(&w, text.data() + i, sizeof w);
+      if ((((w - 14 * kOnes) | w) & kHigh) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    for (const size_t end = std::min(n, i + 8); i < end; ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c > '\r' && c < 0x80) continue;
+      if (c == 0 || c >= 0x80 || (c == '\r' && (i + 1 == n || text[i + 1] != '\n')))
+        return std::nullopt;
+    }
+  }
+  // Blocks as parse_text() finds them: a name line, then the lines up to
+  // the line end a name line follows; lines before the first name none's.
+  struct Block {
+    std::string_view name, body;
+  };
+  std::vector<Block> blocks;
+  size_t pos = 0;
+  if (n == 0 || text[0] != '@') {
+    const size_t first = text.find("\n@");
+    pos = first == std::string_view::npos ? n : first + 1;
+  }
+  while (pos < n) {
+    size_t name_end = text.find('\n', pos);
+    if (name_end == std::string_view::npos) name_end = n;
+    std::string_view name = text.substr(pos + 1, name_end - pos - 1);
+    if (!name.empty() && name.back() == '\r') name.remove_suffix(1);
+    const size_t next = name_end < n ? text.find("\n@", name_end) : std::string_view::npos;
+    std::string_view body;
+    if (next != std::string_view::npos && next > name_end) {
+      body = text.substr(name_end + 1, next - name_end - 1);
+    } else if (next == std::string_view::npos && name_end < n) {
+      body = text.substr(name_end + 1);
+      if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+    }
+    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+    blocks.push_back({name, body});
+    pos = next == std::string_view::npos ? n : next + 1;
+  }
+  // Blocks of one name are joined by the general path.
+  std::vector<std::string_view> names;
+  names.reserve(blocks.size());
+  for (const Block& b : blocks) names.push_back(b.name);
+  std::sort(names.begin(), names.end());
+  if (std::adjacent_find(names.begin(), names.end()) != names.end()) return std::nullopt;
+
+  GilPiece piece;
+  piece.descriptions.reserve(bytes.size());
+  const QByteArray default_text = Catalogue::kDefaultDescription.toLatin1();
+  const PictureKinds any = PictureKinds::all();
+  for (const Block& b : blocks) {
+    // Described: something besides blanks and line ends. Named as
+    // upper_name() names a picture, and a picture's name.
+    if (b.body.find_first_not_of(" \r\n") == std::string_view::npos) continue;
+    if (std::any_of(b.name.begin(), b.name.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+      continue;
+    if (!is_catalogue_name(QString::fromLatin1(b.name.data(), qsizetype(b.name.size())), any))
+      continue;
+    // Its text with CR LF made LF.
+    const qsizetype start = piece.descriptions.size();
+    for (size_t at = 0; at < b.body.size();) {
+      const size_t cr = b.body.find('\r', at);
+      const size_t end = cr == std::string_view::npos ? b.body.size() : cr;
+      piece.descriptions.append(b.body.data() + at, qsizetype(end - at));
+      at = end == b.body.size() ? end : end + 1;
+    }
+    const QByteArrayView body = QByteArrayView(piece.descriptions).sliced(start);
+    piece.descriptions.append('\0');
+    piece.names.append(b.name.data(), qsizetype(b.name.size())).append('\0');
+    if (body != default_text) keys->append(b.name.data(), qsizetype(b.name.size())).append('\0');
+  }
+  piece.folded = piece.names.size() + piece.descriptions.size() <= 3 * bytes.size();
+  return piece;
+}
+
 }  // namespace
 
 bool read_gil_pieces(int fd, qint64 size,
@@ -94,10 +198,8 @@ bool read_gil_pieces(int fd, qint64 size,
   QByteArray bytes;
   if (size <= piece) {
     // The usual file: read once, as a whole.
-    if (!reader.rewind()) return false;
     QByteArray whole;
-    while (reader.next(&bytes)) whole += bytes;
-    if (reader.failed()) return false;
+    if (!read_whole(reader, &whole)) return false;
     take(description_file::parse_text(decode_text(whole)), whole.size());
     return true;
   }
@@ -144,11 +246,19 @@ std::shared_ptr<const ReadGil> read_own_gil(int dir_fd, const char* name) {
   auto read = std::make_shared<ReadGil>();
   read->stamp = stamp_of_fd(fd);
   bool ok = read->stamp.size >= 0 && read->stamp.size <= kGilPiece;
-  if (ok)
-    ok = read_gil_pieces(fd, read->stamp.size, [&read](const QHash<QString, QString>& blocks,
-                                                        qint64 bytes) {
-      read->piece = gil_piece_of(blocks, bytes, &read->keys);
-    });
+  if (ok) {
+    // A buffer of the file's size (and a byte to see it has not grown),
+    // not of a whole piece.
+    PieceReader reader(fd, read->stamp.size + 1);
+    QByteArray whole;
+    ok = read_whole(reader, &whole);
+    std::optional<GilPiece> ascii = ok ? ascii_piece(whole, &read->keys) : std::nullopt;
+    if (ascii)
+      read->piece = std::move(*ascii);
+    else if (ok)
+      read->piece =
+          gil_piece_of(description_file::parse_text(decode_text(whole)), whole.size(), &read->keys);
+  }
   ::close(fd);
   return ok ? read : nullptr;
 }

@@ -17,6 +17,8 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <latch>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -33,7 +35,7 @@ void add_hits(const QString& directory, QByteArrayView names, QByteArrayView des
   const QList<QByteArrayView> picture_names = entries_at(names, positions);
   const QList<QByteArrayView> texts = entries_at(descriptions, positions);
   for (qsizetype i = 0; i < picture_names.size() && i < texts.size(); ++i) {
-    std::optional<QString> line = matching_line(QString::fromUtf8(texts[i]), words);
+    std::optional<QString> line = matching_line(texts[i], words);
     if (line) hits->append({directory, QString::fromUtf8(picture_names[i]), std::move(*line)});
   }
 }
@@ -50,12 +52,23 @@ QList<QByteArrayView> all_entries(QByteArrayView text) {
   return out;
 }
 
-// The lines that match in a DIR.GIL's texts, by block name.
-using GilMatches = QHash<QString, QString>;
+// The lines that match in a DIR.GIL's texts: each block name with its
+// line, as found. Most files have none or one, so a list, not a table a
+// file: a piece names a block once, and only a file of several pieces
+// needs its names looked up.
+struct GilMatches {
+  QList<std::pair<QString, QString>> lines;
+  QSet<QString> names;  // those of `lines`, once a second piece is searched
+  int pieces = 0;
+  bool isEmpty() const { return lines.isEmpty(); }
+};
 
 // Finds the matches among one piece of a DIR.GIL's texts (the first block
 // of a name is kept when two pieces hold one).
 void match_piece(const IndexedTexts& texts, const SearchWords& words, GilMatches* out) {
+  const bool several = ++out->pieces > 1;
+  if (out->pieces == 2)
+    for (const auto& match : std::as_const(out->lines)) out->names.insert(match.first);
   QByteArray upper;
   QByteArrayView searched = searched_text(texts.descriptions, texts.upper);
   if (!texts.folded) {
@@ -70,10 +83,12 @@ void match_piece(const IndexedTexts& texts, const SearchWords& words, GilMatches
   const QList<QByteArrayView> names = entries_at(texts.names, entries);
   const QList<QByteArrayView> descriptions = entries_at(texts.descriptions, entries);
   for (qsizetype i = 0; i < names.size() && i < descriptions.size(); ++i) {
-    const QString name = QString::fromUtf8(names[i]);
-    if (out->contains(name)) continue;
-    std::optional<QString> line = matching_line(QString::fromUtf8(descriptions[i]), words);
-    if (line) out->insert(name, std::move(*line));
+    QString name = QString::fromUtf8(names[i]);
+    if (several && out->names.contains(name)) continue;
+    std::optional<QString> line = matching_line(descriptions[i], words);
+    if (!line) continue;
+    if (several) out->names.insert(name);
+    out->lines.append({std::move(name), std::move(*line)});
   }
 }
 
@@ -98,36 +113,101 @@ bool names_block(QByteArrayView picture, const QString& key, const QByteArray& k
 // among many pictures: each picture is held against the matched names.
 void add_gil_hits(const IndexedDirectory& d, const GilMatches& matches, QList<SearchHit>* hits) {
   if (matches.isEmpty()) return;
-  QList<std::pair<GilMatches::const_iterator, QByteArray>> keys;
-  for (auto it = matches.constBegin(); it != matches.constEnd(); ++it)
-    keys.append({it, it.key().toUtf8()});
+  QList<std::pair<const std::pair<QString, QString>*, QByteArray>> keys;
+  for (const auto& match : matches.lines) keys.append({&match, match.first.toUtf8()});
   const QList<QByteArrayView> own = all_entries(d.names);
   const QString directory = QFile::decodeName(d.path);
-  for (QByteArrayView entry : all_entries(d.pictures)) {
+  const QByteArrayView pictures = d.pictures;
+  for (qsizetype start = 0, end; start < pictures.size(); start = end + 1) {
+    end = pictures.indexOf('\0', start);
+    if (end < 0) end = pictures.size();
+    const QByteArrayView entry = pictures.sliced(start, end - start);
     for (const auto& [match, utf8] : std::as_const(keys)) {
-      if (!names_block(entry, match.key(), utf8)) continue;
-      if (!own.contains(entry)) hits->append({directory, QString::fromUtf8(entry), *match});
+      if (!names_block(entry, match->first, utf8)) continue;
+      if (!own.contains(entry)) hits->append({directory, QString::fromUtf8(entry), match->second});
       break;
     }
   }
 }
 
+// The matches of every DIR.GIL the index keeps, found on a connection and
+// a thread of their own while the records are loaded, so that searching
+// the texts need not wait for the records. Its read begins while the
+// reader's holds the file's lock, so both see one state of the file.
+// Stopped where the search covers too little of the index for a pass over
+// all of it to pay.
+class EarlyGilScan {
+ public:
+  EarlyGilScan(const QString& path, const SearchWords& words, const std::atomic<bool>* cancel)
+      : thread_([this, path, &words, cancel] {
+          status_ = connection_.open_for_reading(path);
+          if (status_ == IndexStatus::Ok) status_ = connection_.begin_read();
+          reading_.count_down();
+          if (status_ == IndexStatus::Ok)
+            status_ = connection_.scan_all_gils(
+                [&](const IndexedTexts& texts) {
+                  if (cancel && cancel->load(std::memory_order_relaxed)) stop_.store(true);
+                  match_piece(texts, words, &matches_[texts.id]);
+                },
+                stop_);
+          connection_.rollback();
+        }) {}
+  ~EarlyGilScan() { discard(); }
+  EarlyGilScan(const EarlyGilScan&) = delete;
+  EarlyGilScan& operator=(const EarlyGilScan&) = delete;
+
+  // Returns once its read has begun (or failed): the walk may write then.
+  void wait_reading() { reading_.wait(); }
+  // Stops it and waits for its end.
+  void discard() {
+    stop();
+    join();
+  }
+  // The matches, once all are found; null when it failed or was stopped.
+  QHash<qint64, GilMatches>* take() {
+    join();
+    return status_ == IndexStatus::Ok && !stop_.load() ? &matches_ : nullptr;
+  }
+
+ private:
+  void stop() { stop_.store(true); }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  SearchIndex connection_;
+  QHash<qint64, GilMatches> matches_;
+  IndexStatus status_ = IndexStatus::Failed;
+  std::atomic<bool> stop_{false};
+  std::latch reading_{1};
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
 // The hits of the directories under the root as the index holds them, by
 // their ids, and the matches of the DIR.GILs they use, found while the walk
-// checks them. The reader's transaction ends here, so that the walk's
-// changes can be committed.
+// checks them (or taken from the early scan when it went through them
+// all). The reader's transaction ends here, so that the walk's changes can
+// be committed.
 IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& known,
                            const QByteArray& root, const SearchWords& words,
-                           const std::atomic<bool>* cancel,
+                           const std::atomic<bool>* cancel, EarlyGilScan* early,
                            QHash<qint64, QList<SearchHit>>* hits,
                            QHash<qint64, GilMatches>* gil_matches) {
   QHash<qint64, const IndexedDirectory*> wanted;
   QSet<qint64> gils;
+  qsizetype under = 0;
   for (const IndexedDirectory& d : known) {
     if (!is_under(d.path, root)) continue;
+    ++under;
     if (d.shared) wanted.insert(d.id, &d);
     if (d.gil_text != 0) gils.insert(d.gil_text);
   }
+  // Most of the index is searched: the early scan's matches serve.
+  QHash<qint64, GilMatches>* found = nullptr;
+  if (under * 8 >= known.size())
+    found = early->take();
+  else
+    early->discard();
   const QSet<qint64> ids(wanted.keyBegin(), wanted.keyEnd());
   const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
   IndexStatus status = reader.scan_texts(ids, [&](const IndexedTexts& texts) {
@@ -138,16 +218,21 @@ IndexStatus search_indexed(SearchIndex& reader, const QList<IndexedDirectory>& k
       add_hits(QFile::decodeName(wanted.value(texts.id)->path), texts.names, texts.descriptions,
                entries, words, &(*hits)[texts.id]);
   });
-  for (qint64 gil : std::as_const(gils)) (*gil_matches)[gil];
-  if (status == IndexStatus::Ok)
+  for (qint64 gil : std::as_const(gils)) {
+    GilMatches& matches = (*gil_matches)[gil];
+    if (!found) continue;
+    if (const auto it = found->find(gil); it != found->end()) matches = std::move(*it);
+  }
+  if (status == IndexStatus::Ok && !found)
     status = reader.scan_gils(gils, [&](const IndexedTexts& texts) {
       if (!cancelled()) match_piece(texts, words, &(*gil_matches)[texts.id]);
     });
   // Their hits too, here rather than on the walk's thread.
   for (const IndexedDirectory& d : known) {
     if (d.gil_text == 0 || !is_under(d.path, root)) continue;
-    const GilMatches matches = gil_matches->value(d.gil_text);
-    if (!matches.isEmpty()) add_gil_hits(d, matches, &(*hits)[d.id]);
+    const auto matches = gil_matches->constFind(d.gil_text);
+    if (matches != gil_matches->constEnd() && !matches->isEmpty())
+      add_gil_hits(d, *matches, &(*hits)[d.id]);
   }
   if (status == IndexStatus::Ok) return reader.commit();
   reader.rollback();
@@ -261,12 +346,11 @@ class GilReading {
     IndexStatus status = IndexStatus::Ok;
     if (index_) {
       if (!index_->in_transaction()) status = index_->begin();
-      if (status == IndexStatus::Ok) status = index_->put_gil(read.stamp, &id);
+      if (status == IndexStatus::Ok) status = index_->put_gil(read.stamp, &id, &read.keys);
     }
     const IndexedTexts texts{id, read.piece.names, read.piece.descriptions, read.piece.upper,
                              read.piece.folded};
     if (index_ && status == IndexStatus::Ok) status = index_->put_gil_piece(id, 0, texts);
-    if (index_ && status == IndexStatus::Ok) status = index_->put_gil_keys(id, read.keys);
     if (status != IndexStatus::Ok) return status;
     match_piece(texts, words_, &matches_[id]);
     ids_.insert(gil_identity(read.stamp), id);
@@ -407,8 +491,15 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
     SearchIndex reader;
     QList<IndexedDirectory> known;
     GilReading gils(&index, words, request.share_descriptions);
-    if (reader.open_for_reading(request.index_path) != IndexStatus::Ok ||
-        reader.begin_read() != IndexStatus::Ok || reader.load_stamps(&known) != IndexStatus::Ok) {
+    std::optional<EarlyGilScan> early;
+    bool loaded = reader.open_for_reading(request.index_path) == IndexStatus::Ok &&
+                  reader.begin_read() == IndexStatus::Ok;
+    if (loaded) {
+      early.emplace(request.index_path, words, cancel);
+      loaded = reader.load_stamps(&known) == IndexStatus::Ok;
+    }
+    if (!loaded) {
+      early.reset();
       reader.rollback();
       failure = reader.error();
       status = reader.damaged() && attempt == 0 ? index.replace() : IndexStatus::Failed;
@@ -418,9 +509,10 @@ SearchOutcome search_all_directories(const SearchRequest& request, const std::at
     QHash<qint64, QList<SearchHit>> indexed_hits;
     QHash<qint64, GilMatches> indexed_matches;
     IndexStatus indexed_status = IndexStatus::Ok;
+    early->wait_reading();
     std::thread searching_index([&] {
-      indexed_status =
-          search_indexed(reader, known, root, words, cancel, &indexed_hits, &indexed_matches);
+      indexed_status = search_indexed(reader, known, root, words, cancel, &*early, &indexed_hits,
+                                      &indexed_matches);
     });
     outcome.hits.clear();
     const TreeWalk walk = walk_tree(&index, known, root, skip, request.share_descriptions, cancel,

@@ -76,7 +76,7 @@ const char* const kPreparedSql[] = {
     "UPDATE dirs SET dir_size=-1 WHERE id=?1",
     // Every DIR.GIL kept is known to the search that adds one: a new one
     // takes a new id, which no piece holds.
-    "INSERT INTO gils(identity) VALUES(?1)",
+    "INSERT INTO gils(identity, keys) VALUES(?1, ?2)",
     "INSERT INTO gil_pieces(gil, piece, names, descriptions, upper, folded)"
     " VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
     "UPDATE gils SET keys=?2 WHERE id=?1",
@@ -206,7 +206,11 @@ IndexStatus SearchIndex::open(const QString& path) {
 
 IndexStatus SearchIndex::open_for_reading(const QString& path) {
   path_ = path;
-  return connect(SQLITE_OPEN_READONLY);
+  if (connect(SQLITE_OPEN_READONLY) != IndexStatus::Ok) return IndexStatus::Failed;
+  // A reader goes through its tables in order: a few pages of cache, used
+  // again and again, cost a new process fewer fresh pages than SQLite's
+  // usual 2 MB.
+  return exec("PRAGMA cache_size=-1024");
 }
 
 IndexStatus SearchIndex::connect(int flags) {
@@ -303,7 +307,9 @@ IndexStatus SearchIndex::make_schema() {
 }
 
 IndexStatus SearchIndex::begin() { return exec("BEGIN IMMEDIATE"); }
-IndexStatus SearchIndex::begin_read() { return exec("BEGIN"); }
+IndexStatus SearchIndex::begin_read() {
+  return exec("BEGIN; SELECT count(*) FROM sqlite_schema");
+}
 IndexStatus SearchIndex::commit() { return exec("COMMIT"); }
 bool SearchIndex::in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 void SearchIndex::rollback() {
@@ -319,13 +325,16 @@ IndexStatus SearchIndex::load_stamps(QList<IndexedDirectory>* out) {
               " pictures FROM dirs");
   if (!s.ok()) return fail("cannot read the index");
   QSet<qint64> gils;
+  // Nearly every directory names its DIR.GIL alike: one copy of the name.
+  QByteArray gil_name;
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
     IndexedDirectory& d = out->emplace_back();
     d.id = s.integer(0);
     d.path = s.blob(1);
     d.dir = read_stamp(s, 2);
-    d.gil_name = s.blob(6);
+    if (column_view(s.get(), 6) != gil_name) gil_name = s.blob(6);
+    d.gil_name = gil_name;
     d.gil = read_stamp(s, 7);
     d.shared = s.integer(11) != 0;
     if (sqlite3_column_bytes(s.get(), 12) > 0) {
@@ -354,47 +363,72 @@ sqlite3_stmt* SearchIndex::prepared(Prepared which) {
   return statement;
 }
 
-IndexStatus SearchIndex::put(IndexedDirectory* d) {
+IndexStatus SearchIndex::put(IndexedDirectory* d, bool is_new) {
+  const auto bind_record = [d](sqlite3_stmt* dir) {
+    bind_blob(dir, 1, d->path);
+    const qint64 numbers[] = {d->dir.device, d->dir.inode, d->dir.mtime_ns, d->dir.size};
+    for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 2 + i, numbers[i]);
+    bind_blob(dir, 6, d->gil_name);
+    const qint64 gil[] = {d->gil.device, d->gil.inode, d->gil.mtime_ns, d->gil.size};
+    for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 7 + i, gil[i]);
+    sqlite3_bind_int64(dir, 11, d->shared ? 1 : 0);
+    sqlite3_bind_int64(dir, 13, d->gil_text);
+    bind_blob(dir, 14, d->pictures);
+  };
+  const QByteArray sidecars = sidecar_blob(d->sidecars);
+  // A directory the search did not know is inserted at once; the path
+  // looked up first only when another search added it meanwhile.
+  qint64 id = 0;
+  if (is_new) {
+    sqlite3_stmt* insert = prepared(kInsertDir);
+    if (!insert) return fail("cannot write the index");
+    bind_record(insert);
+    bind_blob(insert, 12, sidecars);
+    const int rc = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    if (rc == SQLITE_DONE) {
+      d->id = sqlite3_last_insert_rowid(db_);
+      // Its texts row, left out when it holds nothing (no sidecar text).
+      return put_texts(*d, kInsertTexts, true) ? IndexStatus::Ok : fail("cannot write the index");
+    }
+    if ((rc & 0xFF) != SQLITE_CONSTRAINT) return fail("cannot write the index");
+  }
   sqlite3_stmt* find = prepared(kDirOfPath);
   if (!find) return fail("cannot read the index");
   bind_blob(find, 1, d->path);
   const int found = sqlite3_step(find);
   if (found != SQLITE_ROW && found != SQLITE_DONE) return fail("cannot read the index");
-  const qint64 id = found == SQLITE_ROW ? sqlite3_column_int64(find, 0) : 0;
+  id = found == SQLITE_ROW ? sqlite3_column_int64(find, 0) : 0;
   sqlite3_reset(find);
 
   sqlite3_stmt* dir = prepared(id != 0 ? kUpdateDir : kInsertDir);
   if (!dir) return fail("cannot write the index");
-  bind_blob(dir, 1, d->path);
-  const qint64 numbers[] = {d->dir.device, d->dir.inode, d->dir.mtime_ns, d->dir.size};
-  for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 2 + i, numbers[i]);
-  bind_blob(dir, 6, d->gil_name);
-  const qint64 gil[] = {d->gil.device, d->gil.inode, d->gil.mtime_ns, d->gil.size};
-  for (int i = 0; i < 4; ++i) sqlite3_bind_int64(dir, 7 + i, gil[i]);
-  sqlite3_bind_int64(dir, 11, d->shared ? 1 : 0);
-  const QByteArray sidecars = sidecar_blob(d->sidecars);
+  bind_record(dir);
   bind_blob(dir, 12, sidecars);
-  sqlite3_bind_int64(dir, 13, d->gil_text);
-  bind_blob(dir, 14, d->pictures);
   if (sqlite3_step(dir) != SQLITE_DONE) return fail("cannot write the index");
   sqlite3_reset(dir);
   d->id = id != 0 ? id : sqlite3_last_insert_rowid(db_);
 
-  // A directory's texts row goes and comes with its record.
-  const auto put_texts = [this, d](Prepared which) {
-    sqlite3_stmt* texts = prepared(which);
-    if (!texts) return false;
-    sqlite3_bind_int64(texts, 1, d->id);
-    bind_blob(texts, 2, d->names);
-    bind_blob(texts, 3, d->descriptions);
-    bind_blob(texts, 4, d->upper);
-    const bool done = sqlite3_step(texts) == SQLITE_DONE;
-    sqlite3_reset(texts);
-    return done;
-  };
-  const bool ok = id != 0 ? put_texts(kUpdateTexts) && (sqlite3_changes(db_) == 1 || put_texts(kInsertTexts))
-                          : put_texts(kInsertTexts);
+  // A directory's texts row goes and comes with its record; one with no
+  // texts may have none.
+  const bool ok = id != 0 ? put_texts(*d, kUpdateTexts, false) &&
+                                (sqlite3_changes(db_) == 1 || put_texts(*d, kInsertTexts, true))
+                          : put_texts(*d, kInsertTexts, true);
   return ok ? IndexStatus::Ok : fail("cannot write the index");
+}
+
+bool SearchIndex::put_texts(const IndexedDirectory& d, Prepared which, bool skip_empty) {
+  if (skip_empty && d.names.isEmpty() && d.descriptions.isEmpty() && d.upper.isEmpty())
+    return true;
+  sqlite3_stmt* texts = prepared(which);
+  if (!texts) return false;
+  sqlite3_bind_int64(texts, 1, d.id);
+  bind_blob(texts, 2, d.names);
+  bind_blob(texts, 3, d.descriptions);
+  bind_blob(texts, 4, d.upper);
+  const bool done = sqlite3_step(texts) == SQLITE_DONE;
+  sqlite3_reset(texts);
+  return done;
 }
 
 IndexStatus SearchIndex::remove(const QList<qint64>& ids) {
@@ -444,11 +478,12 @@ IndexStatus SearchIndex::find_gil(const QByteArray& identity, qint64* id) {
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }
 
-IndexStatus SearchIndex::put_gil(const FileStamp& stamp, qint64* id) {
+IndexStatus SearchIndex::put_gil(const FileStamp& stamp, qint64* id, const QByteArray* keys) {
   sqlite3_stmt* s = prepared(kPutGil);
   if (!s) return fail("cannot write the index");
   const QByteArray identity = gil_identity(stamp);
   bind_blob(s, 1, identity);
+  if (keys) bind_blob(s, 2, *keys);
   const bool ok = sqlite3_step(s) == SQLITE_DONE;
   sqlite3_reset(s);
   if (!ok) return fail("cannot write the index");
@@ -526,6 +561,17 @@ IndexStatus SearchIndex::scan_gils(const QSet<qint64>& wanted,
     if (rc != SQLITE_DONE) return fail("cannot read the index");
   }
   return IndexStatus::Ok;
+}
+
+IndexStatus SearchIndex::scan_all_gils(const std::function<void(const IndexedTexts&)>& visit,
+                                       const std::atomic<bool>& stop) {
+  Statement s(db_, "SELECT gil, names, descriptions, upper, folded FROM gil_pieces");
+  if (!s.ok()) return fail("cannot read the index");
+  int rc = SQLITE_DONE;
+  while (!stop.load(std::memory_order_relaxed) && (rc = s.step()) == SQLITE_ROW)
+    visit(IndexedTexts{s.integer(0), column_view(s.get(), 1), column_view(s.get(), 2),
+                       column_view(s.get(), 3), s.integer(4) != 0});
+  return stop.load() || rc == SQLITE_DONE ? IndexStatus::Ok : fail("cannot read the index");
 }
 
 IndexStatus SearchIndex::remove_unused_gils(const QSet<qint64>& ids) {

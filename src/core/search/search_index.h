@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -123,13 +124,17 @@ class SearchIndex {
   void rollback();
   bool in_transaction() const;
   // Reads made in one transaction see one state of the file, which is
-  // locked and checked once for all.
+  // locked and checked once for all. The lock is taken at once: a second
+  // connection that begins to read while this one holds it sees the same
+  // state.
   IndexStatus begin_read();
 
   // Every directory's record, without its texts.
   IndexStatus load_stamps(QList<IndexedDirectory>* out);
-  // Inserts or updates a record (by path); sets record->id.
-  IndexStatus put(IndexedDirectory* record);
+  // Inserts or updates a record (by path); sets record->id. `is_new`: the
+  // search knew no record of the path, so it is inserted without looking
+  // it up first (and looked up still when one turns out to be there).
+  IndexStatus put(IndexedDirectory* record, bool is_new = false);
   IndexStatus remove(const QList<qint64>& ids);
   // Makes the records' stamps match no directory, so that the next search
   // lists them again (their subdirectories were not all reached).
@@ -144,14 +149,19 @@ class SearchIndex {
   // The id of the DIR.GIL kept with this identity; 0 when there is none.
   IndexStatus find_gil(const QByteArray& identity, qint64* id);
   // A new DIR.GIL's record; its texts follow piece by piece. `keys`: the
-  // names it describes, each ended by a NUL.
-  IndexStatus put_gil(const FileStamp& stamp, qint64* id);
+  // names it describes, each ended by a NUL, here when known already, else
+  // by put_gil_keys() once every piece is read.
+  IndexStatus put_gil(const FileStamp& stamp, qint64* id, const QByteArray* keys = nullptr);
   IndexStatus put_gil_piece(qint64 gil, int piece, const IndexedTexts& texts);
   IndexStatus put_gil_keys(qint64 gil, const QByteArray& keys);
   IndexStatus gil_keys(qint64 gil, QByteArray* keys);
   // Calls `visit` with every piece of the DIR.GILs in `wanted`.
   IndexStatus scan_gils(const QSet<qint64>& wanted,
                         const std::function<void(const IndexedTexts&)>& visit);
+  // Calls `visit` with every piece of every DIR.GIL kept, in one pass over
+  // the table, until `stop` is set.
+  IndexStatus scan_all_gils(const std::function<void(const IndexedTexts&)>& visit,
+                            const std::atomic<bool>& stop);
   // Removes those of `ids` that no directory uses any more.
   IndexStatus remove_unused_gils(const QSet<qint64>& ids);
 
@@ -173,6 +183,7 @@ class SearchIndex {
 
  private:
   sqlite3_stmt* prepared(Prepared which);
+  bool put_texts(const IndexedDirectory& d, Prepared which, bool skip_empty);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kPreparedCount] = {};

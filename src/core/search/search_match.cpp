@@ -2,12 +2,21 @@
 
 #include "core/catalogue/description_search.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vandrel {
 
+namespace {
+
+bool is_ascii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+}  // namespace
+
 SearchWords::SearchWords(const QString& words)
-    : upper(upper_letter_by_letter(words)), utf8(upper.toUtf8()) {}
+    : upper(upper_letter_by_letter(words)), utf8(upper.toUtf8()), ascii(is_ascii(utf8)) {}
 
 namespace {
 
@@ -139,6 +148,23 @@ std::optional<QString> matching_line(const QString& description, const SearchWor
   qsizetype to = description.indexOf(u'\n', from);
   if (to < 0) to = description.size();
   return description.mid(from, to - from);
+}
+
+std::optional<QString> matching_line(QByteArrayView description, const SearchWords& words) {
+  if (!words.ascii || !is_ascii(description))
+    return matching_line(QString::fromUtf8(description), words);
+  const char* at = description.data();
+  if (!words.utf8.isEmpty()) {
+    at = find_without_case(description, words.utf8);
+    if (!at) return std::nullopt;
+  } else if (description.isEmpty()) {
+    return std::nullopt;
+  }
+  const qsizetype hit = at - description.data();
+  const qsizetype from = hit <= 0 ? 0 : description.first(hit).lastIndexOf('\n') + 1;
+  qsizetype to = description.indexOf('\n', from);
+  if (to < 0) to = description.size();
+  return QString::fromLatin1(description.sliced(from, to - from));
 }
 
 }  // namespace vandrel

@@ -14,6 +14,7 @@ struct SearchWords {
   explicit SearchWords(const QString& words);
   QString upper;      // as the designed search compares: letter by letter
   QByteArray utf8;    // the same in UTF-8, for the byte search
+  bool ascii = false;  // `utf8` is ASCII
 };
 
 // The text a directory's entries are searched in: its stored upper-cased
@@ -44,5 +45,9 @@ QList<QByteArrayView> entries_at(QByteArrayView text, const QList<int>& position
 // description does not hold the words by the designed search's rule, which
 // has the last word on every candidate of the byte search.
 std::optional<QString> matching_line(const QString& description, const SearchWords& words);
+// The same for a description in UTF-8. An ASCII one with ASCII words, as
+// nearly all are, is looked at as it is: upper-casing letter by letter
+// then finds exactly what the byte search found.
+std::optional<QString> matching_line(QByteArrayView description, const SearchWords& words);
 
 }  // namespace vandrel

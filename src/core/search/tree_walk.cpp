@@ -262,12 +262,15 @@ TreeWalk walk_tree(SearchIndex* index, const QList<IndexedDirectory>& known, con
     if (before && before->gil_text != 0 && before->gil_text != record->gil_text)
       left_gils.insert(before->gil_text);
     if (!index->in_transaction() && index->begin() != IndexStatus::Ok) return IndexStatus::Failed;
-    return index->put(record);
+    return index->put(record, before == nullptr);
   };
   int done = 0;
   while (!paths.isEmpty() && walk.status == IndexStatus::Ok && !walk.cancelled) {
-    std::sort(paths.begin(), paths.end(),
-              [](const Pending& a, const Pending& b) { return a.path < b.path; });
+    // Mostly in order already: the index keeps its records as the levels
+    // were written.
+    const auto by_path_order = [](const Pending& a, const Pending& b) { return a.path < b.path; };
+    if (!std::is_sorted(paths.cbegin(), paths.cend(), by_path_order))
+      std::sort(paths.begin(), paths.end(), by_path_order);
     Level level{by_path, children, seen, skip, shared, cancel, {}, {}};
     level.visits.resize(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i)

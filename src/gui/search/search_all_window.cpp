@@ -136,8 +136,12 @@ void SearchAllWindow::set_words(const QString& words) { words_box_->setText(word
 void SearchAllWindow::search() {
   const QString root = search_root(root_);
   // Remembered for the next window; a cache of a choice, so a failure to
-  // write it is no reason to stop.
-  (void)replace_file_lines(settings_.path_to_write(kLastRootFile), {root});
+  // write it is no reason to stop. Written only when it changed: the safe
+  // replace waits for the disk, which a repeat search need not.
+  const std::optional<QStringList> kept =
+      read_first_lines(settings_.path(kLastRootFile), 1, kLastRootBytes);
+  if (!kept || kept->isEmpty() || kept->first() != root)
+    (void)replace_file_lines(settings_.path_to_write(kLastRootFile), {root});
   model_->clear();
   job_->start(root, words_, settings_.read_sharing());
   show_running(true);
@@ -163,10 +167,26 @@ void SearchAllWindow::choose_root() {
 void SearchAllWindow::show_outcome(const SearchOutcome& outcome) {
   model_->clear();
   model_->append(outcome.hits);
-  // The longest path's room, up to half the window.
-  results_->resizeColumnToContents(0);
-  results_->setColumnWidth(0, std::min(results_->columnWidth(0), width() / 2));
-  results_->resizeColumnToContents(1);
+  // Measuring the rows' texts costs the window's thread more than the rest
+  // of showing them: the same rows in a window of the same width take the
+  // widths they were given.
+  const auto same_hits = [](const QList<SearchHit>& a, const QList<SearchHit>& b) {
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const SearchHit& x, const SearchHit& y) {
+                        return x.directory == y.directory && x.picture == y.picture &&
+                               x.line == y.line;
+                      });
+  };
+  if (fitted_.window_width == width() && same_hits(fitted_.hits, outcome.hits)) {
+    results_->setColumnWidth(0, fitted_.widths[0]);
+    results_->setColumnWidth(1, fitted_.widths[1]);
+  } else {
+    // The longest path's room, up to half the window.
+    results_->resizeColumnToContents(0);
+    results_->setColumnWidth(0, std::min(results_->columnWidth(0), width() / 2));
+    results_->resizeColumnToContents(1);
+    fitted_ = {outcome.hits, width(), {results_->columnWidth(0), results_->columnWidth(1)}};
+  }
   status_->setText(search_texts(outcome));
   show_running(false);
 }

@@ -66,6 +66,14 @@ class SearchAllWindow : public QWidget {
   QLabel* status_;
   QProgressBar* progress_;
   QPushButton* cancel_button_;
+  // The column widths last fitted, and what they were fitted to: a search
+  // that finds the same rows again (a repeat) takes them as they were.
+  struct FittedColumns {
+    QList<SearchHit> hits;
+    int window_width = -1;
+    int widths[2] = {0, 0};
+  };
+  FittedColumns fitted_;
 };
 
 }  // namespace vandrel

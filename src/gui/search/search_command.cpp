@@ -5,8 +5,9 @@
 #include "core/search/search_all.h"
 #include "gui/search/search_texts.h"
 
-#include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace vandrel {
 
@@ -16,6 +17,10 @@ namespace {
 // first tab: backslash, tab, line feed and carriage return are written as
 // \\, \t, \n and \r.
 QByteArray escaped_field(const QByteArray& bytes) {
+  // Nearly every field has none of them: kept as it is.
+  if (std::none_of(bytes.cbegin(), bytes.cend(),
+                   [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
+    return bytes;
   QByteArray out;
   out.reserve(bytes.size());
   for (const char c : bytes) {
@@ -36,10 +41,16 @@ int run_search_command(const CommandLine& line, std::FILE* out, std::FILE* err) 
   const bool shared = SettingsFiles(settings_directory(line.settings_dir)).read_sharing();
   const SearchOutcome outcome = search_all_directories(
       {search_root(line.search_root), line.search_words, default_search_index_path(), shared});
+  QByteArray row;
   for (const SearchHit& hit : outcome.hits) {
-    // The path as its bytes on disk, so a script can open it.
-    const QByteArray row = escaped_field(QFile::encodeName(QDir(hit.directory).filePath(hit.picture))) +
-                            '\t' + escaped_field(hit.line.toUtf8()) + '\n';
+    // The path as its bytes on disk, so a script can open it. A picture's
+    // name holds no slash: joined as QDir joins it, without a QDir a hit.
+    const QString path = hit.directory.endsWith(u'/') ? hit.directory + hit.picture
+                                                      : hit.directory + u'/' + hit.picture;
+    row = escaped_field(QFile::encodeName(path));
+    row += '\t';
+    row += escaped_field(hit.line.toUtf8());
+    row += '\n';
     std::fwrite(row.constData(), 1, size_t(row.size()), out);
   }
   std::fflush(out);
