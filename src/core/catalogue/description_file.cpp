@@ -37,10 +37,9 @@ QString with_lf(QStringView text) {
 }
 
 bool has_lone_cr(QStringView text) {
-  const QChar* c = text.data();
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i)
-    if (c[i] == u'\r' && (i + 1 == n || c[i + 1] != u'\n')) return true;
+  // From CR to CR: indexOf() scans many characters at a time.
+  for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', at + 1))
+    if (at + 1 == text.size() || text[at + 1] != u'\n') return true;
   return false;
 }
 
@@ -60,25 +59,18 @@ QString body_text(QStringView body) {
   return text;
 }
 
-}  // namespace
-
-QHash<QString, QString> parse_text(QStringView text) {
-  // Files with a lone CR are rare: those are made plain LF first; CR LF is
-  // handled block by block, without copying the whole text.
-  if (has_lone_cr(text)) {
-    const QString lf = with_lf(text);
-    return parse_text(lf);
-  }
-  QHash<QString, QString> descriptions;
+// Calls take(name, body) for each block of a text without lone CRs, in file
+// order: the name without its "@", the body with CR LF still inside.
+template <typename Take>
+void for_each_block(QStringView text, Take take) {
   const qsizetype n = text.size();
   // Lines before the first name line belong to no block.
   qsizetype pos = 0;
   if (!text.startsWith(u'@')) {
     const qsizetype first = next_name_line(text, 0);
-    if (first < 0) return descriptions;
+    if (first < 0) return;
     pos = first + 1;
   }
-  descriptions.reserve(text.size() / 64);
   // Block by block: a name line, then its body, the lines up to the line
   // end that comes before the next name line.
   while (pos < n) {
@@ -96,7 +88,23 @@ QHash<QString, QString> parse_text(QStringView text) {
       if (body.endsWith(u'\n')) body.chop(1);  // the last line's own end
     }
     if (body.endsWith(u'\r')) body.chop(1);
+    take(name, body);
+    pos = next < 0 ? n : next + 1;
+  }
+}
 
+}  // namespace
+
+QHash<QString, QString> parse_text(QStringView text) {
+  // Files with a lone CR are rare: those are made plain LF first; CR LF is
+  // handled block by block, without copying the whole text.
+  if (has_lone_cr(text)) {
+    const QString lf = with_lf(text);
+    return parse_text(lf);
+  }
+  QHash<QString, QString> descriptions;
+  descriptions.reserve(text.size() / 64);
+  for_each_block(text, [&descriptions](QStringView name, QStringView body) {
     const QString key = name.toString();
     auto it = descriptions.find(key);
     if (it == descriptions.end())
@@ -104,9 +112,50 @@ QHash<QString, QString> parse_text(QStringView text) {
     else
       // A later block of the same name continues on a new line.
       *it += QChar(u'\n') + body_text(body);
-    pos = next < 0 ? n : next + 1;
-  }
+  });
   return descriptions;
+}
+
+QStringList parse_text(QStringView text, const QStringList& names) {
+  if (has_lone_cr(text)) {
+    const QString lf = with_lf(text);
+    return parse_text(lf, names);
+  }
+  const qsizetype count = names.size();
+  // Each name's first place in `names`, plus one; the names are looked up
+  // as views, and only the blocks of these names are copied.
+  QHash<QStringView, qsizetype> place_of;
+  place_of.reserve(count);
+  QList<qsizetype> first(count);
+  for (qsizetype i = 0; i < count; ++i) {
+    qsizetype& place = place_of[QStringView(names[i])];
+    if (place == 0) place = i + 1;
+    first[i] = place - 1;
+  }
+  QStringList found(count);
+  QList<QStringView> only_body(count);  // a name's body while it has one block
+  QList<char> blocks(count, 0);         // 0, 1, or 2 for more (then joined in `found`)
+  for_each_block(text, [&](QStringView name, QStringView body) {
+    const auto it = place_of.constFind(name);
+    if (it == place_of.constEnd()) return;
+    const qsizetype i = *it - 1;
+    if (blocks[i] == 0) {
+      only_body[i] = body;
+      blocks[i] = 1;
+      return;
+    }
+    if (blocks[i] == 1) found[i] = body_text(only_body[i]);
+    blocks[i] = 2;
+    // A later block of the same name continues on a new line.
+    found[i] += QChar(u'\n') + body_text(body);
+  });
+  for (qsizetype i = 0; i < count; ++i) {
+    if (first[i] != i)
+      found[i] = found[first[i]];
+    else if (blocks[i] == 1)
+      found[i] = body_text(only_body[i]);
+  }
+  return found;
 }
 
 QStringList raw_blocks(const QStringList& lines, const QStringList& names) {
@@ -162,11 +211,13 @@ WriteResult append_load_block(const QString& dir_text) {
 
 bool read_descriptions(Catalogue& catalogue) {
   const std::optional<QString> text = read_text(catalogue.description_file_path());
-  const QHash<QString, QString> descriptions =
-      description_file::parse_text(text.value_or(QString()));
   const int n = catalogue.count();
+  QStringList names;
+  names.reserve(n);
+  for (int k = 1; k <= n; ++k) names.append(catalogue.file_name(k));
+  const QStringList descriptions = description_file::parse_text(text.value_or(QString()), names);
   for (int k = 1; k <= n; ++k)
-    catalogue.set_file_desc(k, shown_description(descriptions.value(catalogue.file_name(k))));
+    catalogue.set_file_desc(k, shown_description(descriptions[k - 1]));
   catalogue.keep_descriptions_as_read();
   return text || !QFileInfo::exists(resolve_path(catalogue.description_file_path()));
 }

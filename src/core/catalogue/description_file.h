@@ -30,6 +30,9 @@ inline const QStringList kLoadBlock = {QStringLiteral("@0"),
 // blocks of one name are joined in file order with a line break between
 // them.
 QHash<QString, QString> parse_text(QStringView text);
+// What parse_text() gives for each of `names`, in their order (an empty
+// text for a name without a block); the other blocks are not copied.
+QStringList parse_text(QStringView text, const QStringList& names);
 
 // The lines of the file that belong to the blocks of the given names, as
 // they stand, in file order.
