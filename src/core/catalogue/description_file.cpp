@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/directory_loader.h"
+#include "core/common/name_key.h"
 #include "core/platform/directory_listing.h"
 #include "core/platform/path_resolver.h"
 
@@ -124,11 +125,11 @@ QStringList parse_text(QStringView text, const QStringList& names) {
   const qsizetype count = names.size();
   // Each name's first place in `names`, plus one; the names are looked up
   // as views, and only the blocks of these names are copied.
-  QHash<QStringView, qsizetype> place_of;
+  QHash<NameKey, qsizetype> place_of;
   place_of.reserve(count);
   QList<qsizetype> first(count);
   for (qsizetype i = 0; i < count; ++i) {
-    qsizetype& place = place_of[QStringView(names[i])];
+    qsizetype& place = place_of[NameKey{names[i]}];
     if (place == 0) place = i + 1;
     first[i] = place - 1;
   }
@@ -136,7 +137,7 @@ QStringList parse_text(QStringView text, const QStringList& names) {
   QList<QStringView> only_body(count);  // a name's body while it has one block
   QList<char> blocks(count, 0);         // 0, 1, or 2 for more (then joined in `found`)
   for_each_block(text, [&](QStringView name, QStringView body) {
-    const auto it = place_of.constFind(name);
+    const auto it = place_of.constFind(NameKey{name});
     if (it == place_of.constEnd()) return;
     const qsizetype i = *it - 1;
     if (blocks[i] == 0) {

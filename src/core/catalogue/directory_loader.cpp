@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
+#include "core/common/name_key.h"
 #include "core/platform/directory_listing.h"
 #include "core/platform/path_resolver.h"
 
@@ -13,11 +14,17 @@
 namespace vandrel {
 
 void neighbour_pass(Catalogue& c) {
-  for (int k = 1; k < Catalogue::kLastCell && !c.file_name(k + 1).isEmpty(); ++k) {
-    const QString a = c.file_name(k);
-    const QString b = c.file_name(k + 1);
+  // Each name is fetched once: the greater of a pair is the left one of the
+  // next, whether it moved or not.
+  QString a = c.file_name(1);
+  for (int k = 1; k < Catalogue::kLastCell; ++k) {
+    QString b = c.file_name(k + 1);
+    if (b.isEmpty()) break;
     // Character codes, a prefix being the smaller: QString's own ordering.
-    if (QString::compare(a, b, Qt::CaseSensitive) > 0) c.swap_entries(k, k + 1);
+    if (QString::compare(a, b, Qt::CaseSensitive) > 0)
+      c.swap_entries(k, k + 1);
+    else
+      a = std::move(b);
   }
 }
 
@@ -79,7 +86,8 @@ DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
   // Whether each listed name is a picture of the load, decided once.
   QList<bool> is_picture(listed.size());
   QStringList overflow;
-  QSet<QString> taken;
+  // Views of the names kept in load.names and overflow.
+  QSet<NameKey> taken;
   taken.reserve(listed.size());
   load.names.reserve(std::min<qsizetype>(listed.size(), Catalogue::kLastCell));
   QSet<QString> shared;
@@ -91,7 +99,7 @@ DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
     // DIR.GIL. (One hash a name: a load's time is mostly hashing.)
     const QString upper = upper_name(name);
     const qsizetype before = taken.size();
-    taken.insert(upper);
+    taken.insert(NameKey{upper});  // a name already there keeps its key
     if (taken.size() == before) {
       shared.insert(upper);
       continue;
