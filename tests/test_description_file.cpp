@@ -176,14 +176,13 @@ void TestDescriptionFile::reader_line_ends() {
   read_descriptions(c);
   QCOMPARE(c.file_desc(1), description);
 
-  // The reader of a few names finds what the reader of every block finds,
-  // for a name asked for twice too.
+  // The text parsed once and looked up by view finds what the table of
+  // every block finds.
   const QString text = decode_text(bytes);
-  const QStringList names = {"A.GIF", "B.GIF", QStringLiteral(u"\u03a9.GIF"), "C.GIF", "A.GIF"};
   const QHash<QString, QString> every = description_file::parse_text(text);
-  QStringList expected;
-  for (const QString& name : names) expected.append(every.value(name));
-  QCOMPARE(description_file::parse_text(text, names), expected);
+  const description_file::ParsedText parsed(text);
+  for (const QString& name : QStringList{"A.GIF", "B.GIF", QStringLiteral(u"\u03a9.GIF"), "C.GIF"})
+    QCOMPARE(parsed.description(name), every.value(name));
 }
 
 void TestDescriptionFile::writer_lines_are_exact() {

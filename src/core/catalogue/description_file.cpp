@@ -7,6 +7,8 @@
 #include "core/platform/path_resolver.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QSet>
 
 namespace vandrel {
@@ -54,9 +56,18 @@ qsizetype next_name_line(QStringView text, qsizetype from) {
 
 // A block's body as one text, CR LF made "\n".
 QString body_text(QStringView body) {
-  if (!body.contains(u'\r')) return body.toString();
-  QString text = body.toString();
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const qsizetype cr = body.indexOf(u'\r');
+  if (cr < 0) return body.toString();
+  // One pass into one string: a load makes a thousand of these.
+  QString text(body.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  const QChar* in = body.data();
+  const qsizetype n = body.size();
+  std::copy(in, in + cr, out);
+  qsizetype kept = cr;
+  for (qsizetype i = cr; i < n; ++i)
+    if (in[i] != u'\r' || i + 1 == n || in[i + 1] != u'\n') out[kept++] = in[i];
+  text.truncate(kept);
   return text;
 }
 
@@ -117,46 +128,19 @@ QHash<QString, QString> parse_text(QStringView text) {
   return descriptions;
 }
 
-QStringList parse_text(QStringView text, const QStringList& names) {
-  if (has_lone_cr(text)) {
-    const QString lf = with_lf(text);
-    return parse_text(lf, names);
-  }
-  const qsizetype count = names.size();
-  // Each name's first place in `names`, plus one; the names are looked up
-  // as views, and only the blocks of these names are copied.
-  QHash<NameKey, qsizetype> place_of;
-  place_of.reserve(count);
-  QList<qsizetype> first(count);
-  for (qsizetype i = 0; i < count; ++i) {
-    qsizetype& place = place_of[NameKey{names[i]}];
-    if (place == 0) place = i + 1;
-    first[i] = place - 1;
-  }
-  QStringList found(count);
-  QList<QStringView> only_body(count);  // a name's body while it has one block
-  QList<char> blocks(count, 0);         // 0, 1, or 2 for more (then joined in `found`)
-  for_each_block(text, [&](QStringView name, QStringView body) {
-    const auto it = place_of.constFind(NameKey{name});
-    if (it == place_of.constEnd()) return;
-    const qsizetype i = *it - 1;
-    if (blocks[i] == 0) {
-      only_body[i] = body;
-      blocks[i] = 1;
-      return;
-    }
-    if (blocks[i] == 1) found[i] = body_text(only_body[i]);
-    blocks[i] = 2;
-    // A later block of the same name continues on a new line.
-    found[i] += QChar(u'\n') + body_text(body);
+ParsedText::ParsedText(QString text) {
+  // Lone CRs are made plain LF first, as parse_text() does; the keys then
+  // view that text.
+  text_ = has_lone_cr(text) ? with_lf(text) : std::move(text);
+  descriptions_.reserve(text_.size() / 64);
+  for_each_block(text_, [this](QStringView name, QStringView body) {
+    auto it = descriptions_.find(NameKey{name});
+    if (it == descriptions_.end())
+      descriptions_.insert(NameKey{name}, body_text(body));
+    else
+      // A later block of the same name continues on a new line.
+      *it += QChar(u'\n') + body_text(body);
   });
-  for (qsizetype i = 0; i < count; ++i) {
-    if (first[i] != i)
-      found[i] = found[first[i]];
-    else if (blocks[i] == 1)
-      found[i] = body_text(only_body[i]);
-  }
-  return found;
 }
 
 QStringList raw_blocks(const QStringList& lines, const QStringList& names) {
@@ -211,16 +195,22 @@ WriteResult append_load_block(const QString& dir_text) {
 }
 
 bool read_descriptions(Catalogue& catalogue) {
-  const std::optional<QString> text = read_text(catalogue.description_file_path());
-  const int n = catalogue.count();
-  QStringList names;
-  names.reserve(n);
-  for (int k = 1; k <= n; ++k) names.append(catalogue.file_name(k));
-  const QStringList descriptions = description_file::parse_text(text.value_or(QString()), names);
-  for (int k = 1; k <= n; ++k)
-    catalogue.set_file_desc(k, shown_description(descriptions[k - 1]));
+  return take_descriptions(catalogue, read_description_file(catalogue.description_file_path()));
+}
+
+ReadDescriptionFile read_description_file(const QString& path) {
+  std::optional<QString> text = read_text(path);
+  ReadDescriptionFile file;
+  file.read = text || !QFileInfo::exists(resolve_path(path));
+  if (text) file.parsed = description_file::ParsedText(std::move(*text));
+  return file;
+}
+
+bool take_descriptions(Catalogue& catalogue, const ReadDescriptionFile& file) {
+  for (int k = 1, n = catalogue.count(); k <= n; ++k)
+    catalogue.set_file_desc(k, shown_description(file.parsed.description(catalogue.file_name(k))));
   catalogue.keep_descriptions_as_read();
-  return text || !QFileInfo::exists(resolve_path(catalogue.description_file_path()));
+  return file.read;
 }
 
 bool edited_since_read(const Catalogue& catalogue, int cell) {

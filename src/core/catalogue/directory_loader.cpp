@@ -8,6 +8,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -77,11 +79,25 @@ void count_choosable(const QStringList& listed, const QList<bool>& taken,
 
 }  // namespace
 
+// The thread that reads a load's DIR.GIL: one of its own, so that a load
+// never waits behind pictures being decoded.
+QThreadPool& description_reader() {
+  static QThreadPool pool;
+  static const bool one_thread = (pool.setMaxThreadCount(1), true);
+  Q_UNUSED(one_thread);
+  return pool;
+}
+
 DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
   DirectoryLoad load;
   c.clear_entries();
   const QString disk_dir = resolve_path(c.dir_text());
   c.set_disk_dir(disk_dir);
+  // The load block goes in first; the file is then read and parsed on
+  // another core while this one lists the directory.
+  load.load_block = append_load_block(c.dir_text());
+  QFuture<ReadDescriptionFile> reading =
+      QtConcurrent::run(&description_reader(), read_description_file, c.description_file_path());
   const QStringList listed = list_plain_files(disk_dir, &load.listed);
   // Whether each listed name is a picture of the load, decided once.
   QList<bool> is_picture(listed.size());
@@ -131,8 +147,7 @@ DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
     if (shown != shown_of.constEnd() && *shown != listed[i]) load.hidden_by_case.append(listed[i]);
   }
   c.set_cur_index(1);
-  load.load_block = append_load_block(c.dir_text());
-  load.descriptions_read = read_descriptions(c);
+  load.descriptions_read = take_descriptions(c, reading.takeResult());
   c.set_descriptions_unread(!load.descriptions_read);
   c.set_overflow_names(overflow);
   neighbour_pass(c);
