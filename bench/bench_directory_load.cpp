@@ -125,6 +125,9 @@ static void BM_DirectoryLoad_Floor(benchmark::State& state) {
     names = list_directory(dir_path);
     bytes = read_whole(gil, buffer);
     benchmark::DoNotOptimize(buffer.data());
+    state.PauseTiming();
+    restore_description_file(dir);
+    state.ResumeTiming();
   }
   if (names < 1000 || bytes <= 0) state.SkipWithError("the directory or DIR.GIL was not read");
   state.counters["names"] = names;

@@ -158,6 +158,13 @@ void TestDescriptionFile::reader_line_ends_data() {
   QTest::newRow("text before the first block")
       << QByteArray("stray\r\n@ not first\r\n@A.GIF\r\nx\r\n") << "x";
   QTest::newRow("a lone carriage return ends a line") << QByteArray("@A.GIF\r\na\rb\r\n") << "a\nb";
+  QTest::newRow("empty file") << QByteArray() << "Enter Description Here";
+  QTest::newRow("only the load block")
+      << QByteArray("@0\r\nThis will be deleted.\r\n@END,0\r\n") << "Enter Description Here";
+  QTest::newRow("at sign inside a line") << QByteArray("@A.GIF\r\nmail me @ home\r\n@END,0\r\n")
+                                         << "mail me @ home";
+  QTest::newRow("name not in Latin-1 before")
+      << QByteArray("@\xce\xa9.GIF\r\nomega\r\n@A.GIF\r\nx\r\n@\xce\xa9.GIF\r\nmore") << "x";
 }
 
 void TestDescriptionFile::reader_line_ends() {
@@ -168,6 +175,14 @@ void TestDescriptionFile::reader_line_ends() {
   Catalogue c = catalogue_of(tmp.path(), {"A.GIF", "B.GIF"});
   read_descriptions(c);
   QCOMPARE(c.file_desc(1), description);
+
+  // The text parsed once and looked up by view finds what the table of
+  // every block finds.
+  const QString text = decode_text(bytes);
+  const QHash<QString, QString> every = description_file::parse_text(text);
+  const description_file::ParsedText parsed(text);
+  for (const QString& name : QStringList{"A.GIF", "B.GIF", QStringLiteral(u"\u03a9.GIF"), "C.GIF"})
+    QCOMPARE(parsed.description(name), every.value(name));
 }
 
 void TestDescriptionFile::writer_lines_are_exact() {

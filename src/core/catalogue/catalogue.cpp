@@ -53,7 +53,8 @@ bool Catalogue::append_entry(const QString& name) {
 }
 
 void Catalogue::set_disk_names(const QString& disk_dir, int cell, const QString& disk_name) {
-  disk_dir_ = disk_dir;
+  // A load gives every cell the same directory: no copy for each.
+  if (!disk_dir_.isSharedWith(disk_dir)) disk_dir_ = disk_dir;
   if (has_cell(cell)) disk_name_[cell] = disk_name;
 }
 

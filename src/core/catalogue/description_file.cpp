@@ -2,10 +2,13 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/directory_loader.h"
+#include "core/common/name_key.h"
 #include "core/platform/directory_listing.h"
 #include "core/platform/path_resolver.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QSet>
 
 namespace vandrel {
@@ -37,10 +40,9 @@ QString with_lf(QStringView text) {
 }
 
 bool has_lone_cr(QStringView text) {
-  const QChar* c = text.data();
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i)
-    if (c[i] == u'\r' && (i + 1 == n || c[i + 1] != u'\n')) return true;
+  // From CR to CR: indexOf() scans many characters at a time.
+  for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', at + 1))
+    if (at + 1 == text.size() || text[at + 1] != u'\n') return true;
   return false;
 }
 
@@ -54,31 +56,33 @@ qsizetype next_name_line(QStringView text, qsizetype from) {
 
 // A block's body as one text, CR LF made "\n".
 QString body_text(QStringView body) {
-  if (!body.contains(u'\r')) return body.toString();
-  QString text = body.toString();
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const qsizetype cr = body.indexOf(u'\r');
+  if (cr < 0) return body.toString();
+  // One pass into one string: a load makes a thousand of these.
+  QString text(body.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  const QChar* in = body.data();
+  const qsizetype n = body.size();
+  std::copy(in, in + cr, out);
+  qsizetype kept = cr;
+  for (qsizetype i = cr; i < n; ++i)
+    if (in[i] != u'\r' || i + 1 == n || in[i + 1] != u'\n') out[kept++] = in[i];
+  text.truncate(kept);
   return text;
 }
 
-}  // namespace
-
-QHash<QString, QString> parse_text(QStringView text) {
-  // Files with a lone CR are rare: those are made plain LF first; CR LF is
-  // handled block by block, without copying the whole text.
-  if (has_lone_cr(text)) {
-    const QString lf = with_lf(text);
-    return parse_text(lf);
-  }
-  QHash<QString, QString> descriptions;
+// Calls take(name, body) for each block of a text without lone CRs, in file
+// order: the name without its "@", the body with CR LF still inside.
+template <typename Take>
+void for_each_block(QStringView text, Take take) {
   const qsizetype n = text.size();
   // Lines before the first name line belong to no block.
   qsizetype pos = 0;
   if (!text.startsWith(u'@')) {
     const qsizetype first = next_name_line(text, 0);
-    if (first < 0) return descriptions;
+    if (first < 0) return;
     pos = first + 1;
   }
-  descriptions.reserve(text.size() / 64);
   // Block by block: a name line, then its body, the lines up to the line
   // end that comes before the next name line.
   while (pos < n) {
@@ -96,7 +100,23 @@ QHash<QString, QString> parse_text(QStringView text) {
       if (body.endsWith(u'\n')) body.chop(1);  // the last line's own end
     }
     if (body.endsWith(u'\r')) body.chop(1);
+    take(name, body);
+    pos = next < 0 ? n : next + 1;
+  }
+}
 
+}  // namespace
+
+QHash<QString, QString> parse_text(QStringView text) {
+  // Files with a lone CR are rare: those are made plain LF first; CR LF is
+  // handled block by block, without copying the whole text.
+  if (has_lone_cr(text)) {
+    const QString lf = with_lf(text);
+    return parse_text(lf);
+  }
+  QHash<QString, QString> descriptions;
+  descriptions.reserve(text.size() / 64);
+  for_each_block(text, [&descriptions](QStringView name, QStringView body) {
     const QString key = name.toString();
     auto it = descriptions.find(key);
     if (it == descriptions.end())
@@ -104,9 +124,23 @@ QHash<QString, QString> parse_text(QStringView text) {
     else
       // A later block of the same name continues on a new line.
       *it += QChar(u'\n') + body_text(body);
-    pos = next < 0 ? n : next + 1;
-  }
+  });
   return descriptions;
+}
+
+ParsedText::ParsedText(QString text) {
+  // Lone CRs are made plain LF first, as parse_text() does; the keys then
+  // view that text.
+  text_ = has_lone_cr(text) ? with_lf(text) : std::move(text);
+  descriptions_.reserve(text_.size() / 64);
+  for_each_block(text_, [this](QStringView name, QStringView body) {
+    auto it = descriptions_.find(NameKey{name});
+    if (it == descriptions_.end())
+      descriptions_.insert(NameKey{name}, body_text(body));
+    else
+      // A later block of the same name continues on a new line.
+      *it += QChar(u'\n') + body_text(body);
+  });
 }
 
 QStringList raw_blocks(const QStringList& lines, const QStringList& names) {
@@ -161,14 +195,22 @@ WriteResult append_load_block(const QString& dir_text) {
 }
 
 bool read_descriptions(Catalogue& catalogue) {
-  const std::optional<QString> text = read_text(catalogue.description_file_path());
-  const QHash<QString, QString> descriptions =
-      description_file::parse_text(text.value_or(QString()));
-  const int n = catalogue.count();
-  for (int k = 1; k <= n; ++k)
-    catalogue.set_file_desc(k, shown_description(descriptions.value(catalogue.file_name(k))));
+  return take_descriptions(catalogue, read_description_file(catalogue.description_file_path()));
+}
+
+ReadDescriptionFile read_description_file(const QString& path) {
+  std::optional<QString> text = read_text(path);
+  ReadDescriptionFile file;
+  file.read = text || !QFileInfo::exists(resolve_path(path));
+  if (text) file.parsed = description_file::ParsedText(std::move(*text));
+  return file;
+}
+
+bool take_descriptions(Catalogue& catalogue, const ReadDescriptionFile& file) {
+  for (int k = 1, n = catalogue.count(); k <= n; ++k)
+    catalogue.set_file_desc(k, shown_description(file.parsed.description(catalogue.file_name(k))));
   catalogue.keep_descriptions_as_read();
-  return text || !QFileInfo::exists(resolve_path(catalogue.description_file_path()));
+  return file.read;
 }
 
 bool edited_since_read(const Catalogue& catalogue, int cell) {

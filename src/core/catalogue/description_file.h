@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/name_key.h"
 #include "core/platform/text_file.h"
 
 #include <QHash>
@@ -31,6 +32,27 @@ inline const QStringList kLoadBlock = {QStringLiteral("@0"),
 // them.
 QHash<QString, QString> parse_text(QStringView text);
 
+// A file's text parsed once, its descriptions looked up by name with no
+// string made for the name: a load parses on a worker while it lists the
+// directory, then looks its pictures' names up.
+class ParsedText {
+ public:
+  ParsedText() = default;
+  explicit ParsedText(QString text);
+  ParsedText(ParsedText&&) = default;
+  ParsedText& operator=(ParsedText&&) = default;
+  // The keys view text_: a copy could outlive the text they view.
+  ParsedText(const ParsedText&) = delete;
+  ParsedText& operator=(const ParsedText&) = delete;
+
+  // What parse_text() gives for `name`; empty when it has no block.
+  QString description(QStringView name) const { return descriptions_.value(NameKey{name}); }
+
+ private:
+  QString text_;
+  QHash<NameKey, QString> descriptions_;
+};
+
 // The lines of the file that belong to the blocks of the given names, as
 // they stand, in file order.
 QStringList raw_blocks(const QStringList& lines, const QStringList& names);
@@ -58,6 +80,16 @@ WriteResult append_load_block(const QString& dir_text);
 // False when the file is there but cannot be read (every entry then has the
 // default text).
 bool read_descriptions(Catalogue& catalogue);
+
+// The description file read and parsed, apart from any catalogue, so that
+// it can be done on another thread.
+struct ReadDescriptionFile {
+  description_file::ParsedText parsed;
+  bool read = false;  // read, or not there: false when there and unreadable
+};
+ReadDescriptionFile read_description_file(const QString& path);
+// read_descriptions() with the file read already.
+bool take_descriptions(Catalogue& catalogue, const ReadDescriptionFile& file);
 
 // The entry's text was changed here since DIR.GIL was last read or
 // written: it differs from the read one as the file would hold it.

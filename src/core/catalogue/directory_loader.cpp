@@ -2,53 +2,76 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
+#include "core/common/name_key.h"
 #include "core/platform/directory_listing.h"
 #include "core/platform/path_resolver.h"
 
 #include <QHash>
 #include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace vandrel {
 
 void neighbour_pass(Catalogue& c) {
-  for (int k = 1; k < Catalogue::kLastCell && !c.file_name(k + 1).isEmpty(); ++k) {
-    const QString a = c.file_name(k);
-    const QString b = c.file_name(k + 1);
+  // Each name is fetched once: the greater of a pair is the left one of the
+  // next, whether it moved or not.
+  QString a = c.file_name(1);
+  for (int k = 1; k < Catalogue::kLastCell; ++k) {
+    QString b = c.file_name(k + 1);
+    if (b.isEmpty()) break;
     // Character codes, a prefix being the smaller: QString's own ordering.
-    if (QString::compare(a, b, Qt::CaseSensitive) > 0) c.swap_entries(k, k + 1);
+    if (QString::compare(a, b, Qt::CaseSensitive) > 0)
+      c.swap_entries(k, k + 1);
+    else
+      a = std::move(b);
   }
 }
 
 bool is_catalogue_name(const QString& name, const PictureKinds& kinds) {
-  return (is_image_type(name) || kinds.takes(name)) && !name.contains(u'\n') &&
-         !name.contains(u'\r');
+  if (!is_image_type(name) && !kinds.takes(name)) return false;
+  // One look at each character: names are short, and a call per search
+  // would cost more than the search.
+  for (const QChar ch : name)
+    if (ch == u'\n' || ch == u'\r') return false;
+  return true;
 }
 
 // Names are nearly always ASCII, whose upper case needs no Unicode tables.
 QString upper_name(const QString& name) {
   // A name in upper case already is shared, not copied.
+  const qsizetype n = name.size();
+  const QChar* in = name.constData();
   qsizetype first_lower = -1;
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    const char16_t u = name[i].unicode();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = in[i].unicode();
     if (u >= 0x80) return name.toUpper();
     if (first_lower < 0 && u >= u'a' && u <= u'z') first_lower = i;
   }
   if (first_lower < 0) return name;
-  QString upper = name;
-  for (QChar* ch = upper.data() + first_lower, *end = upper.data() + upper.size(); ch != end; ++ch)
-    if (ch->unicode() >= u'a' && ch->unicode() <= u'z') *ch = QChar(char16_t(ch->unicode() - 32));
+  // Written once into a string of its own: no copy made first to change.
+  QString upper(n, Qt::Uninitialized);
+  QChar* out = upper.data();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = in[i].unicode();
+    out[i] = QChar(char16_t(u >= u'a' && u <= u'z' ? u - 32 : u));
+  }
   return upper;
 }
 
 namespace {
 
-// The listed pictures that `kinds` pass over and another choice would take.
-void count_choosable(const QStringList& listed, const PictureKinds& kinds, DirectoryLoad& load) {
+// The listed pictures that `kinds` pass over and another choice would take;
+// `taken` says which of `listed` the load took.
+void count_choosable(const QStringList& listed, const QList<bool>& taken,
+                     DirectoryLoad& load) {
   PictureKinds found;
   const PictureKinds any = PictureKinds::all();
-  for (const QString& name : listed) {
-    if (is_catalogue_name(name, kinds) || !is_catalogue_name(name, any)) continue;
-    found.set_chosen(name_ending(name), true);
+  for (qsizetype i = 0; i < listed.size(); ++i) {
+    if (taken[i] || !is_catalogue_name(listed[i], any)) continue;
+    found.set_chosen(name_ending(listed[i]), true);
     ++load.choosable_count;
   }
   load.choosable_kinds = found.chosen_endings();
@@ -56,23 +79,43 @@ void count_choosable(const QStringList& listed, const PictureKinds& kinds, Direc
 
 }  // namespace
 
+// The thread that reads a load's DIR.GIL: one of its own, so that a load
+// never waits behind pictures being decoded.
+QThreadPool& description_reader() {
+  static QThreadPool pool;
+  static const bool one_thread = (pool.setMaxThreadCount(1), true);
+  Q_UNUSED(one_thread);
+  return pool;
+}
+
 DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
   DirectoryLoad load;
   c.clear_entries();
   const QString disk_dir = resolve_path(c.dir_text());
   c.set_disk_dir(disk_dir);
+  // The load block goes in first; the file is then read and parsed on
+  // another core while this one lists the directory.
+  load.load_block = append_load_block(c.dir_text());
+  QFuture<ReadDescriptionFile> reading =
+      QtConcurrent::run(&description_reader(), read_description_file, c.description_file_path());
   const QStringList listed = list_plain_files(disk_dir, &load.listed);
+  // Whether each listed name is a picture of the load, decided once.
+  QList<bool> is_picture(listed.size());
   QStringList overflow;
-  QSet<QString> taken;
+  // Views of the names kept in load.names and overflow.
+  QSet<NameKey> taken;
   taken.reserve(listed.size());
+  load.names.reserve(std::min<qsizetype>(listed.size(), Catalogue::kLastCell));
   QSet<QString> shared;
-  for (const QString& name : listed) {
-    if (!is_catalogue_name(name, kinds)) continue;
+  for (qsizetype i = 0; i < listed.size(); ++i) {
+    const QString& name = listed[i];
+    is_picture[i] = is_catalogue_name(name, kinds);
+    if (!is_picture[i]) continue;
     // Names that differ only in case are one name to the catalogue and to
     // DIR.GIL. (One hash a name: a load's time is mostly hashing.)
     const QString upper = upper_name(name);
     const qsizetype before = taken.size();
-    taken.insert(upper);
+    taken.insert(NameKey{upper});  // a name already there keeps its key
     if (taken.size() == before) {
       shared.insert(upper);
       continue;
@@ -86,7 +129,7 @@ DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
     }
   }
   load.passed_over = overflow.size();
-  count_choosable(listed, kinds, load);
+  count_choosable(listed, is_picture, load);
   // Delete, copy, the list and the pages find a name's file by
   // resolve_path; where several files share the name, the picture shown
   // must be that same file, or Delete would remove one the user never saw.
@@ -98,14 +141,13 @@ DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
     shown_of.insert(c.file_name(k), shown);
   }
   // The others of each shared name can never be shown: the window says so.
-  for (const QString& name : shown_of.isEmpty() ? QStringList() : listed) {
-    if (!is_catalogue_name(name, kinds)) continue;
-    const auto shown = shown_of.constFind(upper_name(name));
-    if (shown != shown_of.constEnd() && *shown != name) load.hidden_by_case.append(name);
+  for (qsizetype i = 0; !shown_of.isEmpty() && i < listed.size(); ++i) {
+    if (!is_picture[i]) continue;
+    const auto shown = shown_of.constFind(upper_name(listed[i]));
+    if (shown != shown_of.constEnd() && *shown != listed[i]) load.hidden_by_case.append(listed[i]);
   }
   c.set_cur_index(1);
-  load.load_block = append_load_block(c.dir_text());
-  load.descriptions_read = read_descriptions(c);
+  load.descriptions_read = take_descriptions(c, reading.takeResult());
   c.set_descriptions_unread(!load.descriptions_read);
   c.set_overflow_names(overflow);
   neighbour_pass(c);
