@@ -11,7 +11,6 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -133,8 +132,10 @@ QImage decode_from_rgb_planes(const heif_image_handle* handle, bool one_coded_im
         to[4 * x] = r[x];
         to[4 * x + 1] = g[x];
         to[4 * x + 2] = b[x];
-        to[4 * x + 3] = a ? a[x] : 0xFF;
+        to[4 * x + 3] = 0xFF;
       }
+      if (a)
+        for (int x = 0; x < size.width(); ++x) to[4 * x + 3] = a[x];
     }
   });
   return out;
