@@ -86,8 +86,9 @@ qsizetype sub_ifd_field(const QByteArray& tiff) {
 }
 
 // The primary image as libheif's own decoders give it on the calling
-// thread alone (HEVC by its libde265 decoder of one worker thread), 8-bit
-// RGBA: what a decode on every core must give to the bit.
+// thread alone (HEVC by its libde265 decoder of one worker thread), turned
+// to 8-bit RGBA by libheif: what a decode on every core must give to the
+// bit, alpha included.
 QImage decoded_on_one_thread(const QString& path, bool avif) {
   std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
                                                                      heif_context_free);
@@ -112,7 +113,7 @@ QImage decoded_on_one_thread(const QString& path, bool avif) {
   const uint8_t* data = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
   const QImage copy = QImage(data, heif_image_get_width(image, heif_channel_interleaved),
                              heif_image_get_height(image, heif_channel_interleaved), stride,
-                             QImage::Format_RGBX8888)
+                             QImage::Format_RGBA8888)
                           .copy();
   heif_image_release(image);
   return copy;
@@ -374,13 +375,39 @@ class PictureKindsReading : public QObject {
   }
 
   // A full-size decode runs on every core: a grid's tiles side by side, an
-  // HEVC stream's rows on libde265's worker threads. The pixels are those
-  // of libheif's own decoders on one thread, colours included.
+  // HEVC stream's rows on libde265's worker threads, the turn from YCbCr to
+  // RGB and the RGBA layout in bands of rows. The pixels are those of
+  // libheif's own decoders and conversion on one thread, colours included:
+  // the file's nclx before the stream's, each matrix and range, each chroma
+  // layout, alpha, and a turned picture.
   void heif_decoded_on_every_core_as_on_one_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("avif");
     const QImage photo = photo_like({640, 480});
+    QImage see_through = photo.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < see_through.height(); ++y)
+      for (int x = 0; x < see_through.width(); ++x)
+        see_through.setPixel(x, y, (see_through.pixel(x, y) & 0xffffffu) | uint(x * 255 / 639) << 24);
     QTest::newRow("heic, one coded image in wavefront rows") << heif_bytes(photo) << false;
+    // The file's nclx box saying other colours than the stream's (BT.601,
+    // full range): libheif turns the picture by the box.
+    const auto with_nclx = [&photo](int matrix, bool full_range) {
+      QByteArray bytes = heif_bytes(photo, false, 1, {}, 60, {nullptr, true});
+      const qsizetype colr = bytes.indexOf("colrnclx");
+      if (colr < 0) return QByteArray();
+      bytes[colr + 12] = 0;  // the matrix, after the primaries and transfer
+      bytes[colr + 13] = char(matrix);
+      bytes[colr + 14] = full_range ? char(0x80) : char(0);
+      return bytes;
+    };
+    QTest::newRow("heic, BT.709 limited range in the file's nclx") << with_nclx(1, false) << false;
+    QTest::newRow("heic, BT.2020 full range in the file's nclx") << with_nclx(9, true) << false;
+    QTest::newRow("heic, identity matrix in the file's nclx (turned by libheif)")
+        << with_nclx(0, true) << false;
+    QTest::newRow("heic, 4:4:4") << heif_bytes(photo, false, 1, {}, 60, {"444"}) << false;
+    QTest::newRow("heic, 4:2:2") << heif_bytes(photo, false, 1, {}, 60, {"422"}) << false;
+    QTest::newRow("heic with alpha") << heif_bytes(see_through) << false;
+    QTest::newRow("heic turned by irot") << heif_bytes(photo, false, 6) << false;
     QTest::newRow("heic, grid of 4 x 3") << heif_grid({4, 3}, {256, 192}, {256, 192}) << false;
     QTest::newRow("avif, one coded image") << heif_bytes(photo, true) << true;
     QTest::newRow("avif, grid of 3 x 2")
@@ -396,7 +423,7 @@ class PictureKindsReading : public QObject {
     QString error;
     const QImage image = load_picture(path, &error);
     QVERIFY2(!image.isNull(), qPrintable(error));
-    QCOMPARE(image.convertToFormat(QImage::Format_RGBX8888), reference);
+    QCOMPARE(image.convertToFormat(QImage::Format_RGBA8888), reference);
   }
 
   // Each lie is refused as damage before anything is decoded, by size

@@ -60,23 +60,27 @@ heif_error write_to(heif_context*, const void* data, size_t size, void* userdata
 }
 
 heif_image* heif_image_of(const QImage& source) {
-  const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+  const bool alpha = source.hasAlphaChannel();
+  const QImage rgb =
+      source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
   heif_image* image = nullptr;
   if (heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
-                        heif_chroma_interleaved_RGB, &image).code != heif_error_Ok)
+                        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                        &image).code != heif_error_Ok)
     return nullptr;
   heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
   int stride = 0;
   uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
   for (int y = 0; y < rgb.height(); ++y)
-    std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y),
+                size_t(rgb.width()) * (alpha ? 4 : 3));
   return image;
 }
 
 }  // namespace
 
 QByteArray heif_bytes(const QImage& stored, bool avif, int orientation, const QImage& thumbnail,
-                      int quality) {
+                      int quality, const HeifColours& colours) {
   heif_context* context = heif_context_alloc();
   heif_encoder* encoder = nullptr;
   QByteArray out;
@@ -84,8 +88,11 @@ QByteArray heif_bytes(const QImage& stored, bool avif, int orientation, const QI
           context, avif ? heif_compression_AV1 : heif_compression_HEVC, &encoder).code ==
       heif_error_Ok) {
     heif_encoder_set_lossy_quality(encoder, quality);
+    if (colours.chroma) heif_encoder_set_parameter_string(encoder, "chroma", colours.chroma);
     heif_encoding_options* options = heif_encoding_options_alloc();
     options->image_orientation = heif_orientation(orientation);
+    // libheif leaves the box out by default, for another platform's sake.
+    if (colours.nclx_box) options->macOS_compatibility_workaround_no_nclx_profile = 0;
     heif_image* image = heif_image_of(stored);
     heif_image_handle* handle = nullptr;
     bool ok = image && heif_context_encode_image(context, image, encoder, options, &handle).code ==

@@ -12,11 +12,21 @@
 
 namespace vandrel::fixtures {
 
-// HEIC (HEVC) or AVIF (AV1) of `stored`. An orientation from 2 to 8 (the
-// EXIF numbering) is written as irot/imir boxes; a non-null `thumbnail` is
-// embedded as the image's thumbnail. Empty when libheif cannot encode.
+// How a HEIF file codes the colours: its stream's chroma ("420", "422" or
+// "444", libheif's default where null), and whether the file carries an
+// nclx box (libheif 1.15 writes BT.601, full range, whatever it is asked).
+struct HeifColours {
+  const char* chroma = nullptr;
+  bool nclx_box = false;
+};
+
+// HEIC (HEVC) or AVIF (AV1) of `stored`, with its alpha channel when it has
+// one. An orientation from 2 to 8 (the EXIF numbering) is written as
+// irot/imir boxes; a non-null `thumbnail` is embedded as the image's
+// thumbnail. Empty when libheif cannot encode.
 QByteArray heif_bytes(const QImage& stored, bool avif = false, int orientation = 1,
-                      const QImage& thumbnail = {}, int quality = 60);
+                      const QImage& thumbnail = {}, int quality = 60,
+                      const HeifColours& colours = {});
 
 // WebP, lossy or lossless; an orientation from 1 to 8 adds an EXIF chunk
 // (in the extended container) carrying it.

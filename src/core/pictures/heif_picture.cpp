@@ -2,6 +2,7 @@
 
 #include "core/pictures/heif_boxes.h"
 #include "core/pictures/picture_loader.h"
+#include "core/pictures/row_bands.h"
 #include "core/pictures/threaded_hevc_decoder.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace vandrel {
@@ -26,12 +28,18 @@ QSize size_of(const heif_image_handle* handle) {
   return QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
 }
 
+using DecodingOptions = std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)>;
+
+DecodingOptions decoding_options() {
+  DecodingOptions options(heif_decoding_options_alloc(), heif_decoding_options_free);
+  options->convert_hdr_to_8bit = 1;
+  return options;
+}
+
 // Decodes a handle to 8-bit RGBA, upright; the QImage shares libheif's
 // buffer and releases it with the last copy.
 QImage decode_handle(const heif_image_handle* handle, QString* error) {
-  std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)> options(
-      heif_decoding_options_alloc(), heif_decoding_options_free);
-  options->convert_hdr_to_8bit = 1;
+  const DecodingOptions options = decoding_options();
   heif_image* image = nullptr;
   const heif_error result = heif_decode_image(handle, &image, heif_colorspace_RGB,
                                               heif_chroma_interleaved_RGBA, options.get());
@@ -56,6 +64,81 @@ QImage decode_handle(const heif_image_handle* handle, QString* error) {
       heif_image_handle_has_alpha_channel(handle) ? QImage::Format_RGBA8888
                                                   : QImage::Format_RGBX8888,
       [](void* info) { heif_image_release(static_cast<heif_image*>(info)); }, image);
+}
+
+// The file's own colours for the picture (its nclx box), which libheif
+// turns it by in place of the stream's.
+std::optional<YcbcrColours> file_colours(const heif_image_handle* handle) {
+  heif_color_profile_nclx* nclx = nullptr;
+  if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+    return std::nullopt;
+  const YcbcrColours colours{int(nclx->matrix_coefficients), int(nclx->color_primaries),
+                             nclx->full_range_flag != 0};
+  heif_nclx_color_profile_free(nclx);
+  return colours;
+}
+
+// The image as libheif holds it before its last step, 8-bit R, G and B
+// planes (and an alpha plane), put side by side into the RGBA QImage that
+// step would have made, on every core: what libheif makes of these planes
+// one pixel at a time on one core. A picture of one coded image is turned
+// from YCbCr on every core as well (RgbFromNextHevcPicture). Null when
+// libheif gives other planes than those, `*decoded` set when it decoded.
+QImage decode_from_rgb_planes(const heif_image_handle* handle, bool one_coded_image,
+                              bool* decoded) {
+  heif_image* image = nullptr;
+  heif_error result;
+  {
+    std::optional<RgbFromNextHevcPicture> rgb;
+    if (one_coded_image) rgb.emplace(file_colours(handle));
+    result = heif_decode_image(handle, &image, heif_colorspace_undefined, heif_chroma_undefined,
+                               decoding_options().get());
+  }
+  *decoded = result.code == heif_error_Ok && image;
+  if (!*decoded) {
+    if (image) heif_image_release(image);
+    return {};
+  }
+  std::unique_ptr<heif_image, void (*)(const heif_image*)> owned(image, heif_image_release);
+  const QSize size = size_of(handle);
+  const bool alpha = heif_image_has_channel(image, heif_channel_Alpha);
+  const heif_channel channels[4] = {heif_channel_R, heif_channel_G, heif_channel_B,
+                                    heif_channel_Alpha};
+  const uint8_t* planes[4] = {};
+  int strides[4] = {};
+  if (heif_image_get_colorspace(image) != heif_colorspace_RGB ||
+      heif_image_get_chroma_format(image) != heif_chroma_444)
+    return {};
+  for (int c = 0; c < (alpha ? 4 : 3); ++c) {
+    if (heif_image_get_bits_per_pixel(image, channels[c]) != 8 ||
+        heif_image_get_width(image, channels[c]) != size.width() ||
+        heif_image_get_height(image, channels[c]) != size.height() ||
+        !(planes[c] = heif_image_get_plane_readonly(image, channels[c], &strides[c])))
+      return {};
+  }
+  QImage out(size, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+  if (out.isNull()) return {};
+  // Taken here: scanLine() on the bands' threads would each detach the image.
+  uchar* const bits = out.bits();
+  const qsizetype line = out.bytesPerLine();
+  in_row_bands(size.height(), [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* r = planes[0] + qsizetype(y) * strides[0];
+      const uint8_t* g = planes[1] + qsizetype(y) * strides[1];
+      const uint8_t* b = planes[2] + qsizetype(y) * strides[2];
+      const uint8_t* a = alpha ? planes[3] + qsizetype(y) * strides[3] : nullptr;
+      uchar* to = bits + qsizetype(y) * line;
+      for (int x = 0; x < size.width(); ++x) {
+        to[4 * x] = r[x];
+        to[4 * x + 1] = g[x];
+        to[4 * x + 2] = b[x];
+        to[4 * x + 3] = 0xFF;
+      }
+      if (a)
+        for (int x = 0; x < size.width(); ++x) to[4 * x + 3] = a[x];
+    }
+  });
+  return out;
 }
 
 }  // namespace
@@ -130,7 +213,23 @@ qint64 HeifPicture::decoder_bytes() const {
   return planes(shown_) + std::min(tiles_, tile_threads()) * coded + wide;
 }
 
-QImage HeifPicture::decode(QString* error) const { return decode_handle(handle_.get(), error); }
+QImage HeifPicture::decode(QString* error) const {
+  // 8-bit colour only: libheif turns deeper samples to 8 bits, and grey
+  // to RGB, only in the step skipped here.
+  if (heif_image_handle_get_luma_bits_per_pixel(handle_.get()) == 8 &&
+      heif_image_handle_get_chroma_bits_per_pixel(handle_.get()) == 8 && chroma_format_ != 0) {
+    bool decoded = false;
+    QImage image = decode_from_rgb_planes(handle_.get(), !derived_, &decoded);
+    if (!image.isNull()) return image;
+    // A stream that does not decode fails the same way below; other planes
+    // than those looked for are decoded again the usual way.
+    if (!decoded) {
+      if (error) *error = kDamaged;
+      return {};
+    }
+  }
+  return decode_handle(handle_.get(), error);
+}
 
 QImage HeifPicture::thumbnail(QSize at_least) const {
   const int count = heif_image_handle_get_number_of_thumbnails(handle_.get());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace vandrel {
 
@@ -18,6 +19,13 @@ namespace {
 constexpr int kPriority = 110;
 // libde265 takes at most 32 worker threads.
 constexpr int kMaxWorkers = 32;
+
+// What RgbFromNextHevcPicture asks of the next decode on its thread.
+struct RgbWanted {
+  bool wanted = false;
+  std::optional<YcbcrColours> file;
+};
+thread_local RgbWanted rgb_wanted;
 
 const char kOk[] = "Success";
 const char kFailed[] = "The HEVC stream does not decode";
@@ -126,10 +134,56 @@ heif_error to_heif_image(const de265_image* picture, heif_image** out) {
   return ok();
 }
 
+// The picture as 8-bit R, G and B planes, turned by `colours`; false,
+// nothing made, when it is not 8-bit colour or the colours are not taken.
+bool to_rgb_heif_image(const de265_image* picture, const YcbcrColours& colours,
+                       heif_image** out) {
+  const de265_chroma chroma = de265_get_chroma_format(picture);
+  if (chroma == de265_chroma_mono || !ycbcr_to_rgb_takes(colours)) return false;
+  Plane8<const uint8_t> in[3];
+  for (int c = 0; c < 3; ++c) {
+    if (de265_get_bits_per_pixel(picture, c) != 8) return false;
+    in[c].data = de265_get_image_plane(picture, c, &in[c].stride);
+    if (!in[c].data) return false;
+  }
+  const int width = de265_get_image_width(picture, 0);
+  const int height = de265_get_image_height(picture, 0);
+  const int across = chroma == de265_chroma_444 ? 0 : 1;
+  const int down = chroma == de265_chroma_420 ? 1 : 0;
+  if (width <= 0 || height <= 0 ||
+      de265_get_image_width(picture, 1) < (width + across) >> across ||
+      de265_get_image_width(picture, 2) < (width + across) >> across ||
+      de265_get_image_height(picture, 1) < (height + down) >> down ||
+      de265_get_image_height(picture, 2) < (height + down) >> down)
+    return false;
+  heif_image* image = nullptr;
+  if (heif_image_create(width, height, heif_colorspace_RGB, heif_chroma_444, &image).code !=
+      heif_error_Ok)
+    return false;
+  const heif_channel channels[3] = {heif_channel_R, heif_channel_G, heif_channel_B};
+  Plane8<uint8_t> rgb[3];
+  for (int c = 0; c < 3; ++c) {
+    if (heif_image_add_plane(image, channels[c], width, height, 8).code != heif_error_Ok ||
+        !(rgb[c].data = heif_image_get_plane(image, channels[c], &rgb[c].stride))) {
+      heif_image_release(image);
+      return false;
+    }
+  }
+  ycbcr_to_rgb(width, height, int(chroma), colours, in[0], in[1], in[2], rgb[0], rgb[1], rgb[2]);
+  *out = image;
+  return true;
+}
+
+YcbcrColours colours_of(const de265_image* picture) {
+  return {de265_get_image_matrix_coefficients(picture), de265_get_image_colour_primaries(picture),
+          de265_get_image_full_range_flag(picture) != 0};
+}
+
 // The last picture the stream gives (a still image gives one).
 heif_error decode_image(void* raw, heif_image** out) {
   auto* decoder = static_cast<Decoder*>(raw);
   *out = nullptr;
+  const RgbWanted rgb = std::exchange(rgb_wanted, RgbWanted{});
   if (de265_flush_data(decoder->context) != DE265_OK) return failed();
   int more = 1;
   while (more) {
@@ -138,7 +192,10 @@ heif_error decode_image(void* raw, heif_image** out) {
     if (const de265_image* picture = de265_get_next_picture(decoder->context)) {
       if (*out) heif_image_release(*out);
       *out = nullptr;
-      const heif_error error = to_heif_image(picture, out);
+      const heif_error error =
+          rgb.wanted && to_rgb_heif_image(picture, rgb.file.value_or(colours_of(picture)), out)
+              ? ok()
+              : to_heif_image(picture, out);
       de265_release_next_picture(decoder->context);
       if (error.code != heif_error_Ok) return error;
     }
@@ -161,6 +218,12 @@ const heif_decoder_plugin kPlugin = {
 };
 
 }  // namespace
+
+RgbFromNextHevcPicture::RgbFromNextHevcPicture(std::optional<YcbcrColours> file) {
+  rgb_wanted = {true, file};
+}
+
+RgbFromNextHevcPicture::~RgbFromNextHevcPicture() { rgb_wanted = {}; }
 
 int hevc_decoder_threads() { return std::clamp(QThread::idealThreadCount(), 1, kMaxWorkers); }
 
