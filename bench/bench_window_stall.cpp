@@ -12,6 +12,7 @@
 #include "gui/shows/show_commands.h"
 #include "gui/shows/slide_window.h"
 #include "gui/shows/zoomed_picture.h"
+#include "core/app/session.h"
 #include "core/common/deferred_action.h"
 #include "bench_fixtures.h"
 #include "photo_pages.h"
@@ -42,6 +43,15 @@ struct PhotoShow {
     wait_until_drawn(form);
     view = form.findChild<QAction*>(QStringLiteral("file_view"));
     hole = form.findChild<StretchImage*>(QStringLiteral("Image_hole"));
+  }
+  // View closed by a click on its picture, and the main window's refresh
+  // after it (Timer3) run now and drawn, so that none of it is left to run
+  // into what is timed next.
+  void close_view() {
+    if (SlideWindow* slide = form.shows().slide_window()) emit slide->picture_clicked();
+    DeferredAction* refresh = form.session().actions().refresh_after_show;
+    if (refresh->is_armed()) refresh->fire();
+    wait_until_drawn(form);
   }
   // False, the benchmark skipped, when the picture cannot be shown.
   bool shown(benchmark::State& state) const {
@@ -89,8 +99,7 @@ void window_stall(benchmark::State& state, const QString& dir) {
     }
     longest = std::max(longest, meter.stop());
     state.PauseTiming();
-    if (SlideWindow* slide = show.form.shows().slide_window()) emit slide->picture_clicked();
-    wait_until_drawn(show.form);
+    show.close_view();
     forward = !forward;
     state.ResumeTiming();
   }
@@ -132,8 +141,7 @@ static void BM_HeicViewWindow48MP(benchmark::State& state) {
     wait_until_drawn(show.form);
     benchmark::DoNotOptimize(show.form.shows().slide_window()->grab());
     state.PauseTiming();
-    if (SlideWindow* slide = show.form.shows().slide_window()) emit slide->picture_clicked();
-    wait_until_drawn(show.form);
+    show.close_view();
     state.ResumeTiming();
   }
 }
