@@ -1,5 +1,7 @@
 #include "core/catalogue/catalogue.h"
 
+#include <utility>
+
 #include "core/platform/path_resolver.h"
 
 #include <string_view>
@@ -28,21 +30,19 @@ int Catalogue::count() const {
   return n;
 }
 
-void Catalogue::clear_entries() {
+void Catalogue::clear_entries() { take_entries(); }
+
+QList<QString> Catalogue::take_entries() {
+  QList<QString> texts;
   // Cells past the first empty name may still hold descriptions.
-  for (int k = 1; k <= kLastCell; ++k) {
-    if (file_name_[k].isEmpty() && file_desc_[k].isEmpty() && disk_name_[k].isEmpty() &&
-        read_desc_[k].isEmpty() && shared_desc_[k].isEmpty())
-      continue;
-    file_name_[k].clear();
-    file_desc_[k].clear();
-    disk_name_[k].clear();
-    read_desc_[k].clear();
-    shared_desc_[k].clear();
-  }
+  for (int k = 1; k <= kLastCell; ++k)
+    for (QString* text : {&file_name_[k], &file_desc_[k], &disk_name_[k], &read_desc_[k],
+                          &shared_desc_[k]})
+      if (!text->isNull()) texts.append(std::exchange(*text, QString()));
   disk_dir_.clear();
   overflow_names_.clear();
   deleted_names_.clear();
+  return texts;
 }
 
 bool Catalogue::append_entry(const QString& name) {

@@ -30,6 +30,9 @@ class Catalogue {
 
   // Empties cells 1..1000 of both tables.
   void clear_entries();
+  // The same, the cells' texts handed over rather than freed here: a load
+  // frees a thousand of them on another thread.
+  QList<QString> take_entries();
   // Puts a name into the next free cell; false when the table is full.
   bool append_entry(const QString& name);
 

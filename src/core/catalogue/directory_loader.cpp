@@ -90,14 +90,19 @@ QThreadPool& description_reader() {
 
 DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
   DirectoryLoad load;
-  c.clear_entries();
+  QList<QString> last_load = c.take_entries();
   const QString disk_dir = resolve_path(c.dir_text());
   c.set_disk_dir(disk_dir);
   // The load block goes in first; the file is then read and parsed on
   // another core while this one lists the directory.
   load.load_block = append_load_block(c.dir_text());
-  QFuture<ReadDescriptionFile> reading =
-      QtConcurrent::run(&description_reader(), read_description_file, c.description_file_path());
+  // The last load's texts are freed there too, before the file is read.
+  QFuture<ReadDescriptionFile> reading = QtConcurrent::run(
+      &description_reader(),
+      [path = c.description_file_path(), last = std::move(last_load)]() mutable {
+        last = {};
+        return read_description_file(path);
+      });
   const QStringList listed = list_plain_files(disk_dir, &load.listed);
   // Whether each listed name is a picture of the load, decided once.
   QList<bool> is_picture(listed.size());
