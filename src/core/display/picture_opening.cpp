@@ -2,6 +2,8 @@
 
 #include "core/display/current_picture.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -32,15 +34,19 @@ void PictureOpening::open(const QString& path, Opened opened) {
   set_waiting(true);
   QFuture<std::shared_ptr<CurrentPicture>> reading =
       QtConcurrent::run(&opening_pool(), [path] { return CurrentPicture::open_with_stand_in(path); });
-  job_ = reading.then(this, [this, generation, opened = std::move(opened)](
-                                std::shared_ptr<CurrentPicture> picture) {
-    if (generation != generation_) return;
+  // The opening's owner may go (a View window closed) while a picture is
+  // read: the answer then finds no one, rather than an object half gone.
+  job_ = reading.then(QCoreApplication::instance(),
+                      [self = QPointer<PictureOpening>(this), generation,
+                       opened = std::move(opened)](std::shared_ptr<CurrentPicture> picture) {
+    if (!self || generation != self->generation_) return;
     opened(std::move(picture));
-    set_waiting(false);
+    if (!self) return;
+    self->set_waiting(false);
     // Work held may open another picture: it then holds what follows.
-    while (!waiting_ && !held_.empty()) {
-      auto work = std::move(held_.front());
-      held_.pop_front();
+    while (self && !self->waiting_ && !self->held_.empty()) {
+      auto work = std::move(self->held_.front());
+      self->held_.pop_front();
       work();
     }
   });
