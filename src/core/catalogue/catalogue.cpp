@@ -1,10 +1,9 @@
 #include "core/catalogue/catalogue.h"
 
-#include <utility>
-
 #include "core/platform/path_resolver.h"
 
 #include <string_view>
+#include <utility>
 
 namespace vandrel {
 

@@ -7,9 +7,9 @@
 #include "core/platform/path_resolver.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
-#include <QSet>
 
 namespace vandrel {
 
@@ -105,6 +105,17 @@ void for_each_block(QStringView text, Take take) {
   }
 }
 
+// A block's body into a table by name: a later block of the same name
+// continues on a new line.
+template <typename Table, typename Key>
+void add_block(Table& descriptions, const Key& name, QStringView body) {
+  auto it = descriptions.find(name);
+  if (it == descriptions.end())
+    descriptions.insert(name, body_text(body));
+  else
+    *it += QChar(u'\n') + body_text(body);
+}
+
 }  // namespace
 
 QHash<QString, QString> parse_text(QStringView text) {
@@ -117,13 +128,7 @@ QHash<QString, QString> parse_text(QStringView text) {
   QHash<QString, QString> descriptions;
   descriptions.reserve(text.size() / 64);
   for_each_block(text, [&descriptions](QStringView name, QStringView body) {
-    const QString key = name.toString();
-    auto it = descriptions.find(key);
-    if (it == descriptions.end())
-      descriptions.insert(key, body_text(body));
-    else
-      // A later block of the same name continues on a new line.
-      *it += QChar(u'\n') + body_text(body);
+    add_block(descriptions, name.toString(), body);
   });
   return descriptions;
 }
@@ -134,12 +139,7 @@ ParsedText::ParsedText(QString text) {
   text_ = has_lone_cr(text) ? with_lf(text) : std::move(text);
   descriptions_.reserve(text_.size() / 64);
   for_each_block(text_, [this](QStringView name, QStringView body) {
-    auto it = descriptions_.find(NameKey{name});
-    if (it == descriptions_.end())
-      descriptions_.insert(NameKey{name}, body_text(body));
-    else
-      // A later block of the same name continues on a new line.
-      *it += QChar(u'\n') + body_text(body);
+    add_block(descriptions_, NameKey{name}, body);
   });
 }
 

@@ -77,16 +77,19 @@ void count_choosable(const QStringList& listed, const QList<bool>& taken,
   load.choosable_kinds = found.chosen_endings();
 }
 
-}  // namespace
-
 // The thread that reads a load's DIR.GIL: one of its own, so that a load
 // never waits behind pictures being decoded.
 QThreadPool& description_reader() {
   static QThreadPool pool;
-  static const bool one_thread = (pool.setMaxThreadCount(1), true);
-  Q_UNUSED(one_thread);
+  static const bool sized = [] {
+    pool.setMaxThreadCount(1);
+    return true;
+  }();
+  (void)sized;
   return pool;
 }
+
+}  // namespace
 
 DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
   DirectoryLoad load;
