@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/directory_loader.h"
+#include "core/catalogue/gil_blocks.h"
 #include "core/common/name_key.h"
 #include "core/platform/directory_listing.h"
 #include "core/platform/path_resolver.h"
@@ -46,14 +47,6 @@ bool has_lone_cr(QStringView text) {
   return false;
 }
 
-// The line end at or after `from` that a name line follows, or -1. The
-// search goes from "@" to "@", which descriptions rarely hold.
-qsizetype next_name_line(QStringView text, qsizetype from) {
-  for (qsizetype at = text.indexOf(u'@', from + 1); at >= 0; at = text.indexOf(u'@', at + 1))
-    if (text[at - 1] == u'\n') return at - 1;
-  return -1;
-}
-
 // A block's body as one text, CR LF made "\n".
 QString body_text(QStringView body) {
   const qsizetype cr = body.indexOf(u'\r');
@@ -69,40 +62,6 @@ QString body_text(QStringView body) {
     if (in[i] != u'\r' || i + 1 == n || in[i + 1] != u'\n') out[kept++] = in[i];
   text.truncate(kept);
   return text;
-}
-
-// Calls take(name, body) for each block of a text without lone CRs, in file
-// order: the name without its "@", the body with CR LF still inside.
-template <typename Take>
-void for_each_block(QStringView text, Take take) {
-  const qsizetype n = text.size();
-  // Lines before the first name line belong to no block.
-  qsizetype pos = 0;
-  if (!text.startsWith(u'@')) {
-    const qsizetype first = next_name_line(text, 0);
-    if (first < 0) return;
-    pos = first + 1;
-  }
-  // Block by block: a name line, then its body, the lines up to the line
-  // end that comes before the next name line.
-  while (pos < n) {
-    qsizetype name_end = text.indexOf(u'\n', pos);
-    if (name_end < 0) name_end = n;
-    QStringView name = text.mid(pos + 1, name_end - pos - 1);
-    if (name.endsWith(u'\r')) name.chop(1);
-
-    const qsizetype next = name_end < n ? next_name_line(text, name_end) : -1;
-    QStringView body;
-    if (next > name_end) {
-      body = text.mid(name_end + 1, next - name_end - 1);
-    } else if (next < 0 && name_end < n) {
-      body = text.mid(name_end + 1);
-      if (body.endsWith(u'\n')) body.chop(1);  // the last line's own end
-    }
-    if (body.endsWith(u'\r')) body.chop(1);
-    take(name, body);
-    pos = next < 0 ? n : next + 1;
-  }
 }
 
 // A block's body into a table by name: a later block of the same name
@@ -138,7 +97,7 @@ ParsedText::ParsedText(QString text) {
   // view that text.
   text_ = has_lone_cr(text) ? with_lf(text) : std::move(text);
   descriptions_.reserve(text_.size() / 64);
-  for_each_block(text_, [this](QStringView name, QStringView body) {
+  for_each_block(QStringView(text_), [this](QStringView name, QStringView body) {
     add_block(descriptions_, NameKey{name}, body);
   });
 }

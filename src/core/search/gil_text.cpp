@@ -3,6 +3,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/description_file.h"
 #include "core/catalogue/directory_loader.h"
+#include "core/catalogue/gil_blocks.h"
 #include "core/platform/text_file.h"
 #include "core/search/directory_record.h"
 
@@ -125,34 +126,15 @@ std::optional<GilPiece> ascii_piece(const QByteArray& bytes, QByteArray* keys) {
         return std::nullopt;
     }
   }
-  // Blocks as parse_text() finds them: a name line, then the lines up to
-  // the line end a name line follows; lines before the first name none's.
+  // Blocks as parse_text() finds them.
   struct Block {
     std::string_view name, body;
   };
   std::vector<Block> blocks;
-  size_t pos = 0;
-  if (n == 0 || text[0] != '@') {
-    const size_t first = text.find("\n@");
-    pos = first == std::string_view::npos ? n : first + 1;
-  }
-  while (pos < n) {
-    size_t name_end = text.find('\n', pos);
-    if (name_end == std::string_view::npos) name_end = n;
-    std::string_view name = text.substr(pos + 1, name_end - pos - 1);
-    if (!name.empty() && name.back() == '\r') name.remove_suffix(1);
-    const size_t next = name_end < n ? text.find("\n@", name_end) : std::string_view::npos;
-    std::string_view body;
-    if (next != std::string_view::npos && next > name_end) {
-      body = text.substr(name_end + 1, next - name_end - 1);
-    } else if (next == std::string_view::npos && name_end < n) {
-      body = text.substr(name_end + 1);
-      if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
-    }
-    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
-    blocks.push_back({name, body});
-    pos = next == std::string_view::npos ? n : next + 1;
-  }
+  const auto as_std = [](QByteArrayView v) { return std::string_view(v.data(), size_t(v.size())); };
+  description_file::for_each_block(QByteArrayView(bytes), [&](QByteArrayView name, QByteArrayView body) {
+    blocks.push_back({as_std(name), as_std(body)});
+  });
   // Blocks of one name are joined by the general path.
   std::vector<std::string_view> names;
   names.reserve(blocks.size());
