@@ -391,10 +391,14 @@ class PictureKindsReading : public QObject {
     QTest::newRow("heic, one coded image in wavefront rows") << heif_bytes(photo) << false;
     // The file's nclx box saying other colours than the stream's (BT.601,
     // full range): libheif turns the picture by the box.
-    const auto with_nclx = [&photo](int matrix, bool full_range) {
+    const auto with_nclx = [&photo](int matrix, bool full_range, int primaries = -1) {
       QByteArray bytes = heif_bytes(photo, false, 1, {}, 60, {nullptr, true});
       const qsizetype colr = bytes.indexOf("colrnclx");
       if (colr < 0) return QByteArray();
+      if (primaries >= 0) {
+        bytes[colr + 8] = 0;
+        bytes[colr + 9] = char(primaries);
+      }
       bytes[colr + 12] = 0;  // the matrix, after the primaries and transfer
       bytes[colr + 13] = char(matrix);
       bytes[colr + 14] = full_range ? char(0x80) : char(0);
@@ -404,6 +408,10 @@ class PictureKindsReading : public QObject {
     QTest::newRow("heic, BT.2020 full range in the file's nclx") << with_nclx(9, true) << false;
     QTest::newRow("heic, identity matrix in the file's nclx (turned by libheif)")
         << with_nclx(0, true) << false;
+    // Primaries of a reserved value: libheif refuses to hand the box over
+    // (and once left it allocated), yet turns the picture by its matrix.
+    QTest::newRow("heic, reserved primaries in the file's nclx")
+        << with_nclx(9, true, 3) << false;
     QTest::newRow("heic, 4:4:4") << heif_bytes(photo, false, 1, {}, 60, {"444"}) << false;
     QTest::newRow("heic, 4:2:2") << heif_bytes(photo, false, 1, {}, 60, {"422"}) << false;
     QTest::newRow("heic with alpha") << heif_bytes(see_through) << false;

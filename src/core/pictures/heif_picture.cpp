@@ -67,15 +67,25 @@ QImage decode_handle(const heif_image_handle* handle, QString* error) {
 }
 
 // The file's own colours for the picture (its nclx box), which libheif
-// turns it by in place of the stream's.
-std::optional<YcbcrColours> file_colours(const heif_image_handle* handle) {
+// turns it by in place of the stream's: none when the file has no box.
+// False when the box holds a value libheif will not hand over (reserved
+// primaries, say), which libheif still turns the picture by: that turn is
+// then left to libheif.
+bool file_colours(const heif_image_handle* handle, std::optional<YcbcrColours>* colours) {
   heif_color_profile_nclx* nclx = nullptr;
-  if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
-    return std::nullopt;
-  const YcbcrColours colours{int(nclx->matrix_coefficients), int(nclx->color_primaries),
-                             nclx->full_range_flag != 0};
-  heif_nclx_color_profile_free(nclx);
-  return colours;
+  const heif_error result = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+  // libheif 1.15 hands the profile back with such an error as well: it is
+  // ours to free either way.
+  const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> owned(
+      nclx, heif_nclx_color_profile_free);
+  if (result.code == heif_error_Color_profile_does_not_exist) {
+    colours->reset();
+    return true;
+  }
+  if (result.code != heif_error_Ok || !nclx) return false;
+  *colours = YcbcrColours{int(nclx->matrix_coefficients), int(nclx->color_primaries),
+                          nclx->full_range_flag != 0};
+  return true;
 }
 
 // The image as libheif holds it before its last step, 8-bit R, G and B
@@ -90,7 +100,8 @@ QImage decode_from_rgb_planes(const heif_image_handle* handle, bool one_coded_im
   heif_error result;
   {
     std::optional<RgbFromNextHevcPicture> rgb;
-    if (one_coded_image) rgb.emplace(file_colours(handle));
+    std::optional<YcbcrColours> colours;
+    if (one_coded_image && file_colours(handle, &colours)) rgb.emplace(colours);
     result = heif_decode_image(handle, &image, heif_colorspace_undefined, heif_chroma_undefined,
                                decoding_options().get());
   }
