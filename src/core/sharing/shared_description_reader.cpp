@@ -4,6 +4,8 @@
 
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <utility>
+
 namespace vandrel {
 
 SharedDescriptionReader::SharedDescriptionReader(QObject* parent, ReadOne read_one)
@@ -98,6 +100,11 @@ void SharedDescriptionReader::stop() {
   future_.cancel();
   // The watcher forgets the old reading's results that are still queued.
   watcher_.setFuture(QFuture<Found>());
+  // A finished reading holds a result for every picture, thousands of small
+  // texts: they are freed on a worker, not on the thread that is about to
+  // load the next directory.
+  if (future_.resultCount() > 0)
+    pool_.start([old = std::exchange(future_, QFuture<Found>())]() mutable { old = {}; });
   future_ = QFuture<Found>();
   handed_over_.clear();
 }
