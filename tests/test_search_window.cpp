@@ -2,6 +2,7 @@
 // and opening a hit in the main window.
 
 #include "core/catalogue/catalogue.h"
+#include "core/common/deferred_action.h"
 #include "core/search/search_job.h"
 #include "gui/search/search_all_window.h"
 #include "support/main_window_fixture.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -136,6 +138,40 @@ class TestSearchWindow : public QObject {
     QCOMPARE(w->hits().size(), 0);
     f.action(QStringLiteral("share_descriptions"))->trigger();
     search_from_controls(w, f.pics(), QStringLiteral("lighthouse"));
+    QCOMPARE(w->hits().size(), 1);
+  }
+
+  // The progress bar and Cancel come once a search has run a moment, in
+  // room kept for them (the list is not laid out again), and go at its end.
+  void progress_shows_once_a_search_has_run_a_moment() {
+    MainWindowFixture f;
+    write_bytes(f.pics(QStringLiteral("p.jpg")), QByteArray());
+    write_bytes(f.pics(QStringLiteral("DIR.GIL")), "@P.JPG\r\nwave\r\n@END,0\r\n");
+    SearchAllWindow* w = open_search_window(f);
+    w->set_root(f.pics());
+    w->set_words(QStringLiteral("wave"));
+    auto* progress = w->findChild<QProgressBar*>(QStringLiteral("search_progress"));
+    auto* cancel = w->findChild<QPushButton*>(QStringLiteral("search_cancel"));
+    auto* results = w->findChild<QTreeView*>(QStringLiteral("search_results"));
+    auto* show_progress = w->findChild<DeferredAction*>(QStringLiteral("show_search_progress"));
+    QVERIFY(progress && cancel && results && show_progress);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect list_room = results->geometry();
+
+    QSignalSpy finished(&w->job(), &SearchJob::finished);
+    w->findChild<QPushButton*>(QStringLiteral("search_go"))->click();
+    QVERIFY(!progress->isVisible() && !cancel->isVisible());
+    QVERIFY(show_progress->is_armed());
+    // The job's end is delivered by the event loop, which has not run yet.
+    show_progress->fire();
+    QVERIFY(progress->isVisible() && cancel->isVisible());
+    QVERIFY(!show_progress->is_armed());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(results->geometry(), list_room);
+
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!progress->isVisible() && !cancel->isVisible());
+    QVERIFY(!show_progress->is_armed());
     QCOMPARE(w->hits().size(), 1);
   }
 

@@ -38,7 +38,9 @@ void SearchJob::start(const QString& root, const QString& words, bool shared) {
     QElapsedTimer clock;
     clock.start();
     // The walk reports from several threads: one of them takes each turn.
-    std::atomic<qint64> last_report = -kProgressEveryMs;
+    // The first report comes after the same while: a search over by then
+    // never has the window draw its progress.
+    std::atomic<qint64> last_report = 0;
     const SearchOutcome outcome = search_all_directories(
         request, cancel.get(),
         [this, cancel, generation, &clock, &last_report](int done, int expected) {

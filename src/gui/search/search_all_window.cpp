@@ -1,7 +1,9 @@
 #include "gui/search/search_all_window.h"
 
+#include "core/common/deferred_action.h"
 #include "core/platform/text_file.h"
 #include "core/search/search_job.h"
+#include "gui/search/laid_out_text_delegate.h"
 #include "gui/search/search_hits_model.h"
 #include "gui/search/search_texts.h"
 
@@ -15,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <algorithm>
@@ -27,6 +28,8 @@ namespace {
 const QString kLastRootFile = QStringLiteral("search.dat");
 // A path and its line end; the file is never read further.
 constexpr qint64 kLastRootBytes = 8 * 1024;
+// How long a search runs before its progress bar and Cancel are shown.
+constexpr int kShowProgressAfterMs = 150;
 
 // The folder last searched, else the desktop's Pictures folder, else home.
 QString starting_root(const SettingsFiles& settings) {
@@ -36,18 +39,6 @@ QString starting_root(const SettingsFiles& settings) {
   if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
   return QDir::homePath();
 }
-
-// Long paths differ at their ends: they lose their middle, not their end.
-class MiddleElided : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->textElideMode = Qt::ElideMiddle;
-  }
-};
 
 }  // namespace
 
@@ -82,13 +73,29 @@ SearchAllWindow::SearchAllWindow(QWidget* owner, SettingsFiles settings, const Q
   // every hit: measuring thousands of texts held up the window at the end
   // of a search, and a longer path further down keeps its end in view.
   results_->header()->setResizeContentsPrecision(100);
-  results_->setItemDelegateForColumn(0, new MiddleElided(results_));
+  // Long paths differ at their ends: they lose their middle, not their end.
+  results_->setItemDelegate(new LaidOutTextDelegate(Qt::ElideRight, results_));
+  results_->setItemDelegateForColumn(0, new LaidOutTextDelegate(Qt::ElideMiddle, results_));
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("search_status"));
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("search_progress"));
   cancel_button_ = new QPushButton(QStringLiteral("Cancel"), this);
   cancel_button_->setObjectName(QStringLiteral("search_cancel"));
+  // Their room is kept while they are hidden: the list keeps its size as a
+  // search starts and ends, rather than being laid out and drawn anew twice
+  // a search.
+  for (QWidget* running : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(cancel_button_)}) {
+    QSizePolicy policy = running->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    running->setSizePolicy(policy);
+  }
+  show_progress_ = new DeferredAction(QStringLiteral("show_search_progress"), kShowProgressAfterMs,
+                                      this, [this] {
+                                        show_progress_->disarm();
+                                        progress_->setVisible(true);
+                                        cancel_button_->setVisible(true);
+                                      });
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(QStringLiteral("Search under:"), this), 0, 0);
@@ -192,11 +199,16 @@ void SearchAllWindow::show_outcome(const SearchOutcome& outcome) {
 }
 
 void SearchAllWindow::show_running(bool running) {
-  progress_->setVisible(running);
-  cancel_button_->setVisible(running);
+  // Set while hidden: a progress bar on show repaints itself at once on a
+  // change of its range, and a busy one draws itself over and over.
   if (running) {
     progress_->setRange(0, 0);
     status_->setText(search_progress_text(0));
+    show_progress_->arm();
+  } else {
+    show_progress_->disarm();
+    progress_->setVisible(false);
+    cancel_button_->setVisible(false);
   }
   emit busy_changed(running);
 }

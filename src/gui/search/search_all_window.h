@@ -13,6 +13,7 @@ class QTreeView;
 
 namespace vandrel {
 
+class DeferredAction;
 class SearchHitsModel;
 class SearchJob;
 
@@ -66,6 +67,9 @@ class SearchAllWindow : public QWidget {
   QLabel* status_;
   QProgressBar* progress_;
   QPushButton* cancel_button_;
+  // Shows the progress bar and Cancel once a search has run a moment: a
+  // search over by then never has the window draw them.
+  DeferredAction* show_progress_;
   // The column widths last fitted, and what they were fitted to: a search
   // that finds the same rows again (a repeat) takes them as they were.
   struct FittedColumns {
