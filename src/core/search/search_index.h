@@ -67,6 +67,13 @@ struct IndexedDirectory {
   QByteArray upper;
 };
 
+}  // namespace vandrel
+// Moved in memory as its bytes (Qt's containers and shared_ptr hold no
+// pointer to themselves): a list of thousands of records grows in place
+// rather than by a copy of each.
+Q_DECLARE_TYPEINFO(vandrel::IndexedDirectory, Q_RELOCATABLE_TYPE);
+namespace vandrel {
+
 // A directory's texts, or a piece of a DIR.GIL's, as a scan of the index
 // sees them. The names of a DIR.GIL's texts are those of its blocks.
 struct IndexedTexts {
