@@ -154,12 +154,16 @@ DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
     const auto shown = shown_of.constFind(upper_name(listed[i]));
     if (shown != shown_of.constEnd() && *shown != listed[i]) load.hidden_by_case.append(listed[i]);
   }
-  c.set_cur_index(1);
-  load.descriptions_read = take_descriptions(c, reading.takeResult());
-  c.set_descriptions_unread(!load.descriptions_read);
   c.set_overflow_names(overflow);
+  // Names only: descriptions are looked up by name, after.
   neighbour_pass(c);
   c.set_cur_index(1);
+  ReadDescriptionFile file = reading.takeResult();
+  load.descriptions_read = take_descriptions(c, file);
+  c.set_descriptions_unread(!load.descriptions_read);
+  // Its table and text go back to that thread to be freed.
+  (void)QtConcurrent::run(&description_reader(),
+                          [file = std::move(file)]() mutable { file = {}; });
   return load;
 }
 
