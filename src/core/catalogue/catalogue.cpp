@@ -33,6 +33,7 @@ void Catalogue::clear_entries() { take_entries(); }
 
 QList<QString> Catalogue::take_entries() {
   QList<QString> texts;
+  texts.reserve(4 * count());
   // Cells past the first empty name may still hold descriptions.
   for (int k = 1; k <= kLastCell; ++k)
     for (QString* text : {&file_name_[k], &file_desc_[k], &disk_name_[k], &read_desc_[k],

@@ -97,8 +97,9 @@ DirectoryLoad fill_catalogue(Catalogue& c, const PictureKinds& kinds) {
   const QString disk_dir = resolve_path(c.dir_text());
   c.set_disk_dir(disk_dir);
   // The load block goes in first; the file is then read and parsed on
-  // another core while this one lists the directory.
-  load.load_block = append_load_block(c.dir_text());
+  // another core while this one lists the directory. Its directory is the
+  // one resolved on disk already: its case is not looked up again.
+  load.load_block = append_load_block(disk_dir);
   // The last load's texts are freed there too, before the file is read.
   QFuture<ReadDescriptionFile> reading = QtConcurrent::run(
       &description_reader(),
