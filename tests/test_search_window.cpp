@@ -200,7 +200,8 @@ class TestSearchWindow : public QObject {
     // Its rows come in a few batches, not one update of the list a hit.
     QSignalSpy progress(&w->job(), &SearchJob::progress);
     auto* results = w->findChild<QAbstractItemView*>(QStringLiteral("search_results"));
-    QSignalSpy batches(results->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy inserted(results->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(results->model(), &QAbstractItemModel::modelReset);
     QElapsedTimer clock;
     clock.start();
     search_from_controls(w, f.pics(), QStringLiteral("wave"));
@@ -208,8 +209,9 @@ class TestSearchWindow : public QObject {
              qPrintable(QStringLiteral("%1 reports in %2 ms").arg(progress.count()).arg(clock.elapsed())));
     QCOMPARE(w->hits().size(), 300);
     QCOMPARE(results->model()->rowCount(), 300);
-    QVERIFY2(batches.count() <= 1 + clock.elapsed() / 50,
-             qPrintable(QStringLiteral("%1 batches in %2 ms").arg(batches.count()).arg(clock.elapsed())));
+    const qsizetype batches = inserted.count() + reset.count();
+    QVERIFY2(batches <= 2 + clock.elapsed() / 50,  // the list emptied, then filled
+             qPrintable(QStringLiteral("%1 batches in %2 ms").arg(batches).arg(clock.elapsed())));
     // In order: by directory, then by name.
     for (int row = 1; row < 300; ++row)
       QVERIFY(results->model()->index(row - 1, 0).data().toString() <

@@ -172,8 +172,7 @@ void SearchAllWindow::choose_root() {
 }
 
 void SearchAllWindow::show_outcome(const SearchOutcome& outcome) {
-  model_->clear();
-  model_->append(outcome.hits);
+  model_->show(outcome.hits);
   // Measuring the rows' texts costs the window's thread more than the rest
   // of showing them: the same rows in a window of the same width take the
   // widths they were given.

@@ -10,18 +10,11 @@ enum Column { kDirectory, kPicture, kLine, kColumns };
 
 SearchHitsModel::SearchHitsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void SearchHitsModel::clear() {
-  if (hits_.isEmpty()) return;
-  beginRemoveRows({}, 0, int(hits_.size()) - 1);
-  hits_.clear();
-  endRemoveRows();
-}
-
-void SearchHitsModel::append(const QList<SearchHit>& hits) {
-  if (hits.isEmpty()) return;
-  beginInsertRows({}, int(hits_.size()), int(hits_.size() + hits.size()) - 1);
-  hits_ += hits;
-  endInsertRows();
+void SearchHitsModel::show(QList<SearchHit> hits) {
+  if (hits_.isEmpty() && hits.isEmpty()) return;
+  beginResetModel();
+  hits_ = std::move(hits);
+  endResetModel();
 }
 
 int SearchHitsModel::rowCount(const QModelIndex& parent) const {

@@ -8,9 +8,9 @@
 namespace vandrel {
 
 // The rows of the Search All Directories window: one a hit, as the search
-// ordered them (directory, picture, the line of its description). Hits are
-// added a batch at a time, so that a search with thousands of them costs
-// the list one update, not one an item.
+// ordered them (directory, picture, the line of its description). The rows
+// change all at once, so that a search with thousands of hits costs the
+// list one update, not one an item.
 class SearchHitsModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -18,9 +18,10 @@ class SearchHitsModel : public QAbstractTableModel {
   explicit SearchHitsModel(QObject* parent = nullptr);
 
   const QList<SearchHit>& hits() const { return hits_; }
-  void clear();
-  // Adds the hits after those on show.
-  void append(const QList<SearchHit>& hits);
+  void clear() { show({}); }
+  // The rows become `hits`: the list is reset once (cheaper for the view
+  // than removing and inserting thousands of rows), the texts shared.
+  void show(QList<SearchHit> hits);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
