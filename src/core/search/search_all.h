@@ -22,6 +22,7 @@ struct SearchHit {
   QString directory;    // as on disk
   QString picture;      // the picture's name on disk
   QString line;         // the line of its description where the words are
+  bool operator==(const SearchHit&) const = default;
 };
 
 struct SearchOutcome {

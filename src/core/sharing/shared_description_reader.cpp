@@ -103,9 +103,8 @@ void SharedDescriptionReader::stop() {
   // A finished reading holds a result for every picture, thousands of small
   // texts: they are freed on a worker, not on the thread that is about to
   // load the next directory.
-  if (future_.resultCount() > 0)
-    pool_.start([old = std::exchange(future_, QFuture<Found>())]() mutable { old = {}; });
-  future_ = QFuture<Found>();
+  QFuture<Found> old = std::exchange(future_, QFuture<Found>());
+  if (old.resultCount() > 0) pool_.start([old = std::move(old)]() mutable { old = {}; });
   handed_over_.clear();
 }
 

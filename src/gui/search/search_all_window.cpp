@@ -176,14 +176,7 @@ void SearchAllWindow::show_outcome(const SearchOutcome& outcome) {
   // Measuring the rows' texts costs the window's thread more than the rest
   // of showing them: the same rows in a window of the same width take the
   // widths they were given.
-  const auto same_hits = [](const QList<SearchHit>& a, const QList<SearchHit>& b) {
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
-                      [](const SearchHit& x, const SearchHit& y) {
-                        return x.directory == y.directory && x.picture == y.picture &&
-                               x.line == y.line;
-                      });
-  };
-  if (fitted_.window_width == width() && same_hits(fitted_.hits, outcome.hits)) {
+  if (fitted_.window_width == width() && fitted_.hits == outcome.hits) {
     results_->setColumnWidth(0, fitted_.widths[0]);
     results_->setColumnWidth(1, fitted_.widths[1]);
   } else {
